@@ -23,6 +23,11 @@ namespace engine {
 // where it does not apply) goes to the default procedure.
 pal::LRESULT engineWindowProc(EngineWindowLayer& layer, pal::HWND window, pal::UINT message, pal::WPARAM wParam,
                               pal::LPARAM lParam);
+// The window procedure as the application's entry calls it.
+inline pal::LRESULT engineCallWindowProc(EngineWindowLayer& layer, pal::HWND window, pal::UINT message,
+                                         pal::WPARAM wParam, pal::LPARAM lParam) {
+  return engineWindowProc(layer, window, message, wParam, lParam);
+}
 
 // Sets the title of the graphics window (toGraphics) or of the text window
 // to the UTF-8 text; nothing for a window that does not exist.

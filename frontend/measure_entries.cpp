@@ -6,6 +6,8 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/cursor.h"
+#include "engine/context/engine_services.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/rule_lengths.h"
 #include "engine/drawing/line_types.h"
@@ -15,11 +17,15 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
+#include "engine/design_geometry/design_outline.h"
+#include "engine/kernel/loops.h"
 #include "engine/layouts/design_extents.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/walks/item_walk.h"
 #include "frontend/entry_forms.h"
+#include "frontend/layer_dialog_entries.h"
+#include "frontend/selection_move_entries.h"
 
 namespace engine {
 
@@ -102,7 +108,7 @@ bool isTextOrDimension(const Item* item) {
 }  // namespace
 
 BoundingBox engineCollectTextItems(EngineContext* workspace, EngineView* view, const SectionCursor& cursor,
-                                   BoundingBox* textBox, std::vector<int16_t>* marked) {
+                                   BoundingBox* textBox, std::vector<int16_t>* marked, ItemList* record) {
   BoundingBox box;
   resetBox(&box);
   if (textBox) resetBox(textBox);
@@ -116,6 +122,8 @@ BoundingBox engineCollectTextItems(EngineContext* workspace, EngineView* view, c
     ItemFilter all;
     initItemFilter(&all);
     ItemWalk* walk = nullptr;
+    ItemListPtr copies;
+    Item* last = nullptr;
     (void)startItemWalk(cursor, nullptr, kPointTolerance, &all, true, identityTransform(), true, &walk);
     while (walk) {
       Item* item = nextWalkItem(&walk);
@@ -128,12 +136,18 @@ BoundingBox engineCollectTextItems(EngineContext* workspace, EngineView* view, c
       if (isTextOrDimension(item)) {
         if (textBox && !isBoxEmpty(one)) unionBox(one, textBox);
         if (marked) marked->push_back(item->number);
+        // The walk's copy joins the list of copies.
+        Item* copy = owned.release();
+        copy->next = nullptr;
+        if (last) last->next = copy; else copies.reset(copy);
+        last = copy;
       }
       if (!g.statusCode.isBlank()) break;
     }
     if (walk) endItemWalk(&walk);
     resetItemFilter(&all);
     g.statusCode.clear();
+    if (record) (void)engineMarkItemsInRecord(workspace, view, copies.get(), cursor, record);
   });
   return box;
 }
@@ -155,13 +169,61 @@ bool engineDesignRuleLengths(EngineContext* workspace, EngineView* view, std::st
   });
 }
 
+namespace {
+
+// The gap the highlight loops of a measured design close.
+constexpr float kHighlightLoopGap = 0.254f;
+constexpr int16_t kOuterHighlight = 22;
+constexpr int16_t kHoleHighlight = 23;
+
+// The view's highlight loops become the closed loops of the lines, arcs and
+// curves of the workspace's current item type.
+void highlightTypeLoops(EngineContext* workspace, EngineView* view) {
+  freePartHighlightLoops(view);
+  if (!workspace || !workspace->root) return;
+  const int type = engineGetCurrentItemType(workspace);
+  engineStatus().statusCode.clear();
+  ItemListPtr paths(collectDesignPaths(workspace, workspace->root, -1, nullptr, identityTransform()));
+  Item* ofType = nullptr;
+  Item** tail = &ofType;
+  for (Item* item = paths.release(); item;) {
+    Item* next = item->next;
+    item->next = nullptr;
+    if (item->typeCode == type) {
+      *tail = item;
+      tail = &item->next;
+    } else {
+      ItemPtr dropped(item);
+    }
+    item = next;
+  }
+  LoopSearch search;
+  (void)findLoops(7, kHighlightLoopGap, &ofType, &search, servicesOf(workspace).selfOverlapCheck);
+  ItemListPtr gaps(search.gapLines);
+  for (const Loop* loop = search.loops; loop; loop = loop->next) {
+    if (loop->kind != kLoopOuter && loop->kind != kLoopHole) continue;
+    PartHighlightLoop highlight;
+    highlight.part = 0;
+    highlight.kind = loop->kind == kLoopOuter ? kOuterHighlight : kHoleHighlight;
+    highlight.items = copyItemList(loop->items);
+    view->partHighlightLoops.push_back(highlight);
+  }
+  freeLoopList(&search.loops);
+  engineStatus().statusCode.clear();
+}
+
+}  // namespace
+
 bool enginePartAreaAndLength(EngineContext* workspace, EngineView* view, float* area, float* netArea,
                              float* cutLength, Item** loops) {
   if (loops) *loops = nullptr;
   float gross = 0.0f, net = 0.0f;
   Item* outline = nullptr;
-  const bool closed =
-      callEntry(kContext, workspace, view, [&] { return partAreaAndLength(workspace, 0, &gross, &net, &outline); });
+  const bool closed = callEntry(kContext, workspace, view, [&] {
+    const bool result = partAreaAndLength(workspace, 0, &gross, &net, &outline);
+    if (!loops && view) highlightTypeLoops(workspace, view);
+    return result;
+  });
   ItemListPtr owned(outline);
   float length = 0.0f;
   for (const Item* item = owned.get(); item; item = item->next) length += itemLength(item);

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+struct ItemList;
+
 struct EngineContext;
 struct EngineView;
 struct Item;
@@ -52,11 +54,13 @@ void engineItemLengths(EngineContext* workspace, const Item* list, std::vector<f
 // With the workspace and output object current: the box of everything in
 // the cursor's section (sections only where they hold something) and, in
 // *textBox, the box of its texts and dimensions (kinds 3 and 5 to 8) alone.
-// Their item numbers go to *marked (when given), in the order met. Both
-// boxes start empty; a status pending at the start is blanked and the empty
-// box answered. Entries that scan items stop at a status and blank it.
+// Their item numbers go to *marked (when given), in the order met, and with
+// a list record the copies taken of them are marked in it (as
+// engineMarkItemsInRecord marks them, by number in the cursor's section).
+// Both boxes start empty; a status pending at the start is blanked and the
+// empty box answered. Entries that scan items stop at a status and blank it.
 BoundingBox engineCollectTextItems(EngineContext* workspace, EngineView* view, const SectionCursor& cursor,
-                                   BoundingBox* textBox, std::vector<int16_t>* marked);
+                                   BoundingBox* textBox, std::vector<int16_t>* marked, ItemList* record = nullptr);
 
 // With the workspace and output object current: the length of the rules of
 // the design the section path names (":DIE", ":STRIP"), millimetres; false
@@ -67,7 +71,10 @@ bool engineDesignRuleLengths(EngineContext* workspace, EngineView* view, std::st
 // outer loops, that less its holes, and the cut length (the length of the
 // loops' items), as partAreaAndLength (engine/layouts/design_extents.h)
 // measures the whole design; the loops go to *loops when asked for (the
-// caller's), else they are freed. True when the outline closes.
+// caller's), else they are freed and the output object's highlight loops
+// become the closed loops of the items of the workspace's current item type
+// (gaps up to 0.254 closed): kind 22 for an outer loop, 23 for a hole, part
+// 0. True when the outline closes.
 bool enginePartAreaAndLength(EngineContext* workspace, EngineView* view, float* area, float* netArea,
                              float* cutLength, Item** loops);
 

@@ -11,6 +11,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/dispatch/dispatcher.h"
 #include "engine/interpreter/form_choice.h"
 #include "engine/interpreter/menu_forms.h"
 #include "engine/parser/statement.h"

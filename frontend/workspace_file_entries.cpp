@@ -7,6 +7,13 @@
 
 #include "engine/base/tolerances.h"
 #include "engine/context/drawing_defaults.h"
+#include "engine/context/hint_record.h"
+#include "engine/context/workspace_services.h"
+#include "engine/geometry/item_list.h"
+#include "engine/plot/printer_driver.h"
+#include "engine/session/engine_globals.h"
+#include "engine/workspace/layout_files.h"
+#include "frontend/doc_plot_entries.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/files/file_kind.h"
@@ -26,6 +33,72 @@
 #include "platform/search_path.h"
 
 namespace engine {
+
+EngineContext* copyWorkspaceFields(EngineContext* target, EngineContext* source) {
+  if (target == nullptr || source == nullptr || target == source) return target;
+  releaseWorkspaceData(target);
+  initWorkspace(target);
+  copyWorkspaceInto(source, target, false);
+  return target;
+}
+
+void engineGetDesignSettingsTable(const EngineContext* workspace, DesignSettingsTable& table) {
+  if (workspace != nullptr) table = workspace->designSettings;
+}
+
+void engineSetDesignSettingsTable(EngineContext* workspace, const DesignSettingsTable& table) {
+  if (workspace != nullptr) workspace->designSettings = table;
+}
+
+void initPlotHintRecord(HintRecord* record) {
+  if (record == nullptr) return;
+  ItemListPtr held(record->items);
+  record->items = nullptr;
+  record->fullRedraw = 0;
+  record->ownerOnly = 0;
+  record->boxes.clear();
+  record->maskPass = 0;
+  record->mode = 2;
+  record->kind9Pass = 0;
+  record->kind11Pass = 0;
+  record->boxMargin = 0;
+  record->highlight = 0;
+}
+
+void engineSetPrintJob(pal::PrintDocument* document, const std::string& outputFile) {
+  setPrintJob(document, outputFile);
+}
+
+namespace {
+void*& graphicPointer() {
+  static void* pointer = nullptr;
+  return pointer;
+}
+bool& startedFlag() {
+  static bool started = false;
+  return started;
+}
+ApplicationSettingSwitches& applicationSwitches() { return engineGlobals().applicationSwitches; }
+}  // namespace
+
+void* engineSetGraphicPointer(void* pointer) { return graphicPointer() = pointer; }
+void* engineGraphicPointer() { return graphicPointer(); }
+void engineNoOperation() {}
+
+std::uint8_t engineGetStartupSwitchA() { return applicationSwitches().startupSwitchA; }
+std::uint8_t engineGetStartupSwitchB() { return applicationSwitches().startupSwitchB; }
+void engineSetStartupSwitchB(std::uint8_t value) { applicationSwitches().startupSwitchB = value; }
+void engineSetEngineSwitch(std::uint8_t value) { applicationSwitches().engineSwitch = value; }
+std::uint8_t engineGetEngineFlag() { return applicationSwitches().engineFlag; }
+void engineSetPartsOptions(const std::array<std::int32_t, 7>& options) { applicationSwitches().partsOptions = options; }
+void engineSetUserDefaultsBlock(const std::array<float, 4>& values, std::uint8_t on) {
+  applicationSwitches().userDefaults = values;
+  applicationSwitches().userDefaultsSwitch = on;
+}
+void engineSetLayoutOption(std::int32_t option) { applicationSwitches().layoutOption = option; }
+void engineSetGlobalsFlag() { engineRequestStop(); }
+void engineSetEngineStarted() { startedFlag() = true; }
+bool engineStartedFlag() { return startedFlag(); }
 
 DrawingDefaultsBlock* copyDrawingDefaults(DrawingDefaultsBlock* target, const DrawingDefaultsBlock* source) {
   if (target != nullptr && source != nullptr && target != source) *target = *source;

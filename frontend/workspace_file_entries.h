@@ -6,8 +6,13 @@
 // (EngineDefaults): the application-data value, the dimension-format flags,
 // the units' number formats, value and switch, the PDF start-up options, the
 // DXF option and the two output names.
+#include <array>
 #include <cstdint>
 #include <string>
+
+namespace pal {
+class PrintDocument;
+}
 
 namespace engine {
 
@@ -15,6 +20,50 @@ struct BridgeSettings;
 struct DrawingDefaultsBlock;
 struct EngineContext;
 struct EngineView;
+struct HintRecord;
+
+// Makes the target a copy of the source and returns it. What the target
+// held is released first; the source's tree, variables and settings are
+// copied, never shared, so either workspace can be released alone (its 3D
+// scene, undo steps and chain are not copied: the copy starts without them).
+// The same workspace, or a null one, is left as it is.
+EngineContext* copyWorkspaceFields(EngineContext* target, EngineContext* source);
+
+// The design settings table, out of and into the workspace (nothing without
+// one).
+using DesignSettingsTable = std::array<std::array<std::uint8_t, 16>, 7>;
+void engineGetDesignSettingsTable(const EngineContext* workspace, DesignSettingsTable& table);
+void engineSetDesignSettingsTable(EngineContext* workspace, const DesignSettingsTable& table);
+
+// A plot hint's record to its start state: no boxes, no items (items it
+// held are freed), every switch 0, mode 2.
+void initPlotHintRecord(HintRecord* record);
+
+// The print dialog's document and output file for the plots that follow
+// (the document stays the caller's; null clears the job).
+void engineSetPrintJob(pal::PrintDocument* document, const std::string& outputFile);
+// Keeps the pointer the view's graphic manager gives and returns it.
+void* engineSetGraphicPointer(void* pointer);
+void* engineGraphicPointer();
+// Does nothing.
+void engineNoOperation();
+
+// Values of the application's defaults the engine keeps for it, returned as
+// they were stored.
+std::uint8_t engineGetStartupSwitchA();
+std::uint8_t engineGetStartupSwitchB();
+void engineSetStartupSwitchB(std::uint8_t value);
+void engineSetEngineSwitch(std::uint8_t value);
+std::uint8_t engineGetEngineFlag();
+void engineSetPartsOptions(const std::array<std::int32_t, 7>& options);
+void engineSetUserDefaultsBlock(const std::array<float, 4>& values, std::uint8_t on);
+void engineSetLayoutOption(std::int32_t option);
+// Under the engine lock asks the running engine work to stop (the engine's
+// first flag, its interrupt request).
+void engineSetGlobalsFlag();
+// The front end's switch that the engine has started; set once at start-up.
+void engineSetEngineStarted();
+bool engineStartedFlag();
 
 // Copies the block member by member (its text member as a string); returns
 // the target.

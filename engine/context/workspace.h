@@ -291,6 +291,9 @@ struct EngineContext {
   // neighbouring designs are shown.
   int32_t editedPlacement = 0;
   float adjacentMargin = 0.0f;
+  // The design settings table: seven 16-byte entries the application copies
+  // whole between its own workspace and a document's.
+  std::array<std::array<uint8_t, 16>, 7> designSettings{};
 };
 
 // Constructs the members that need it and initialises the workspace.

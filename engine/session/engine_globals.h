@@ -52,6 +52,21 @@ struct PickUpReference {
   float stretchY = 1.0f;
 };
 
+// Values the application hands the engine as its defaults are applied and
+// gets back unchanged: two start-up switches, a switch and a flag of the
+// engine, the parts-management options, the user defaults' four values and
+// switch, and a canvas-layout option.
+struct ApplicationSettingSwitches {
+  uint8_t startupSwitchA = 0;
+  uint8_t startupSwitchB = 0;
+  uint8_t engineSwitch = 0;
+  uint8_t engineFlag = 0;
+  std::array<int32_t, 7> partsOptions{};
+  std::array<float, 4> userDefaults{};
+  uint8_t userDefaultsSwitch = 0;
+  int32_t layoutOption = 0;
+};
+
 struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   // The parameters of the command being run (engine/command_params/parsed_command.h).
   ParsedCommand parsed;
@@ -99,6 +114,7 @@ struct EngineGlobals : ParserState, EngineStatus, VariableGlobals {
   EngineContext* costingFallbackWorkspace = nullptr;
   int32_t costingRowIndex = 0;
   int32_t costingRowKey = 0;
+  ApplicationSettingSwitches applicationSwitches;
 };
 
 // The engine's one global block, made on first use (by makeEngineGlobals,

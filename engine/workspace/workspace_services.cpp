@@ -175,7 +175,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 50960, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 51072, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->services = source->services;
@@ -204,6 +204,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->pickSettings = source->pickSettings;
   destination->editedPlacement = source->editedPlacement;
   destination->adjacentMargin = source->adjacentMargin;
+  destination->designSettings = source->designSettings;
   destination->lineTypeWorkspaces = source->lineTypeWorkspaces;
   destination->lineTypes = source->lineTypes;
   cloneDimensionSettings(*source, destination);

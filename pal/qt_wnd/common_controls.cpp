@@ -23,10 +23,6 @@ namespace {
 QWidget* parentClient(CWnd* parent) { return parent && parent->impl() ? parent->impl()->client.data() : nullptr; }
 QString qtext(const std::string& s) { return QString::fromStdString(s); }
 
-template <class W>
-W* widgetAs(const WndImpl* impl) {
-  return impl ? qobject_cast<W*>(impl->widget.data()) : nullptr;
-}
 
 constexpr int kDataRole = Qt::UserRole;
 constexpr int kImageRole = Qt::UserRole + 1;

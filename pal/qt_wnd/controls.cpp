@@ -52,10 +52,6 @@ int findFrom(int count, int start, Text textAt, const QString& wanted, bool exac
   return -1;
 }
 
-template <class W>
-W* widgetAs(const WndImpl* impl) {
-  return impl ? qobject_cast<W*>(impl->widget.data()) : nullptr;
-}
 
 }  // namespace
 

@@ -1,7 +1,12 @@
 #include "pal/qt_wnd/file_dialog.h"
 
+#include <QAbstractItemView>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QStringList>
 
 #include "pal/qt_wnd/modal.h"
@@ -107,10 +112,7 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
     Box(CFileDialog* owner, const QString& caption, const QString& folder)
         : QFileDialog(nullptr, caption, folder), owner_(owner) {
       setOption(QFileDialog::DontUseNativeDialog, true);
-      connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) {
-        noteRect();
-        owner_->selectionChanged(path.toStdString());
-      });
+      connect(this, &QFileDialog::currentChanged, this, [this](const QString& path) { report(selectedPath(path)); });
       connect(this, &QFileDialog::directoryEntered, this, [this](const QString& folder) {
         noteRect();
         owner_->folderChanged(folder.toStdString());
@@ -135,22 +137,65 @@ INT_PTR runPlatformFileDialog(CFileDialog* dialog) {
       const RECT& after = owner_->windowRect;
       if (after.left != before.left || after.top != before.top) move(after.left, after.top);
     }
+    // The dialog's widgets exist once it shows. A click moves the list's
+    // current row before it selects the row: the selection is told once
+    // the name box has taken it.
+    void showEvent(QShowEvent* event) override {
+      QFileDialog::showEvent(event);
+      if (watching_) return;
+      for (auto* view : findChildren<QAbstractItemView*>()) {
+        if (view->selectionModel() == nullptr || (view->objectName() != "treeView" && view->objectName() != "listView"))
+          continue;
+        connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+                [this] { report(selectedPath(QString())); }, Qt::QueuedConnection);
+        watching_ = true;
+        break;  // the views share one selection
+      }
+    }
     void done(int result) override {
       noteRect();
       QFileDialog::done(result);
     }
     void accept() override {
+      // A folder typed or chosen is entered; the dialog stays open and
+      // nothing is chosen yet.
+      const QStringList typed = selectedFiles();
+      if (typed.size() == 1 && QFileInfo(typed.front()).isDir()) {
+        QFileDialog::accept();
+        return;
+      }
       std::vector<std::string> chosen;
       for (const QString& file : selectedFiles()) chosen.push_back(file.toStdString());
       if (owner_->acceptChosen(chosen)) QFileDialog::accept();
     }
 
    private:
+    // What the selection stands for, as the name box shows it: the file it
+    // names in the dialog's folder, or for several the quoted names after
+    // the folder; the current entry while the box is empty. The current
+    // entry alone is not enough: a click on a file can report its folder.
+    QString selectedPath(const QString& current) const {
+      const QLineEdit* name = findChild<QLineEdit*>("fileNameEdit");
+      const QString text = name != nullptr ? name->text().trimmed() : QString();
+      if (text.isEmpty()) return current;
+      const QDir folder = directory();
+      if (text.startsWith('"')) return folder.absolutePath() + '/' + text;
+      return QDir::cleanPath(folder.absoluteFilePath(text));
+    }
+    // Tells the object a new selection (the same one again is not news).
+    void report(const QString& path) {
+      noteRect();
+      if (path.isEmpty() || path == reported_) return;
+      reported_ = path;
+      owner_->selectionChanged(path.toStdString());
+    }
     void noteRect() {
       const QRect frame = frameGeometry();
       owner_->windowRect = RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1};
     }
     CFileDialog* owner_;
+    QString reported_;
+    bool watching_ = false;
   };
   Box box(dialog, QString::fromStdString(dialog->title), QString::fromStdString(dialog->initialFolder));
   box.setNameFilters(filters);

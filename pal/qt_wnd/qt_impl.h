@@ -89,6 +89,12 @@ struct WndImpl {
   QWidget* container() const { return sub ? static_cast<QWidget*>(sub.data()) : widget.data(); }
 };
 
+// The window's widget as the Qt class it was made as, else null.
+template <class W>
+W* widgetAs(const WndImpl* impl) {
+  return impl ? qobject_cast<W*>(impl->widget.data()) : nullptr;
+}
+
 // Fills a Qt menu (or menu bar) from a menu tree: commands go to the frame
 // as WM_COMMAND and each popup asks the frame for its items' states before
 // it opens (WM_INITMENUPOPUP).

@@ -24,6 +24,7 @@
 #include "engine/sections/transform_items.h"
 #include "frontend/app_entries.h"
 #include "frontend/board_info_entries.h"
+#include "frontend/doc_plot_entries.h"
 #include "frontend/document_open_entries.h"
 #include "frontend/drawing_defaults_entries.h"
 #include "frontend/entry_forms.h"
@@ -309,6 +310,18 @@ TEST_F(EntryTable, EachEntryTakesTheLockAndSetsAndResetsTheContextAsItsFormSays)
       {"engineStoreDimensionDefaults", Expect::LockedErrorCode,
        [&](auto w, auto) { (void)engineStoreDimensionDefaults(w, dimension); }},
       {"engineStoreTextDefaults", Expect::LockedErrorCode, [&](auto w, auto) { (void)engineStoreTextDefaults(w, text); }},
+      // Document plot records.
+      {"engineLoadFileForPreview", Expect::Locked, [&](auto, auto) {
+         int32_t flag = 0;
+         (void)engineLoadFileForPreview(DocPlotLoad{}, nullptr, flag, out);
+       }},
+      {"engineLoadFileIntoWorkspace", Expect::WorkspaceOnly,
+       [&](auto w, auto) { (void)engineLoadFileIntoWorkspace(w, DocPlotLoad{}, nullptr, out); }},
+      {"enginePasteFile", Expect::Locked, [&](auto, auto) { (void)enginePasteFile(nullptr, "none.bmp"); }},
+      {"engineReleaseDocPlotWorkspace", Expect::Locked, [&](auto, auto) { engineReleaseDocPlotWorkspace(nullptr); }},
+      {"engineDocPlotPage", Expect::Locked,
+       [&](auto, auto) { (void)engineDocPlotPage(nullptr, 0, nullptr, 1, 1, 0); }},
+      {"engineSetDocPlotPage", Expect::Frameless, [&](auto, auto) { engineSetDocPlotPage(nullptr, 1); }},
   };
   for (const Entry& entry : entries) {
     SCOPED_TRACE(entry.name);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "frontend/selection_move_entries.h"
+#include "frontend/item_type_entries.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -106,6 +109,52 @@ TEST_F(MeasureEntries, RuleLengthOfASectionPathAndAreaAndCutLengthOfTheLoops) {
   // Without the loops asked for they are freed (the sanitiser sees a leak).
   EXPECT_TRUE(enginePartAreaAndLength(&workspace, view.get(), &area, nullptr, &cut, nullptr));
   EXPECT_NEAR(cut, 60.0f, 0.01f);
+}
+
+// Without the loops asked for, the output object highlights the loops of
+// the current item type: the rectangle as an outer loop, a square inside it
+// as a hole; the lines of another type make none.
+TEST_F(MeasureEntries, TheCurrentTypesLoopsBecomeTheHighlightLoops) {
+  Item* more = testkit::square(5, 3, 4, false, 1);
+  (void)appendItemChain(testkit::path({{22, 0}, {26, 0}, {26, 4}}, 2), &more);
+  ItemTreeNode* node = nullptr;
+  buildItemTreeIn(&workspace, &more, 100, &node);
+  defineSection(node, "H", 300, workspace.root);
+  engineSetCurrentItemType(&workspace, 1);
+  float area = 0, cut = 0;
+  (void)enginePartAreaAndLength(&workspace, view.get(), &area, nullptr, &cut, nullptr);
+  std::vector<PartHighlightLoop>& loops = view->partHighlightLoops;
+  ASSERT_EQ(loops.size(), 2u);
+  std::vector<std::pair<int, float>> kinds;  // kind and the loop's box width
+  for (const PartHighlightLoop& loop : loops) {
+    BoundingBox box;
+    itemListBox(loop.items, &box);
+    kinds.emplace_back(loop.kind, box.xmax - box.xmin);
+    EXPECT_EQ(loop.part, 0);
+  }
+  std::sort(kinds.begin(), kinds.end());
+  EXPECT_EQ(kinds[0].first, 22);
+  EXPECT_NEAR(kinds[0].second, 20.0f, kPointTolerance);
+  EXPECT_EQ(kinds[1].first, 23);
+  EXPECT_NEAR(kinds[1].second, 4.0f, kPointTolerance);
+
+  engineSetCurrentItemType(&workspace, 2);
+  (void)enginePartAreaAndLength(&workspace, view.get(), &area, nullptr, &cut, nullptr);
+  EXPECT_TRUE(view->partHighlightLoops.empty()) << "an open path closes no loop";
+}
+
+// The copies of the texts are marked in a list record.
+TEST_F(MeasureEntries, TheTextCopiesAreMarkedInTheListRecord) {
+  BoundingBox texts;
+  ItemList record;
+  (void)engineCollectTextItems(&workspace, view.get(), cursor, &texts, nullptr, &record);
+  ASSERT_NE(record.first, nullptr);
+  EXPECT_EQ(record.first->cursor.section, design);
+  ASSERT_NE(record.first->ranges, nullptr);
+  EXPECT_EQ(record.first->ranges->first, 500);
+  EXPECT_EQ(record.first->ranges->last, 500);
+  EXPECT_EQ(record.first->ranges->next, nullptr);
+  releaseItemList(&record.first);
 }
 
 // A point drag collects its points with the distance from the one before;

@@ -13,12 +13,17 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/hint_record.h"
+#include "engine/context/workspace.h"
 #include "engine/sections/paste_section.h"
+#include "engine/sections/section_names.h"
+#include "engine/session/engine_globals.h"
 #include "engine/session/engine_defaults.h"
 #include "engine/standard_designs/design_rebuild.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "platform/search_path.h"
+#include "testkit/geometry_kit.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/undo/history_fixture.h"
 
@@ -129,6 +134,69 @@ TEST_F(ClearHistoryTest, TheWorkspacesHistoryGoesAndItsDesignStays) {
   // Again, with nothing left to clear: no status is left behind.
   engineClearWorkspaceHistory(&workspace);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
+}
+
+// The copy owns what it holds: releasing it leaves the source's design and
+// variables (the address sanitiser sees a shared tree freed twice).
+TEST_F(ClearHistoryTest, AWorkspaceCopyIsIndependentOfItsSource) {
+  VariableWorkspace* vars = &workspace.variables.store;
+  step({"LINE 0,0 10,0"});
+  ASSERT_EQ(setNumberVariable(vars, engineStatus().statusCode, "L", 120.0f), 1);
+  setWorkspaceFileName(&workspace, "/designs/CARTON.XRQ");
+  workspace.designSettings[6][15] = 7;
+  WorkspacePtr copy = makeWorkspace(*workspace.services);
+  copy->root = newNamedSectionNode("OLD");  // what the target held goes
+  ASSERT_EQ(copyWorkspaceFields(copy.get(), &workspace), copy.get());
+  ASSERT_NE(copy->root, nullptr);
+  EXPECT_NE(copy->root, workspace.root);
+  EXPECT_EQ(copy->fileTitle, "CARTON.XRQ");
+  EXPECT_EQ(copy->designSettings[6][15], 7);
+  float length = 0.0f;
+  EXPECT_EQ(getNumberVariable(&copy->variables.store, engineStatus().statusCode, "L", length), 1);
+  EXPECT_EQ(length, 120.0f);
+  EXPECT_EQ(copy->undo.undoList, nullptr) << "the history is not shared";
+  copy.reset();
+  EXPECT_NE(workspace.root, nullptr);
+  EXPECT_EQ(getNumberVariable(vars, engineStatus().statusCode, "L", length), 1);
+  // Onto itself: the texts stay.
+  EXPECT_EQ(copyWorkspaceFields(&workspace, &workspace), &workspace);
+  EXPECT_EQ(workspace.filePath, "/designs/CARTON.XRQ");
+  EXPECT_EQ(workspace.fileTitle, "CARTON.XRQ");
+}
+
+TEST(WorkspaceFileEntries, AHintRecordStartsEmptyInModeTwo) {
+  HintRecord record;
+  record.items = testkit::line({0, 0}, {5, 0});
+  record.boxes.push_back(BoundingBox{0, 1, 0, 1});
+  record.fullRedraw = record.highlight = 1;
+  record.mode = 7;
+  initPlotHintRecord(&record);
+  EXPECT_EQ(record.items, nullptr);
+  EXPECT_TRUE(record.boxes.empty());
+  EXPECT_EQ(record.fullRedraw, 0);
+  EXPECT_EQ(record.highlight, 0);
+  EXPECT_EQ(record.mode, 2);
+}
+
+TEST(WorkspaceFileEntries, ApplicationSwitchesComeBackAsStored) {
+  engineSetStartupSwitchB(3);
+  engineSetEngineSwitch(1);
+  engineSetPartsOptions({1, 2, 3, 4, 5, 6, 7});
+  engineSetUserDefaultsBlock({0.5f, 1.5f, 2.5f, 3.5f}, 1);
+  engineSetLayoutOption(9);
+  const ApplicationSettingSwitches& s = engineGlobals().applicationSwitches;
+  EXPECT_EQ(engineGetStartupSwitchB(), 3);
+  EXPECT_EQ(engineGetStartupSwitchA(), 0);
+  EXPECT_EQ(s.engineSwitch, 1);
+  EXPECT_EQ(s.partsOptions[6], 7);
+  EXPECT_EQ(s.userDefaults[3], 3.5f);
+  EXPECT_EQ(s.userDefaultsSwitch, 1);
+  EXPECT_EQ(s.layoutOption, 9);
+  engineGlobals().applicationSwitches = ApplicationSettingSwitches{};
+  int marker = 0;
+  EXPECT_EQ(engineSetGraphicPointer(&marker), &marker);
+  EXPECT_EQ(engineGraphicPointer(), &marker);
+  engineSetGraphicPointer(nullptr);
 }
 
 }  // namespace workspace_file_entries_test

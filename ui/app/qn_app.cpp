@@ -20,6 +20,7 @@
 #include "frontend/display_caps.h"
 #include "frontend/engine_start.h"
 #include "frontend/plot_option_entries.h"
+#include "frontend/workspace_file_entries.h"
 #include "pal/file_api.h"
 #include "pal/module_file.h"
 #include "pal/qt_wnd/resource_table.h"
@@ -309,6 +310,7 @@ BOOL CQNApp::InitInstance() {
       return FALSE;
     }
     m_engineStarted = true;
+    engine::engineSetEngineStarted();
     engine::engineSetVersionTexts(version.c_str(), LoadResourceString(kBuildText).c_str());
   }
   // Numbers and money in "C", the rest in the user's locale.

@@ -46,7 +46,7 @@ struct PreviewJob {
   bool hasPlotStyle = false;
   std::string plotStyle;
   COLORREF background = 0xFFFFFF;
-  std::unique_ptr<engine::DocPlotWorkspace> preview = engine::constructDocPlotWorkspace();
+  std::unique_ptr<engine::DocPlotRecord> preview = engine::makeDocPlotRecord();
   std::atomic<bool> stopRequested{false};
 
   ~PreviewJob() { engine::engineReleaseDocPlotWorkspace(preview.get()); }
@@ -109,32 +109,40 @@ constexpr int kNoPreviewAnswer = 16;
 // then posts the picture (or the reason there is none) and the description
 // to the window. It never touches a window itself.
 void runPreviewJob(std::shared_ptr<PreviewJob> job) {
-  engine::DocPlotWorkspace* preview = job->preview.get();
-  preview->loadMode = 1;
+  engine::DocPlotRecord* preview = job->preview.get();
   // Pictures (bitmaps, the thumbnail of a ZAE archive) are pasted into the
   // preview; one the picture loader cannot show (PDF, AI) has no preview.
   const bool pasted = engine::isPreviewPicture(job->path);
-  int answer = pasted ? engine::enginePastePictureIntoPreview(preview, job->path)
-                      : engine::engineRestorePreviewFile(preview, job->path, std::string());
+  std::string failure;
+  int answer = 0;
+  if (pasted) {
+    answer = engine::enginePasteFile(preview, job->path);
+  } else {
+    engine::DocPlotLoad load;
+    load.path = job->path;
+    load.loaderOption = 1;
+    int32_t flag = 0;
+    answer = engine::engineLoadFileForPreview(load, preview, flag, failure) ? 1 : 0;
+  }
   if (pasted && answer != 1) answer = kNoPreviewAnswer;
   if (job->stopRequested) answer = 0;
   std::unique_ptr<pal::RasterDc> picture;
   if (answer == 1) {
-    if (job->hasPlotStyle) engine::engineSetPreviewPlotStyle(preview, job->plotStyle);
-    engine::engineSetPreviewBackground(preview, job->background);
+    if (job->hasPlotStyle) engine::engineSetDocPlotName(job->plotStyle, preview);
+    preview->backgroundColour = static_cast<int32_t>(job->background);
     picture = std::make_unique<pal::RasterDc>(job->width, job->height, job->background);
-    if (engine::engineDrawPreview(preview, picture.get(), job->width, job->height, 0) != 1 || job->stopRequested)
+    if (engine::engineDocPlotPage(preview, 0, picture.get(), job->width, job->height, 0) != 1 || job->stopRequested)
       picture.reset();
   }
-  const bool told = preview->loaded && !job->stopRequested;
+  const bool told = preview->hasContent != 0 && !job->stopRequested;
   {
     std::lock_guard<std::mutex> hold(mailLock());
     PreviewMail& mail = mailboxes()[job->window];
     mail.picture = std::move(picture);
     mail.failed = answer != 1;
     mail.answer = answer;
-    mail.failureCode = job->stopRequested ? std::string(status::ZZSTOP.view()) : preview->failureCode;
-    if (told) mail.description = std::make_unique<PreviewDescription>(ReadPreviewDescription(preview->workspace.get()));
+    mail.failureCode = job->stopRequested ? std::string(status::ZZSTOP.view()) : failure;
+    if (told) mail.description = std::make_unique<PreviewDescription>(ReadPreviewDescription(preview->shownWorkspace));
   }
   if (!job->stopRequested) pal::PostMessage(job->window, CDocPlotWnd::kPreviewDrawnMessage, 0, 0);
   if (told) {
@@ -187,15 +195,21 @@ bool CDocPlotCtrl::LoadPreviewSource(const std::string& path, CQNDoc* document, 
   if (preview_)
     engine::engineReleaseDocPlotWorkspace(preview_.get());
   else
-    preview_ = engine::constructDocPlotWorkspace();
-  preview_->loadMode = 1;
+    preview_ = engine::makeDocPlotRecord();
+  engine::DocPlotLoad load;
+  load.plotKind = previewKind;
+  load.path = document != nullptr ? std::string() : path;
+  load.loaderOption = 1;
+  load.sectionPath = section.empty() ? nullptr : section.c_str();
   int answer = 0;
+  std::string failure;
+  int32_t flag = 0;
   if (document != nullptr)
-    answer = engine::engineRestorePreviewFromWorkspace(&document->workspace, section, preview_.get());
+    answer = engine::engineLoadFileIntoWorkspace(&document->workspace, load, preview_.get(), failure) ? 1 : 0;
   else if (engine::isPreviewPicture(path))
-    answer = engine::enginePastePictureIntoPreview(preview_.get(), path);
+    answer = engine::enginePasteFile(preview_.get(), path);
   else
-    answer = engine::engineRestorePreviewFile(preview_.get(), path, section);
+    answer = engine::engineLoadFileForPreview(load, preview_.get(), flag, failure) ? 1 : 0;
   if (answer != 1) {
     preview_.reset();
     return false;
@@ -214,12 +228,12 @@ void CDocPlotCtrl::ClearPreview(bool invalidate) {
 bool CDocPlotCtrl::DrawPreview(pal::Dc& dc, int width, int height) {
   if (!preview_) return false;
   if (useOwnBackground != 0) {
-    engine::engineSetPreviewBackground(preview_.get(), backgroundColour);
+    preview_->backgroundColour = static_cast<int32_t>(backgroundColour);
   } else if (auto* app = dynamic_cast<CQNApp*>(AfxGetApp());
              app != nullptr && app->GetBackgroundColor() != static_cast<COLORREF>(-1)) {
-    engine::engineSetPreviewBackground(preview_.get(), app->GetBackgroundColor());
+    preview_->backgroundColour = static_cast<int32_t>(app->GetBackgroundColor());
   }
-  return engine::engineDrawPreview(preview_.get(), &dc, width, height, drawOption) == 1;
+  return engine::engineDocPlotPage(preview_.get(), preview_->page, &dc, width, height, drawOption) == 1;
 }
 
 void CDocPlotCtrl::PaintPreview() {
@@ -231,13 +245,13 @@ void CDocPlotCtrl::PaintPreview() {
   if (preview_) {
     defaults::CStartupDefaultPlottingStyle style(nullptr);
     if (defaults::LoadStartupPlottingStyle(style))
-      engine::engineSetPreviewPlotStyle(preview_.get(), style.Text(defaults::kPsName));
+      (void)engine::engineSetDocPlotName(style.Text(defaults::kPsName), preview_.get());
   }
   (void)DrawPreview(dc, client.Width(), client.Height());
 }
 
 engine::EngineContext* CDocPlotCtrl::PreviewWorkspace() const {
-  return preview_ ? preview_->workspace.get() : nullptr;
+  return preview_ ? preview_->shownWorkspace : nullptr;
 }
 
 // ---- the preview pane ----------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "pal/qt_wnd/afx.h"
 
 namespace engine {
-struct DocPlotWorkspace;
+struct DocPlotRecord;
 struct EngineContext;
 }
 
@@ -61,7 +61,7 @@ class CDocPlotCtrl : public CWnd {
   void paintWindow() override { PaintPreview(); }
 
  private:
-  std::unique_ptr<engine::DocPlotWorkspace> preview_;
+  std::unique_ptr<engine::DocPlotRecord> preview_;
 };
 
 // What a previewed design tells about itself: its description texts and,

@@ -9,7 +9,7 @@
 #include "frontend/command_runner.h"
 #include "frontend/plot_option_entries.h"
 #include "frontend/scene_entries.h"
-#include "engine/plot/printer_driver.h"
+#include "frontend/workspace_file_entries.h"
 #include "engine/plot_output/style_sets.h"
 #include "pal/file_api.h"
 #include "pal/printing.h"
@@ -118,7 +118,7 @@ int StartWindowsPrintJob(pal::CPrintDialog* setup, const std::string& outputFile
     setup->DeletePrinterDC();
     error = 1;
   } else {
-    engine::setPrintJob(setup->GetPrinterDC(), outputFile);
+    engine::engineSetPrintJob(setup->GetPrinterDC(), outputFile);
   }
   if (app != nullptr) app->EndWaitCursor();
   return error;
@@ -126,7 +126,7 @@ int StartWindowsPrintJob(pal::CPrintDialog* setup, const std::string& outputFile
 
 void EndWindowsPrintJob(pal::CPrintDialog* setup) {
   if (setup == nullptr || setup->GetPrinterDC() == nullptr) return;
-  engine::setPrintJob(nullptr, std::string());
+  engine::engineSetPrintJob(nullptr, std::string());
   setup->GetPrinterDC()->EndDoc();
   setup->DeletePrinterDC();
 }

@@ -68,20 +68,21 @@ TEST_F(DocPlotCtrlTest, AFileThatDoesNotLoadLeavesNoPreview) {
   }
 }
 
-TEST_F(DocPlotCtrlTest, APreviewOfAnOpenDocumentCopiesItsWorkspaceAndShowsTheNamedSection) {
+TEST_F(DocPlotCtrlTest, APreviewOfAnOpenDocumentShowsTheNamedSectionOfItsWorkspace) {
   documents::CDesDoc doc;
   doc.localTempFolder = folder.string();
   ASSERT_TRUE(doc.OnOpenDocument(writeFile("CARTON.XRQ", testkit::writeSampleCarton()).c_str()));
   CDocPlotCtrl preview;
   ASSERT_TRUE(preview.LoadPreviewSource("", &doc, ":", "", 0));
-  engine::EngineContext* copy = preview.PreviewWorkspace();
-  ASSERT_NE(copy, nullptr);
-  EXPECT_NE(copy, &doc.workspace);
-  EXPECT_NE(copy->root, doc.workspace.root) << "a copy, not the document's own tree";
+  // The document's own workspace is shown; releasing the preview leaves
+  // its design in place.
+  EXPECT_EQ(preview.PreviewWorkspace(), &doc.workspace);
   preview.useOwnBackground = 1;
   pal::RasterDc dc(kSide, kSide, 0x000000);
   ASSERT_TRUE(preview.DrawPreview(dc, kSide, kSide));
   EXPECT_GT(pixelsOtherThan(dc, kPaper), 20);
+  preview.ClearPreview(false);
+  EXPECT_NE(doc.workspace.root, nullptr);
 
   // A section the design does not have: no preview; the document is untouched.
   EXPECT_FALSE(preview.LoadPreviewSource("", &doc, "NOSUCHSECTION", "", 0));
