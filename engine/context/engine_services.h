@@ -16,6 +16,7 @@
 // pointers (and tables of them) and point at code, never at data.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/context/command_tables.h"
 #include "engine/context/icode_services.h"
@@ -92,6 +93,11 @@ using NumberTextEvaluator = bool (*)(const char* text, float* value);
 // evaluation errors count as valid), for the plot's menu-word substitution
 // (engine/dimensions/plot_substitution.h); without one no text is replaced.
 using ExpressionTextValidator = bool (*)(const std::string& text);
+// Runs one line of the command language nested inside the running operation
+// (engine/dispatch/command_line_runner.h): a line that starts a program
+// returns once the program has ended. True on success or a warning; false
+// with the code in the status given.
+using CommandLineRunner = bool (*)(std::string_view text, platform::StatusWord& status);
 // The line-type check of the workspace loader (engine/workspace/workspace_load.h):
 // true with a message when the line types of an older file need the user's
 // attention. Without one a load reports nothing.
@@ -182,6 +188,9 @@ struct EngineServices {
   // expression texts, from the statement runner.
   NumberTextEvaluator numberText = nullptr;
   ExpressionTextValidator expressionTextValidator = nullptr;
+  // The nested command runner, from the statement runner; the standard-design
+  // menus run their "EXE" formulas through it.
+  CommandLineRunner commandLine = nullptr;
   // The loader's line-type check and the embedded pictures' line-type pass.
   LineTypeCheck lineTypeCheck = nullptr;
   LineTypePass lineTypePass = nullptr;

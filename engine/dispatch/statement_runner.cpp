@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/builtins/expression_services.h"
+#include "engine/dispatch/command_line_runner.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
@@ -280,6 +281,7 @@ void addStatementServices(EngineServices& services) {
   icode.translatedLine = &compileAndRunText;
   icode.expandCommandMacros = &expandCommandMacros;
   icode.addPartArgumentsToCommandLine = &addPartArgumentsToCommandLine;
+  services.commandLine = &runEngineCommandLine;
   addBuiltinEvaluator(icode);
   addBuiltinExpressionServices(services.builtinExpressions);
   addBuiltinFunctions(services.builtins);

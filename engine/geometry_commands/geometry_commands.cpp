@@ -23,10 +23,12 @@
 #include "engine/geometry_commands/look_commands.h"
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/offset_commands.h"
+#include "engine/geometry_commands/order_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
 #include "engine/geometry_commands/repeated_instances.h"
 #include "engine/geometry_commands/shape_commands.h"
+#include "engine/geometry_commands/smooth_command.h"
 #include "engine/geometry_commands/text_commands.h"
 #include "engine/geometry_commands/trim_commands.h"
 #include "engine/sections/section_cursor.h"
@@ -98,6 +100,8 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   addOffsetCommandHandlers(table);
   addConstructionCommandHandlers(table);
   addItemEndCommandHandlers(table);
+  addOrderCommandHandlers(table);
+  addSmoothCommandHandler(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);

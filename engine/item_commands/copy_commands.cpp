@@ -23,7 +23,7 @@
 #include "engine/item_commands/command_selection.h"
 #include "engine/item_commands/hardware_copies.h"
 #include "engine/item_commands/image_use_hold.h"
-#include "engine/item_commands/item_reports.h"
+#include "engine/geometry_commands/item_reports.h"
 #include "engine/item_commands/item_sequences.h"
 #include "engine/scan_stages/filter_stages.h"
 #include "engine/scan/item_scan.h"

@@ -18,7 +18,7 @@
 #include "engine/layers/parts_table.h"
 #include "engine/item_commands/embedded_files.h"
 #include "engine/item_commands/group_commands.h"
-#include "engine/item_commands/item_reports.h"
+#include "engine/geometry_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
 #include "engine/scan/item_scan.h"
 #include "engine/plot_output/placed_elements.h"

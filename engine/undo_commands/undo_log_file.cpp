@@ -62,7 +62,11 @@ bool writeUndoLog(EngineContext* workspace, std::string_view fileName) {
   }
   writeLine(*log, "!EOF");
   platform::flushFileUnit(*log);
-  return true;
+  // A write, the flush or the close that failed (a full disk) leaves a log
+  // that is not the history: the caller is told.
+  const bool written = (*log).errorState == platform::kUnitOk && (*log).status.isBlank();
+  platform::closeFileUnit(*log, status);
+  return written && status.isBlank();
 }
 
 int readUndoLog(EngineContext* workspace, std::string_view fileName, int32_t* errorLine) {

@@ -22,8 +22,9 @@ inline constexpr int kUndoLogRead = 1;
 inline constexpr int kUndoLogBadLine = 2;
 
 // Writes the history, pruned first (engine/undo/history_walk), oldest step
-// first. False when the name is refused or the file cannot be opened, and
-// when nothing is left to walk (the file is then left empty).
+// first. False when the name is refused or the file cannot be opened, when
+// nothing is left to walk (the file is then left empty), and when a write,
+// the flush or the close fails.
 bool writeUndoLog(EngineContext* workspace, std::string_view fileName);
 // Checks every command line of the file by parsing it, then replaces the
 // history with the file's steps (newest at the head, none to redo, the

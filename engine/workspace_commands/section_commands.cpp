@@ -10,7 +10,7 @@
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry_commands/item_frame.h"
-#include "engine/item_commands/item_reports.h"
+#include "engine/geometry_commands/item_reports.h"
 #include "engine/sections/folded_section.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"

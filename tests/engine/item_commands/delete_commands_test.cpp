@@ -42,7 +42,7 @@ TEST_F(DeleteTest, DlOfARangeRenumbersInsteadOfReporting) {
   // The position is the end of item 2.00.
   EXPECT_FLOAT_EQ(view->currentPoint.x, 2.0f);
   EXPECT_FLOAT_EQ(view->currentPoint.y, 1.0f);
-  EXPECT_EQ(window.shown, "  Current position: 2, 1\n");
+  EXPECT_EQ(window.shown, "  Current position:    2.00,   1.00\n");
 }
 
 TEST_F(DeleteTest, DeleteWritesTheCount) {

@@ -137,6 +137,9 @@ TEST_F(UndoLogTest, LogCommandReadsAndWritesFiles) {
   EXPECT_EQ(run("LOG GET '" + file + "'"), "L00002");
   clearUndoHistory(&workspace);
   EXPECT_EQ(run("LOG OUTPUT '" + file + "'"), "UIFWRT");
+  // A device that takes no byte: the open succeeds, the flush fails.
+  step({"DELETE (:B,1)"});
+  if (std::filesystem::exists("/dev/full")) EXPECT_EQ(run("LOG OUTPUT '/dev/full'"), "UIFWRT");
 }
 
 }  // namespace undo_log_test

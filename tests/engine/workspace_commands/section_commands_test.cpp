@@ -225,7 +225,7 @@ TEST_F(SectionCommandsTest, OldTopSectionMessageAndFailures) {
   window.text.clear();
   ASSERT_EQ(run("old :"), "");
   EXPECT_EQ(view->targetCursor.section, workspace.root);
-  EXPECT_EQ(window.text.rfind("  Top section entered.\n  Current position: 2", 0), 0u) << window.text;
+  EXPECT_EQ(window.text.rfind("  Top section entered.\n  Current position:    2.00,", 0), 0u) << window.text;
 
   enter(a);
   view->viewItemNumber = 123;

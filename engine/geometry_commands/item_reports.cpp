@@ -1,4 +1,4 @@
-#include "engine/item_commands/item_reports.h"
+#include "engine/geometry_commands/item_reports.h"
 
 #include <cstdio>
 #include <string>
@@ -7,21 +7,6 @@
 #include "engine/session/engine_globals.h"
 
 namespace engine {
-namespace {
-
-// A number as the report shows it: up to four decimals, trailing zeros off.
-std::string numberText(double value) {
-  char buffer[48];
-  std::snprintf(buffer, sizeof buffer, "%.4f", value);
-  std::string text(buffer);
-  while (text.back() == '0') text.pop_back();
-  if (text.back() == '.') text.pop_back();
-  if (text == "-0") text = "0";
-  return text;
-}
-
-}  // namespace
-
 void writeCountLine(int count, std::string_view noun, std::string_view ending) {
   TextOutput& out = engineGlobals().output;
   writeText(out, "  ");
@@ -34,11 +19,12 @@ void writeCountLine(int count, std::string_view noun, std::string_view ending) {
 
 void writeCurrentPosition(const EngineContext* workspace, Point2D point) {
   const float scale = workspace && workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
+  const int16_t decimals = scale >= 10.0f ? 3 : 2;
   TextOutput& out = engineGlobals().output;
   writeText(out, "  Current position: ");
-  writeStdString(out, numberText(point.x / scale));
-  writeText(out, ", ");
-  writeStdString(out, numberText(point.y / scale));
+  writeNumber(out, point.x / scale, 7, decimals);
+  writeChar(out, ',');
+  writeNumber(out, point.y / scale, 7, decimals);
   writeNewLine(out);
 }
 
