@@ -146,8 +146,6 @@ void traceCommand(const CommandCall&) {
   t.traceCommands = t.tracedCommands.any() ? 1 : 0;
   t.fullTrace = t.tracedCommands.test(static_cast<size_t>(kBye)) ? 1 : 0;
   if (t.fullTrace && g.output.traceChannel != nullptr) t.traceCheck = 1;
-  // CHECK (and the full trace) repeats every message line on the trace unit.
-  g.output.messageEcho = t.traceCheck;
   t.traceErrors = t.fullTrace;
   t.traceAssignments = variables || t.fullTrace ? 1 : 0;
   variableGlobals().assignmentTrace = nullptr;
