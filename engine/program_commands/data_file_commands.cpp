@@ -6,6 +6,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/program_commands/data_files.h"
+#include "engine/program_commands/variable_tables.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/parsed_command_state.h"
 #include "platform/status_codes.h"
@@ -23,15 +24,7 @@ bool dataFileArguments(const CommandCall& call, std::string& fileName, VariableN
     g.statusCode.set(status::UWSCUR);
     return false;
   }
-  if (!optionGivenBySpelling(g, "VARiable") || g.interpreter.names.nameSlotCount < 1) {
-    g.statusCode.set(status::UIDMIS);
-    return false;
-  }
-  group = g.interpreter.names.nameSlots[0];
-  if (group.kind != kGroupVariable) {
-    g.statusCode.set(status::UIVTYP);
-    return false;
-  }
+  if (!targetGroup(g, group)) return false;
   getTextParamAsString(g, kLeadingArgument, fileName);
   if (fileName.empty()) {
     g.statusCode.set(status::UIDMIS);
