@@ -451,6 +451,7 @@ void restoreOutputChannel(EngineGlobals& g) {
 void stopTracing(EngineGlobals& g) {
   TraceSwitches& t = g.interpreter.trace;
   t.traceCommands = t.traceAssignments = t.tracePrompt = t.traceErrors = t.traceCheck = t.fullTrace = 0;
+  g.output.messageEcho = 0;
   variableGlobals().assignmentTrace = nullptr;
   TextOutput& out = g.output;
   if (out.traceChannel != nullptr) {
@@ -482,6 +483,9 @@ void showTracePrompt(EngineGlobals& g) {
 
 bool isAssignmentTraced(const EngineGlobals& g, const VariableName& name) {
   const TraceSwitches& t = g.interpreter.trace;
+  // Tracing the SET command traces every assignment.
+  constexpr size_t kSetCommandCode = 335;
+  if (t.traceCommands && t.tracedCommands.test(kSetCommandCode)) return true;
   if (!t.traceAssignments) return false;
   std::string_view patterns = t.traceVariablePatterns;
   if (patterns.find_first_not_of(' ') == std::string_view::npos) return true;

@@ -6,6 +6,7 @@
 #include "engine/item_commands/cut_commands.h"
 #include "engine/item_commands/delete_commands.h"
 #include "engine/item_commands/file_windows.h"
+#include "engine/item_commands/image_commands.h"
 #include "engine/item_commands/lasso_moves.h"
 #include "engine/item_commands/leader_label_command.h"
 #include "engine/item_commands/panel_update_command.h"
@@ -29,6 +30,7 @@ void addItemCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("TRAnsform")), &transformCommand);
   table.set(handlerSlot(commandCodeOf("GROUP")), &groupCommand);
   table.set(handlerSlot(commandCodeOf("TACK")), &tackCommand);
+  table.set(handlerSlot(commandCodeOf("CLIPIMAGE")), &clipImageCommand);
   table.set(handlerSlot(commandCodeOf("LTLABEL")), &leaderLabelCommand);
   table.set(handlerSlot(commandCodeOf("MOVELAYER")), &moveLayerCommand);
   table.set(handlerSlot(commandCodeOf("MOVEPART")), &movePartCommand);

@@ -1,6 +1,7 @@
 #include "engine/program_commands/program_commands.h"
 
 #include "engine/dispatch/dispatcher.h"
+#include "engine/program_commands/data_file_commands.h"
 #include "engine/program_commands/engine_statements.h"
 #include "engine/program_commands/local_subroutines.h"
 #include "engine/program_commands/menu_table_reader.h"
@@ -53,6 +54,9 @@ void addProgramCommandHandlers(CommandHandlers& table) {
       {"READTABLE", &readTableCommand},
       {"OPTion", &optionCommand},
       {"QNS", &qnsCommand},
+      {"SCANDDES", &scanDataFileCommand},
+      {"SCANCFF2", &scanCf2Command},
+      {"FIXplot", &fixPlotCommand},
   };
   for (const Entry& e : kEntries) table.set(handlerSlot(commandCodeOf(e.command)), e.handler);
   addPullDownCommandHandlers(table);

@@ -31,8 +31,8 @@ constexpr size_t kRangeWord = 6;
 
 bool blank(const EngineGlobals& g) { return g.statusCode.isBlank(); }
 
-// The group the statement names with VARiable: "UIDMIS" without one,
-// "UIVTYP" when it is not a group.
+}  // namespace
+
 bool targetGroup(EngineGlobals& g, VariableName& group) {
   if (!optionPresent(g, kOptionVariable) || g.interpreter.names.nameSlotCount < 1) {
     g.statusCode.set(status::UIDMIS);
@@ -45,6 +45,8 @@ bool targetGroup(EngineGlobals& g, VariableName& group) {
   }
   return true;
 }
+
+namespace {
 
 // ---- DEFAULT ----
 

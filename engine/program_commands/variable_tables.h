@@ -6,6 +6,13 @@
 
 namespace engine {
 
+struct EngineGlobals;
+struct VariableName;
+
+// The group the statement names with VARiable: "UIDMIS" without one,
+// "UIVTYP" when it is not a group.
+[[nodiscard]] bool targetGroup(EngineGlobals& g, VariableName& group);
+
 // Reads the positional file (through the file units and the search path)
 // into the group given with VARiable: each line that is not empty becomes
 // the text member "L<n>$", and "NRECS" the number of those lines.

@@ -1,5 +1,7 @@
 #include "engine/geometry/pixel_fit.h"
 
+#include "engine/geometry/fit_scale.h"
+
 #include <gtest/gtest.h>
 
 namespace engine {
@@ -38,6 +40,47 @@ TEST(PixelFit, ScalesAndCentresTheDrawingInTheTarget) {
     EXPECT_FLOAT_EQ(box.ymin, 0.0f) << c.name;
     EXPECT_FLOAT_EQ(box.ymax, static_cast<float>(c.th)) << c.name;
   }
+}
+
+
+// Hand values: the axis scales are room / extent, the smaller one wins; an
+// axis no wider than the point tolerance does not limit the fit.
+TEST(BoxFit, ScalesTheBoxByItsTighterAxis) {
+  EXPECT_FLOAT_EQ(fitScale(100, 50, BoundingBox{0, 10, 0, 10}, 0), 5.0f);
+  EXPECT_FLOAT_EQ(fitScale(100, 50, BoundingBox{0, 10, 0, 10}, 5), 4.0f);
+  EXPECT_FLOAT_EQ(fitScale(100, 50, BoundingBox{0, 10, 3, 3}, 0), 10.0f);
+  EXPECT_FLOAT_EQ(fitScale(100, 50, BoundingBox{0, 10, 3, 3.004f}, 0), 10.0f);
+  EXPECT_FLOAT_EQ(fitScale(100, 50, BoundingBox{2, 2, 3, 3}, 0), 1e11f);
+}
+
+Transform2D boxFit(const BoundingBox& box, bool mirror, bool fit, float aspect) {
+  Transform2D t{};
+  fitBoxTransform(box, 0, 100, 0, 100, mirror, fit, aspect, 0, &t);
+  return t;
+}
+
+TEST(BoxFit, CentresTheBoxInTheRectangle) {
+  const BoundingBox box{0, 10, 0, 20};
+  const Transform2D fit = boxFit(box, false, true, 1);
+  EXPECT_FLOAT_EQ(fit.a, 5.0f);
+  EXPECT_FLOAT_EQ(fit.d, 5.0f);
+  EXPECT_FLOAT_EQ(fit.ox, 25.0f);
+  EXPECT_FLOAT_EQ(fit.oy, 0.0f);
+  EXPECT_FLOAT_EQ(fit.b, 0.0f);
+  EXPECT_FLOAT_EQ(fit.c, 0.0f);
+  const Transform2D mirrored = boxFit(box, true, true, 1);
+  EXPECT_FLOAT_EQ(mirrored.a, -5.0f);
+  EXPECT_FLOAT_EQ(mirrored.ox, 75.0f);
+  // Without fit only the centres meet: (5, 10) goes to (50, 50).
+  const Transform2D moved = boxFit(box, false, false, 1);
+  EXPECT_FLOAT_EQ(moved.a, 1.0f);
+  EXPECT_FLOAT_EQ(moved.ox, 45.0f);
+  EXPECT_FLOAT_EQ(moved.oy, 40.0f);
+  // Aspect 2: the height counts half, y is stretched twice: s = min(100/10, 50/20).
+  const Transform2D tall = boxFit(box, false, true, 2);
+  EXPECT_FLOAT_EQ(tall.a, 2.5f);
+  EXPECT_FLOAT_EQ(tall.d, 5.0f);
+  EXPECT_FLOAT_EQ(tall.oy, 0.0f);
 }
 
 }  // namespace pixel_fit_test

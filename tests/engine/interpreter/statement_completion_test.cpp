@@ -367,6 +367,11 @@ TEST_F(CompletionTest, AssignmentsAndStatementsAreTraced) {
   parseVariableName(engine::engineStatus().statusCode, "A", 1, 1, name);
   ASSERT_TRUE(g.statusCode.isBlank());
   EXPECT_FALSE(isAssignmentTraced(g, name));
+  // SET among the traced commands traces every assignment, patterns or not.
+  g.interpreter.trace.tracedCommands.set(335);
+  g.interpreter.trace.traceCommands = 1;
+  EXPECT_TRUE(isAssignmentTraced(g, name));
+  g.interpreter.trace.tracedCommands.reset(335);
   stopTracing(g);
   EXPECT_FALSE(isAssignmentTraced(g, name));
 }
