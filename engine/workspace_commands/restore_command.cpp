@@ -17,6 +17,7 @@
 #include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/include_command.h"
+#include "engine/workspace_commands/colour_commands.h"
 #include "engine/workspace_commands/line_type_command.h"
 #include "engine/workspace_commands/origin_command.h"
 #include "engine/workspace_commands/part_commands.h"
@@ -122,6 +123,7 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("ORIgin")), &originCommand);
   addPlotCommandHandlers(table);
   addLineTypeCommandHandler(table);
+  addColourCommandHandlers(table);
   addDrawingSizeCommandHandlers(table);
   addIncludeCommandHandlers(table);
 }
