@@ -19,6 +19,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/canvas_sheets.h"
+#include "engine/context/congruent_state.h"
 #include "engine/context/cursor.h"
 #include "engine/context/drawing_defaults.h"
 #include "engine/context/engine_services.h"
@@ -55,6 +56,10 @@ struct TextDefaults {
   int16_t lineType = 1;
   int16_t pointage = 2;
   int16_t font = 0;  // 20 when none is chosen
+  // Construction items and masks: line type, width and length.
+  int16_t constructionType = 34;
+  float constructionWidth = 5.08f;
+  float constructionLength = 5.08f;
 };
 
 // What a canvas (multi-part) workspace keeps of one part slot 0..250; slot 0
@@ -284,6 +289,8 @@ struct EngineContext {
   // The workspace's own plot-style table, which the walk over a canvas's
   // sheets draws with; not owned; null: the plot's own table.
   StyleSet* plotStyles = nullptr;
+  RepeatState repeat;              // repeated instances (CONGDEF, CONG, CONGEND)
+  CongruentEditState congruent;    // congruent editing (BEGINCONG .. ENDCONG)
   WorkspaceStatementSwitches statementSwitches;
   // A placed design edited with reference to one of its placements: the
   // placement's item number (hundredths) in the layout's "L1" section, 0

@@ -6,18 +6,28 @@
 #include "engine/design_geometry/section_item_split.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/geometry_commands/adjust_commands.h"
+#include "engine/geometry_commands/annotation_commands.h"
 #include "engine/geometry_commands/bleed_command.h"
+#include "engine/geometry_commands/blend_commands.h"
 #include "engine/geometry_commands/coating_command.h"
+#include "engine/geometry_commands/dimension_commands.h"
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/follow_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/instruction_panels.h"
+#include "engine/geometry_commands/intersect_command.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/look_commands.h"
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
+<<<<<<< HEAD
+#include "engine/geometry_commands/repeated_instances.h"
+#include "engine/geometry_commands/trim_commands.h"
+=======
+#include "engine/geometry_commands/text_commands.h"
+>>>>>>> i161
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 
@@ -74,6 +84,16 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
   addMergeCommandHandlers(table);
   addAdjustCommandHandlers(table);
+<<<<<<< HEAD
+  addBlendCommandHandlers(table);
+  addIntersectCommandHandler(table);
+  addTrimCommandHandlers(table);
+  addRepeatedInstanceHandlers(table);
+=======
+  addAnnotationCommandHandlers(table);
+  addTextCommandHandlers(table);
+  addDimensionCommandHandlers(table);
+>>>>>>> i161
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
