@@ -22,12 +22,9 @@
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
-<<<<<<< HEAD
 #include "engine/geometry_commands/repeated_instances.h"
 #include "engine/geometry_commands/trim_commands.h"
-=======
 #include "engine/geometry_commands/text_commands.h"
->>>>>>> i161
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 
@@ -84,16 +81,13 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
   addMergeCommandHandlers(table);
   addAdjustCommandHandlers(table);
-<<<<<<< HEAD
   addBlendCommandHandlers(table);
   addIntersectCommandHandler(table);
   addTrimCommandHandlers(table);
   addRepeatedInstanceHandlers(table);
-=======
   addAnnotationCommandHandlers(table);
   addTextCommandHandlers(table);
   addDimensionCommandHandlers(table);
->>>>>>> i161
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);
