@@ -111,6 +111,7 @@ inline constexpr platform::StatusCode UIDVAL{"UIDVAL"};
 inline constexpr platform::StatusCode UIDZER{"UIDZER"};
 inline constexpr platform::StatusCode UIEINV{"UIEINV"};
 inline constexpr platform::StatusCode UIFACC{"UIFACC"};
+inline constexpr platform::StatusCode UIFDEF{"UIFDEF"};
 inline constexpr platform::StatusCode UIFEOF{"UIFEOF"};
 inline constexpr platform::StatusCode UIFLNG{"UIFLNG"};
 inline constexpr platform::StatusCode UIFMAP{"UIFMAP"};

@@ -56,7 +56,8 @@ struct TextDefaults {
   int16_t lineType = 1;
   int16_t pointage = 2;
   int16_t font = 0;  // 20 when none is chosen
-  // Construction items and masks: line type, width and length.
+  // Construction items (kind CON): line type, default width and length
+  // (internal length units).
   int16_t constructionType = 34;
   float constructionWidth = 5.08f;
   float constructionLength = 5.08f;

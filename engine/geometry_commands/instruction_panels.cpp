@@ -19,6 +19,7 @@
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/trace_at_point.h"
 #include "engine/dimensions/text_fit.h"
+#include "engine/geometry/fit_scale.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
@@ -198,20 +199,15 @@ void setPanelNumber(EngineContext* workspace, ItemTreeNode* panel, int number) {
 }
 
 Transform2D anchorTransform(const BoundingBox& box, const BoundingBox& target, int anchor) {
-  const float bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
-  const float tw = target.xmax - target.xmin, th = target.ymax - target.ymin;
-  float s = std::numeric_limits<float>::max();
-  if (bw >= kPointTolerance) s = std::min(s, tw / bw);
-  if (bh >= kPointTolerance) s = std::min(s, th / bh);
-  if (s == std::numeric_limits<float>::max()) s = 1.0f;
-  Transform2D t{0.0f, 0.0f, s, 0.0f, 0.0f, s};
-  t.ox = 0.5f * (target.xmin + target.xmax) - s * 0.5f * (box.xmin + box.xmax);
-  t.oy = 0.5f * (target.ymin + target.ymax) - s * 0.5f * (box.ymin + box.ymax);
+  Transform2D t;
+  fitBoxTransform(box, target.xmin, target.xmax, target.ymin, target.ymax, false, true, 1.0f, 0.0f, &t);
   const int column = anchor % 3, row = anchor / 3;
-  const Point2D p{box.xmin + bw * float(column) / 2.0f, box.ymax - bh * float(row) / 2.0f};
-  const Point2D q{target.xmin + tw * float(column) / 2.0f, target.ymax - th * float(row) / 2.0f};
-  t.ox += q.x - (s * p.x + t.ox);
-  t.oy += q.y - (s * p.y + t.oy);
+  const Point2D p{box.xmin + (box.xmax - box.xmin) * float(column) / 2.0f,
+                  box.ymax - (box.ymax - box.ymin) * float(row) / 2.0f};
+  const Point2D q{target.xmin + (target.xmax - target.xmin) * float(column) / 2.0f,
+                  target.ymax - (target.ymax - target.ymin) * float(row) / 2.0f};
+  t.ox += q.x - (t.a * p.x + t.ox);
+  t.oy += q.y - (t.d * p.y + t.oy);
   return t;
 }
 

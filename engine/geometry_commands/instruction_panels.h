@@ -76,8 +76,8 @@ void redrawPanelWindow(EngineContext* workspace, ItemTreeNode* panel, const Boun
 // type 99.
 void setPanelNumber(EngineContext* workspace, ItemTreeNode* panel, int number);
 
-// The transform that fits the box into the target (scaled by the smaller
-// ratio of their sides, a side under 0.005 not counting, centred) and then
+// The transform that fits the box into the target (fitBoxTransform with fit,
+// no mirror, aspect 1 and no margin) and then
 // moves the box's anchor point onto the target's: anchor a in 0..8, column
 // a mod 3 (left, centre, right), row a div 3 (top, middle, bottom).
 Transform2D anchorTransform(const BoundingBox& box, const BoundingBox& target, int anchor);

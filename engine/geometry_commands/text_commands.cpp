@@ -19,6 +19,7 @@
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/drawing/font_table.h"
+#include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/annotation_commands.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/plot/text_measure.h"
@@ -58,22 +59,6 @@ void measureTextInItsFont(EngineContext* workspace, TextItem& text) {
   measureText(font, text.expand, stringToStd(text.text), text.placement.size, text.placement.width,
               text.placement.height);
   applyTextExpand(text.placement, text.widthScale > 0.0f ? text.widthScale : 1.0f);
-}
-
-void applyTextDefaults(TextItem* text) {
-  const EngineContext* workspace = currentWorkspace();
-  const EngineView* view = currentView();
-  const TextDefaults defaults = workspace ? workspace->textDefaults : TextDefaults{};
-  text->typeCode = workspace ? defaults.textType : 1;
-  text->justification = workspace ? defaults.justification : 6;
-  text->placement.size = workspace ? defaults.size : 2.5f;
-  text->placement.angle = workspace ? defaults.rotation : 0.0f;
-  text->placement.slant = workspace ? defaults.slant : 0.0f;
-  text->placement.position = view ? view->currentPoint : Point2D{};
-  text->placement.width = text->placement.height = 0.0f;
-  text->widthScale = 1.0f;
-  text->expand = 0.0f;
-  text->fileNumber = 0;
 }
 
 void readTextCommandString(TextItem* text) {
