@@ -15,6 +15,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
 #include "engine/workspace/workspace_load.h"
+#include "engine/workspace_commands/colour_commands.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/include_command.h"
 #include "engine/workspace_commands/layer_commands.h"
@@ -126,6 +127,7 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("ORIgin")), &originCommand);
   addPlotCommandHandlers(table);
   addLineTypeCommandHandler(table);
+  addColourCommandHandlers(table);
   addDrawingSizeCommandHandlers(table);
   addIncludeCommandHandlers(table);
 }
