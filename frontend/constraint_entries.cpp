@@ -12,6 +12,7 @@
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_cursor.h"
@@ -25,34 +26,23 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEps = 1e-9;
 
-struct Vec {
-  double x = 0, y = 0;
-};
-Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
-Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
-Vec operator*(Vec a, double k) { return {a.x * k, a.y * k}; }
-double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-double norm(Vec a) { return std::hypot(a.x, a.y); }
-Vec vec(Point2D p) { return {p.x, p.y}; }
-Point2D point(Vec v) { return Point2D{static_cast<float>(v.x), static_cast<float>(v.y)}; }
-
 // A straight segment as a line: a point on it, its unit normal and offset
 // (signed distance d(X) = n.X - c).
 struct Line {
-  Vec n;
+  Vector2D n;
   double c = 0;
-  double distance(Vec p) const { return dot(n, p) - c; }
-  Vec foot(Vec p) const { return p - n * distance(p); }
+  double distance(Vector2D p) const { return dot(n, p) - c; }
+  Vector2D foot(Vector2D p) const { return p - n * distance(p); }
 };
 
 std::optional<Line> lineOf(const SegmentGeom& s) {
   if (s.radius >= 0.0f) return std::nullopt;  // an arc: not solved here
-  const Vec d = vec(s.end) - vec(s.start);
-  const double length = norm(d);
+  const Vector2D d = widen(s.end) - widen(s.start);
+  const double length = hypotLength(d);
   if (length < kEps) return std::nullopt;
   Line line;
-  line.n = Vec{-d.y / length, d.x / length};
-  line.c = dot(line.n, vec(s.start));
+  line.n = Vector2D{-d.y / length, d.x / length};
+  line.c = dot(line.n, widen(s.start));
   return line;
 }
 
@@ -66,19 +56,21 @@ Line oriented(Line line, int side) {
   return line;
 }
 
-int sideOf(const Line& line, Vec p) { return line.distance(p) >= 0 ? 1 : -1; }
+int sideOf(const Line& line, Vector2D p) {
+  return line.distance(p) >= 0 ? 1 : -1;
+}
 
 // The centres of the circles through p that touch both lines on their
 // positive sides (where p lies).
-std::vector<std::pair<Vec, double>> circlesThrough(const Line& a, const Line& b, Vec p) {
-  std::vector<std::pair<Vec, double>> out;
-  const Vec m = a.n - b.n;
+std::vector<std::pair<Vector2D, double>> circlesThrough(const Line& a, const Line& b, Vector2D p) {
+  std::vector<std::pair<Vector2D, double>> out;
+  const Vector2D m = a.n - b.n;
   const double mm = dot(m, m);
   if (mm < kEps) return out;  // parallel lines with p on the same side of both
-  const Vec x0 = m * ((a.c - b.c) / mm);
+  const Vector2D x0 = m * ((a.c - b.c) / mm);
   const double ml = std::sqrt(mm);
-  const Vec v{-m.y / ml, m.x / ml};
-  const Vec d = x0 - p;
+  const Vector2D v{-m.y / ml, m.x / ml};
+  const Vector2D d = x0 - p;
   const double a1 = dot(a.n, v), b1 = a.distance(x0);
   const double qa = 1.0 - a1 * a1, qb = 2.0 * (dot(d, v) - a1 * b1), qc = dot(d, d) - b1 * b1;
   std::vector<double> roots;
@@ -93,7 +85,7 @@ std::vector<std::pair<Vec, double>> circlesThrough(const Line& a, const Line& b,
     }
   }
   for (double t : roots) {
-    const Vec c = x0 + v * t;
+    const Vector2D c = x0 + v * t;
     const double r = a.distance(c);
     if (r > kEps) out.emplace_back(c, r);
   }
@@ -101,29 +93,30 @@ std::vector<std::pair<Vec, double>> circlesThrough(const Line& a, const Line& b,
 }
 
 // The centre at distance r on the positive sides of both lines.
-std::optional<Vec> centreAtRadius(const Line& a, const Line& b, double r) {
+std::optional<Vector2D> centreAtRadius(const Line& a, const Line& b, double r) {
   const double det = a.n.x * b.n.y - a.n.y * b.n.x;
   if (std::fabs(det) < kEps) return std::nullopt;
   const double ra = a.c + r, rb = b.c + r;
-  return Vec{(ra * b.n.y - a.n.y * rb) / det, (a.n.x * rb - ra * b.n.x) / det};
+  return Vector2D{(ra * b.n.y - a.n.y * rb) / det, (a.n.x * rb - ra * b.n.x) / det};
 }
 
 struct Touching {
-  Vec centre;
+  Vector2D centre;
   double radius = 0;
   Line a, b;
 };
 
 // The circle through p that touches both segments, the one whose touching
 // points lie nearest the picks.
-std::optional<Touching> touchingCircle(const SegmentGeom& sa, Vec pickA, const SegmentGeom& sb, Vec pickB, Vec p) {
+std::optional<Touching> touchingCircle(const SegmentGeom& sa, Vector2D pickA, const SegmentGeom& sb,
+                                       Vector2D pickB, Vector2D p) {
   const std::optional<Line> la = lineOf(sa), lb = lineOf(sb);
   if (!la || !lb) return std::nullopt;
   const Line a = oriented(*la, sideOf(*la, p)), b = oriented(*lb, sideOf(*lb, p));
   std::optional<Touching> best;
   double bestScore = 0;
   for (const auto& [centre, radius] : circlesThrough(a, b, p)) {
-    const double score = norm(a.foot(centre) - pickA) + norm(b.foot(centre) - pickB);
+    const double score = hypotLength(a.foot(centre) - pickA) + hypotLength(b.foot(centre) - pickB);
     if (!best || score < bestScore) {
       best = Touching{centre, radius, a, b};
       bestScore = score;
@@ -141,8 +134,8 @@ double wrapHalfTurn(double angle) {
 // The arc of the circle from its touching point on a to the one on b, the
 // short way round; with a sign asked for (+1 counter-clockwise, -1
 // clockwise) that the short way does not give, it runs from b to a.
-SegmentGeom arcBetween(const Line& a, const Line& b, Vec centre, double radius, int sign) {
-  Vec start = a.foot(centre), end = b.foot(centre);
+SegmentGeom arcBetween(const Line& a, const Line& b, Vector2D centre, double radius, int sign) {
+  Vector2D start = a.foot(centre), end = b.foot(centre);
   double sweep = wrapHalfTurn(std::atan2(end.y - centre.y, end.x - centre.x) -
                               std::atan2(start.y - centre.y, start.x - centre.x));
   if (sign != 0 && (sweep < 0) != (sign < 0)) {
@@ -151,9 +144,9 @@ SegmentGeom arcBetween(const Line& a, const Line& b, Vec centre, double radius, 
   }
   SegmentGeom arc;
   arc.radius = static_cast<float>(radius);
-  arc.start = point(start);
-  arc.end = point(end);
-  arc.centre = point(centre);
+  arc.start = narrow(start);
+  arc.end = narrow(end);
+  arc.centre = narrow(centre);
   arc.sweep = static_cast<float>(sweep);
   arc.length = static_cast<float>(std::fabs(sweep) * radius);
   return arc;
@@ -210,11 +203,12 @@ int engineAngleCandidates(EngineContext* workspace, EngineView* view, Point2D at
     const LineItem* line = asLine(&item);
     if (!line) return;
     const SegmentGeom& s = line->geometry;
-    const Vec p = vec(at);
+    const Vector2D p = widen(at);
     // The direction of travel away from the point: from the start along
     // the segment, or from the end back along it.
-    if (norm(vec(s.start) - p) <= tolerance) addCandidate(entries, capacity, count, segmentStartTangentAngle(s), item.number);
-    if (norm(vec(s.end) - p) <= tolerance)
+    if (hypotLength(widen(s.start) - p) <= tolerance)
+      addCandidate(entries, capacity, count, segmentStartTangentAngle(s), item.number);
+    if (hypotLength(widen(s.end) - p) <= tolerance)
       addCandidate(entries, capacity, count, segmentEndTangentAngle(s) + kPi, item.number);
   });
   return count;
@@ -222,9 +216,9 @@ int engineAngleCandidates(EngineContext* workspace, EngineView* view, Point2D at
 
 float engineTangentCircleThroughPoint(const SegmentGeom& a, Point2D pickA, const SegmentGeom& b, Point2D pickB,
                                       Point2D through, Point2D* centre) {
-  const std::optional<Touching> circle = touchingCircle(a, vec(pickA), b, vec(pickB), vec(through));
+  const std::optional<Touching> circle = touchingCircle(a, widen(pickA), b, widen(pickB), widen(through));
   if (!circle) return 0.0f;
-  if (centre) *centre = point(circle->centre);
+  if (centre) *centre = narrow(circle->centre);
   return static_cast<float>(circle->radius);
 }
 
@@ -233,11 +227,11 @@ int16_t engineTangentCircleCentre(const SegmentGeom& a, const SegmentGeom& b, fl
   (void)radiusFound;
   const std::optional<Line> la = lineOf(a), lb = lineOf(b);
   if (!la || !lb || !centre) return 0;
-  const Vec old = vec(*centre);
-  const std::optional<Vec> found =
+  const Vector2D old = widen(*centre);
+  const std::optional<Vector2D> found =
       centreAtRadius(oriented(*la, sideOf(*la, old)), oriented(*lb, sideOf(*lb, old)), newRadius);
   if (!found) return 0;
-  *centre = point(*found);
+  *centre = narrow(*found);
   return 1;
 }
 
@@ -245,7 +239,7 @@ bool engineTangentArcThroughPoint(const Item* a, const Item* b, Point2D pickA, P
                                   SegmentGeom* arc, int* choice, int* flag) {
   const std::optional<SegmentGeom> sa = segmentOf(a), sb = segmentOf(b);
   if (!sa || !sb) return false;
-  const std::optional<Touching> circle = touchingCircle(*sa, vec(pickA), *sb, vec(pickB), vec(through));
+  const std::optional<Touching> circle = touchingCircle(*sa, widen(pickA), *sb, widen(pickB), widen(through));
   if (!circle) return false;
   const SegmentGeom result = arcBetween(circle->a, circle->b, circle->centre, circle->radius, 0);
   if (arc) *arc = result;
@@ -260,7 +254,7 @@ bool engineTangentArcWithRadius(const Item* a, const Item* b, float radius, int 
   const std::optional<Line> la = lineOf(*sa), lb = lineOf(*sb);
   if (!la || !lb) return false;
   const Line oa = oriented(*la, (choice & 1) ? -1 : 1), ob = oriented(*lb, (choice & 2) ? -1 : 1);
-  const std::optional<Vec> centre = centreAtRadius(oa, ob, std::fabs(radius));
+  const std::optional<Vector2D> centre = centreAtRadius(oa, ob, std::fabs(radius));
   if (!centre) return false;
   if (arc) *arc = arcBetween(oa, ob, *centre, std::fabs(radius), radius < 0 ? -1 : 1);
   return true;

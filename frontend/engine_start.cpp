@@ -31,7 +31,9 @@
 #include "engine/files/stroke_glyph_file.h"
 #include "engine/filters/filter_options.h"
 #include "engine/geometry/transform.h"
+#include "engine/geometry_commands/congruent_editing.h"
 #include "engine/geometry_commands/geometry_commands.h"
+#include "engine/geometry_commands/repeated_instances.h"
 #include "engine/import/drawing_import.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/kernel/chains.h"
@@ -134,6 +136,7 @@ EngineServices buildEngineServices() {
   addBuiltinVariables(services.variables);
   addGeometryCommandHandlers(services.commands);
   addSplitCommandHooks(services.splitCommand);
+  addCongruentEditHooks(services.congruentEdit);
   addReportCommandHandlers(services.commands);
   addItemCommandHandlers(services.commands);
   addWorkspaceCommandHandlers(services.commands);
@@ -246,6 +249,7 @@ void stopEngine() {
   closeAllChannels(engineGlobals());
   freeStyleSets();
   freeStyleRulePool();
+  freeItemCopyPool();
   freeNodePool();
   freeSectionRecordPool();
   freeSectionRefPool();

@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
@@ -27,8 +28,6 @@ constexpr int16_t kFirstLayerNumber = 99;
 constexpr int16_t kLastLayerNumber = 29000;
 constexpr int kDifferenceLimit = 20;
 constexpr int kLayerLimit = 10;
-
-float distance(Point2D p, Point2D q) { return std::hypot(p.x - q.x, p.y - q.y); }
 
 // The point of the piece nearest to q.
 Point2D nearestOnPiece(const SegmentGeom& s, Point2D q) {
@@ -94,12 +93,13 @@ std::vector<SegmentGeom> compareLayerItems(const std::vector<SegmentGeom>& a, co
     for (const SegmentGeom& other : b) {
       if (!(other.length > kExact)) continue;
       const Point2D near = nearestOnPiece(other, middle);
-      const float d = distance(near, middle);
+      const float d = hypotLength(near - middle);
       if (d > tolerance) continue;
       Point2D otherTangent;
       segmentTangentAt(other, near, otherTangent);
       if (std::fabs(tangent.x * otherTangent.x + tangent.y * otherTangent.y) <= kParallel) continue;
-      best = std::min(best, std::max({d, distance(piece.start, other.start), distance(piece.end, other.end)}));
+      best = std::min(
+          best, std::max({d, hypotLength(piece.start - other.start), hypotLength(piece.end - other.end)}));
     }
     if (best > tolerance) {
       unmatched.push_back(piece);

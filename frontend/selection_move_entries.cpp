@@ -9,6 +9,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/param_report.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
@@ -317,9 +318,7 @@ void engineAddDragPoint(EngineContext* workspace, EngineView* view, DragRecord* 
     const LineItem* previous = asLine(last);
     LineItem* mark = makeLine(point, point);
     mark->geometry.radius = -1.0f;
-    mark->geometry.length = previous ? std::hypot(point.x - previous->geometry.end.x,
-                                                  point.y - previous->geometry.end.y)
-                                     : 0.0f;
+    mark->geometry.length = previous ? hypotLength(point - previous->geometry.end) : 0.0f;
     mark->number = static_cast<int16_t>(last ? std::min(last->number + 100, 30000) : 100);
     appendItem(&record->items, mark);
   });
@@ -344,8 +343,7 @@ float engineDragPointStep(EngineContext* workspace, EngineView* view, DragRecord
     }
     const LineItem* previous = asLine(before);
     mark->geometry.start = mark->geometry.end = point;
-    mark->geometry.length =
-        previous ? std::hypot(point.x - previous->geometry.end.x, point.y - previous->geometry.end.y) : 0.0f;
+    mark->geometry.length = previous ? hypotLength(point - previous->geometry.end) : 0.0f;
     return mark->geometry.length;
   });
 }

@@ -8,6 +8,7 @@
 #include "engine/base/engine_lock.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -90,10 +91,6 @@ bool kindChosen(const SelectionKinds& kinds, const Item* item) {
   return kind >= 0 && kinds[static_cast<size_t>(kind)] != 0;
 }
 
-float distance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // Points along the item (design coordinates): the ends of a straight line,
 // steps along arcs, curves and circles, a box's corners round and back for
 // other items; open is false for the closed outlines.
@@ -127,7 +124,7 @@ std::vector<Point2D> outline(const Item* item, bool* closed) {
               Point2D{con->point.x + kConstructionReach * con->vector.x,
                       con->point.y + kConstructionReach * con->vector.y}};
     }
-    const float radius = std::hypot(con->vector.x, con->vector.y);
+    const float radius = hypotLength(con->vector);
     for (int i = 0; i <= kCircleSamples; ++i) {
       const float a = kTwoPi * static_cast<float>(i) / kCircleSamples;
       points.push_back(Point2D{con->point.x + radius * std::cos(a), con->point.y + radius * std::sin(a)});
@@ -151,18 +148,18 @@ std::vector<Point2D> outline(const Item* item, bool* closed) {
 float engineItemDistance(Point2D q, const Item* item) {
   Point2D nearest;
   float along = 0.0f;
-  if (engineNearestPointOnItem(q, item, &nearest, &along)) return distance(q, nearest);
+  if (engineNearestPointOnItem(q, item, &nearest, &along)) return hypotLength(q - nearest);
   if (const ConItem* con = asCon(item)) {
     if (con->form == 0) {
       const float t = (q.x - con->point.x) * con->vector.x + (q.y - con->point.y) * con->vector.y;
-      return distance(q, Point2D{con->point.x + t * con->vector.x, con->point.y + t * con->vector.y});
+      return hypotLength(q - (Point2D{con->point.x + t * con->vector.x, con->point.y + t * con->vector.y}));
     }
-    return std::fabs(distance(q, con->point) - std::hypot(con->vector.x, con->vector.y));
+    return std::fabs(hypotLength(q - con->point) - hypotLength(con->vector));
   }
   BoundingBox box;
   engineItemBox(item, &box);
   if (box.xmin > box.xmax) {
-    if (const TextItem* text = asText(item)) return distance(q, text->placement.position);
+    if (const TextItem* text = asText(item)) return hypotLength(q - text->placement.position);
     return INFINITY;
   }
   const float dx = std::max({box.xmin - q.x, 0.0f, q.x - box.xmax});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/hint_record.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -32,15 +33,13 @@ namespace {
 
 constexpr int kBezierSamples = 64;
 
-float distanceBetween(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 bool nearestOnSegment(Point2D q, const SegmentGeom& s, Point2D* nearest, float* along) {
   Point2D foot;
   float at = 0.0f, offset = 0.0f;
   projectPointOnSegment(q, s, foot, at, offset);
   if (at <= 0.0f || at >= s.length) {
     // Off the piece: the nearer end.
-    const bool start = distanceBetween(q, s.start) <= distanceBetween(q, s.end);
+    const bool start = hypotLength(q - s.start) <= hypotLength(q - s.end);
     *nearest = start ? s.start : s.end;
     *along = start ? 0.0f : s.length;
     return true;
@@ -58,7 +57,7 @@ bool nearestOnBezier(Point2D q, const Item& item, Point2D* nearest, float* along
     Point2D p;
     const float t = static_cast<float>(i) / kBezierSamples;
     evalCurvePoint(form, t, p);
-    if (distanceBetween(p, q) < best) best = distanceBetween(p, q), bestT = t, *nearest = p;
+    if (hypotLength(p - q) < best) best = hypotLength(p - q), bestT = t, *nearest = p;
   }
   // Length along the curve to the nearest sample, summed over chords.
   float length = 0.0f;
@@ -67,7 +66,7 @@ bool nearestOnBezier(Point2D q, const Item& item, Point2D* nearest, float* along
   for (int i = 1; i <= steps; ++i) {
     Point2D p;
     evalCurvePoint(form, static_cast<float>(i) / kBezierSamples, p);
-    length += distanceBetween(previous, p);
+    length += hypotLength(previous - p);
     previous = p;
   }
   *along = length;
@@ -83,7 +82,6 @@ std::string referenceOf(const ItemWalk* walk, int16_t number) {
   if (reference.size() > kSnapTextLimit) reference.resize(kSnapTextLimit);
   return reference;
 }
-
 
 // One item seen by a walk: a copy in design coordinates and its reference.
 struct WalkedItem {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 
 namespace engine {
 
@@ -116,14 +117,13 @@ void applyEndBridgeCode(LineItem& line, BridgeLayout& l) {
   const bool atStart = code == 252 || code == 254;
   const bool atEnd = code == 253 || code == 254;
   if (g.radius < 0.0f) {
-    const float len = g.length > 0.0f ? g.length
-                                       : std::hypot(g.end.x - g.start.x, g.end.y - g.start.y);
+    const float len = g.length > 0.0f ? g.length : hypotLength(g.end - g.start);
     if (len > 0.0f) {
       const float ux = (g.end.x - g.start.x) / len, uy = (g.end.y - g.start.y) / len;
       if (atStart) g.start = Point2D{g.start.x - ux * b, g.start.y - uy * b};
       if (atEnd) g.end = Point2D{g.end.x + ux * b, g.end.y + uy * b};
     }
-    g.length = std::hypot(g.end.x - g.start.x, g.end.y - g.start.y);
+    g.length = hypotLength(g.end - g.start);
   } else if (g.radius > 0.0f) {
     const float step = b / g.radius * (g.sweep < 0.0f ? -1.0f : 1.0f);
     float a0 = std::atan2(g.start.y - g.centre.y, g.start.x - g.centre.x);

@@ -4,7 +4,9 @@
 // as its coordinates are written out (a - b is {a.x - b.x, a.y - b.y}, v * k
 // is {v.x * k, v.y * k}), so a routine that spelled the coordinates out gets
 // the same floats through these. Lengths take the square root of the float
-// sum of squares, except hypotLength, which is hypot in double precision.
+// sum of squares, except hypotLength, which is hypot in double precision
+// (hypotLengthD and distanceD keep the double result, preciseDistance rounds
+// distanceD once).
 // Nothing here compares with a tolerance: that is pointsCoincide
 // (engine/geometry/points.h) and pointsCoincide3D.
 #include <cmath>
@@ -58,8 +60,25 @@ inline float length(Point2D v) {
 // The length by hypot in double precision, rounded once to float: no float
 // sum of squares to round or overflow. The segment crossings and the curved
 // faces' frames measure with it; their results depend on that rounding.
+inline double hypotLengthD(Point2D v) {
+  return std::hypot(static_cast<double>(v.x), static_cast<double>(v.y));
+}
 inline float hypotLength(Point2D v) {
-  return static_cast<float>(std::hypot(static_cast<double>(v.x), static_cast<double>(v.y)));
+  return static_cast<float>(hypotLengthD(v));
+}
+// The distance from a to b with the coordinate differences taken in double
+// precision, where a float difference would round, then hypot (unrounded).
+// Routines that chain or match points within a tolerance measure with it.
+inline double distanceD(Point2D a, Point2D b) {
+  return std::hypot(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y);
+}
+inline float preciseDistance(Point2D a, Point2D b) {
+  return static_cast<float>(distanceD(a, b));
+}
+// The square of that distance, summed in double precision.
+inline double distanceSquaredD(Point2D a, Point2D b) {
+  const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y;
+  return dx * dx + dy * dy;
 }
 // The left normal: v turned a quarter turn counterclockwise.
 constexpr Point2D perpendicular(Point2D v) {
@@ -110,6 +129,11 @@ constexpr float lengthSquared(Point3D v) {
 inline float length(Point3D v) {
   return std::sqrt(lengthSquared(v));
 }
+// The length with the squares summed in double precision.
+inline double lengthD(Point3D v) {
+  const double x = v.x, y = v.y, z = v.z;
+  return std::sqrt(x * x + y * y + z * z);
+}
 constexpr Point3D lerp(Point3D a, Point3D b, float t) {
   return a + (b - a) * t;
 }
@@ -129,6 +153,43 @@ inline Point2D normalized(Point2D v, float limit) {
 inline Point3D normalized(Point3D v, float limit) {
   const float l = length(v);
   return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
+}
+
+// A plane vector in double precision, for routines whose results depend on
+// their sums and products not rounding to float (lines meeting, solved
+// constraints, look lines). widen and narrow carry a point across.
+struct Vector2D {
+  double x = 0.0, y = 0.0;
+};
+constexpr Vector2D widen(Point2D p) {
+  return {p.x, p.y};
+}
+constexpr Point2D narrow(Vector2D v) {
+  return {static_cast<float>(v.x), static_cast<float>(v.y)};
+}
+constexpr Vector2D operator+(Vector2D a, Vector2D b) {
+  return {a.x + b.x, a.y + b.y};
+}
+constexpr Vector2D operator-(Vector2D a, Vector2D b) {
+  return {a.x - b.x, a.y - b.y};
+}
+constexpr Vector2D operator-(Vector2D v) {
+  return {-v.x, -v.y};
+}
+constexpr Vector2D operator*(Vector2D v, double k) {
+  return {v.x * k, v.y * k};
+}
+constexpr Vector2D operator*(double k, Vector2D v) {
+  return {k * v.x, k * v.y};
+}
+constexpr double dot(Vector2D a, Vector2D b) {
+  return a.x * b.x + a.y * b.y;
+}
+constexpr double cross(Vector2D a, Vector2D b) {
+  return a.x * b.y - a.y * b.x;
+}
+inline double hypotLength(Vector2D v) {
+  return std::hypot(v.x, v.y);
 }
 
 // The plane's points carried into 3D at z = 0 and back (z dropped).

@@ -14,6 +14,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/builtins/builtin_evaluator.h"
 #include "engine/builtins/builtin_families.h"
 #include "engine/builtins/builtin_stacks.h"
@@ -229,7 +230,7 @@ void alignScaleValue(EngineGlobals& g, int) {
   dropNumbers(g, 10);
   const auto unit = [](Point2D from, Point2D to, float* length) {
     const Point2D d{to.x - from.x, to.y - from.y};
-    *length = std::hypot(d.x, d.y);
+    *length = hypotLength(d);
     return *length < kTolerance ? Point2D{} : Point2D{d.x / *length, d.y / *length};
   };
   float lengthP = 0.0f, lengthQ = 0.0f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/geometry/segment_fit.h"
@@ -17,7 +18,6 @@ constexpr float kGuideLength = 100.0f;  // the guide as first tried, from its st
 constexpr float kTolerance = kPointTolerance;
 
 float firstNumberOf(const EngineGlobals& g, int option) { return numberAt(g, parameterSlot(g, option).firstNumber); }
-
 
 float valueOf(const EngineGlobals& g, const char* spelling) {
   return firstNumberOf(g, optionKeywordNumber(spelling));

@@ -36,6 +36,7 @@ struct DimensionLayoutOptions;
 struct EngineView;
 struct Item;
 struct ItemTreeNode;
+struct SectionCursor;
 struct TextItem;
 
 // Measures a text's width and height in the workspace's fonts (the text
@@ -120,6 +121,15 @@ struct SplitCommandHooks {
   void (*drawItem)(ItemTreeNode* section, int16_t number) = nullptr;
 };
 
+// What the undo recorder tells congruent editing, which lives in the
+// geometry commands, while a workspace has congruent instances: before
+// items first..last of a section change (old) and after items were stored
+// there (new).
+struct CongruentEditHooks {
+  void (*itemsChanging)(EngineContext* workspace, ItemTreeNode* section, int16_t first, int16_t last) = nullptr;
+  void (*itemsStored)(EngineContext* workspace, const SectionCursor& cursor, int16_t first, int16_t last) = nullptr;
+};
+
 // What the engine's input loop tells the programs' system values: whether
 // user input waits (#XPENDING) and whether Ctrl was held with the last typed
 // character (#MOUSEMOD). Without them both answer 0.
@@ -180,6 +190,8 @@ struct EngineServices {
   // The split command's part in the splits of stored items, from the
   // geometry commands.
   SplitCommandHooks splitCommand;
+  // Congruent editing's part in the undo recorder, from the geometry commands.
+  CongruentEditHooks congruentEdit;
   // The input loop's answers, from the front end.
   UserInputQueries userInput;
   // The front end's showing of the programs' pull-down menus

@@ -19,6 +19,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
 #include "engine/context/canvas_sheets.h"
+#include "engine/context/congruent_state.h"
 #include "engine/context/cursor.h"
 #include "engine/context/drawing_defaults.h"
 #include "engine/context/engine_services.h"
@@ -284,6 +285,8 @@ struct EngineContext {
   // The workspace's own plot-style table, which the walk over a canvas's
   // sheets draws with; not owned; null: the plot's own table.
   StyleSet* plotStyles = nullptr;
+  RepeatState repeat;              // repeated instances (CONGDEF, CONG, CONGEND)
+  CongruentEditState congruent;    // congruent editing (BEGINCONG .. ENDCONG)
   WorkspaceStatementSwitches statementSwitches;
   // A placed design edited with reference to one of its placements: the
   // placement's item number (hundredths) in the layout's "L1" section, 0

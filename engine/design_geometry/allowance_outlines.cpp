@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
@@ -62,8 +63,6 @@ Item* lastOf(Item* list) {
 Point2D chainStart(const Chain& c) { return pathStart(*c.items); }
 Point2D chainEnd(const Chain& c) { return pathEnd(*lastOf(c.items)); }
 
-float distanceOf(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 Point2D unitTangent(const Item& item, float t) {
   const float a = pathTangentAngle(item, t);
   return {std::cos(a), std::sin(a)};
@@ -94,7 +93,7 @@ Chain* copyChain(const Chain& c) {
 
 bool isClosedList(const Item* list) {
   if (!list) return false;
-  return distanceOf(pathStart(*list), pathEnd(*lastOf(const_cast<Item*>(list)))) <= kContactTolerance;
+  return hypotLength(pathStart(*list) - pathEnd(*lastOf(const_cast<Item*>(list)))) <= kContactTolerance;
 }
 
 // A groove: a user line type whose entry is a V-notch.
@@ -313,13 +312,13 @@ void cutChainAt(Chain* y, std::vector<std::pair<float, Point2D>>& cuts) {
 }
 
 bool endsMeet(Point2D p, const Chain& c, float tolerance) {
-  return distanceOf(p, chainStart(c)) <= tolerance || distanceOf(p, chainEnd(c)) <= tolerance;
+  return hypotLength(p - chainStart(c)) <= tolerance || hypotLength(p - chainEnd(c)) <= tolerance;
 }
 
 void moveClosedChains(float tolerance, Chain** working, Chain** closed) {
   for (Chain* c = *working; c;) {
     Chain* next = c->next;
-    if (c->items && distanceOf(chainStart(*c), chainEnd(*c)) <= tolerance) {
+    if (c->items && hypotLength(chainStart(*c) - chainEnd(*c)) <= tolerance) {
       unlinkChain(c, working);
       appendChainList(c, closed);
     }
@@ -440,7 +439,7 @@ Item* leftHalfPlane(Point2D p, Point2D q, float reach) {
 float distanceToInterior(const Item* piece, Point2D from) {
   Point2D inside;
   if (!interiorPointOfList(piece, &inside)) return 1e30f;
-  return distanceOf(inside, from);
+  return hypotLength(inside - from);
 }
 
 // Two loops overlap when their items cross or touch and the overlap has area.
@@ -485,7 +484,7 @@ float loopCutGap(const Loop& loop, Item** cutItems) {
   float best = 0.0f;
   for (Point2D c : cutEnds)
     for (Point2D o : offsetEnds)
-      if (const float d = distanceOf(c, o); d >= kContactTolerance && (best == 0.0f || d < best)) best = d;
+      if (const float d = hypotLength(c - o); d >= kContactTolerance && (best == 0.0f || d < best)) best = d;
   return best;
 }
 
@@ -517,7 +516,7 @@ void separateOverlappingLoops(Loop* a, Loop* b) {
       findMeeting(cutsA, signA, cutsB, signB, scale, far, kFirstOffset, stop, overlap.get(), &q);
   Item* newA = nullptr;
   Item* newB = nullptr;
-  if (found && distanceOf(p, q) > kContactTolerance) {
+  if (found && hypotLength(p - q) > kContactTolerance) {
     ItemListPtr half(leftHalfPlane(p, q, kCutReach * (gapA + gapB)));
     ItemListPtr left(combineLargest(overlap.get(), half.get(), kRegionOverlap));
     ItemListPtr right(combineLargest(overlap.get(), half.get(), kRegionWithout));
@@ -575,7 +574,7 @@ void joinBendChains(EngineContext* workspace, Chain* cuts, Chain** bends, Chain*
         if (chainLength(*other) <= 2.0f * chainLength(*chain)) continue;
         for (int otherEnd = 0; otherEnd < 2; ++otherEnd) {
           const Point2D q = otherEnd == 0 ? chainStart(*other) : chainEnd(*other);
-          if (distanceOf(p, q) > kCandidateTolerance) continue;
+          if (hypotLength(p - q) > kCandidateTolerance) continue;
           Point2D in = otherEnd == 0 ? unitTangent(*other->items, 0.0f) : unitTangent(*lastOf(other->items), 1.0f);
           if (otherEnd == 1) in = {-in.x, -in.y};
           if (out.x * in.x + out.y * in.y <= kCosThreeDegrees) continue;

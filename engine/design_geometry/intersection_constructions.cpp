@@ -39,7 +39,7 @@ bool statusBlank() { return engineStatus().statusCode.isBlank(); }
 
 bool fallbackAllowed() {
   const EngineContext* workspace = currentWorkspace();
-  return workspace && (workspace->status & 0xff00) != 0;
+  return workspace && ((workspace->status & 0xff00) != 0 || workspace->rebuilding != 0);
 }
 
 float circumference(const SegmentGeom& s) { return isStraight(s) ? 0.0f : kFullTurn * s.radius; }

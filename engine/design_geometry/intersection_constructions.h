@@ -33,7 +33,7 @@ int itemIntersectionPoint(const Item& a, const Item& b, int selector, Point2D& o
 void segmentIntersectionChoice(const SegmentGeom& a, const SegmentGeom& b, bool aUnbounded, bool bUnbounded,
                                int mode, Point2D& out);
 // segmentIntersectionChoice; when the current workspace allows it (the upper
-// byte of its status word set) a failure is retried unbounded and then
+// byte of its status word set, or the design rebuild's flag) a failure is retried unbounded and then
 // answered by the nearest point (two lines have none). Such a point is marked.
 void segmentIntersectionOrNearest(const SegmentGeom& a, const SegmentGeom& b, bool aUnbounded, bool bUnbounded,
                                   int mode, Point2D& out);

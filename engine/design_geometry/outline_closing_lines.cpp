@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/outline_items.h"
@@ -40,8 +41,6 @@ constexpr float kTolerance = kPointTolerance;
 constexpr float kLoopClearance = 0.02f;
 constexpr int16_t kNoBaseType = 32767;  // an entry without a base type
 constexpr const char* kClosingGenTypes = "1..9,13,15,16,223..224,251..256,261,267..270";
-
-float distanceOf(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 Point2D unitTangentAt(const Item& item, float t) {
   const float a = pathTangentAngle(item, t);
@@ -146,7 +145,7 @@ bool cutLineNearGrooveGap(EngineContext* workspace, const Item& a, const Item& b
   const Point2D e = pathEnd(a);
   const Point2D s = pathStart(b);
   const Point2D m{(e.x + s.x) / 2.0f, (e.y + s.y) / 2.0f};
-  const float radius = std::min(distanceOf(e, s), 0.42f * w) + 0.1f * w + 0.05f;
+  const float radius = std::min(hypotLength(e - s), 0.42f * w) + 0.1f * w + 0.05f;
   for (const Item* item = treeItems(tree); item; item = item->next) {
     if (!isPathItem(item)) continue;
     bool cuts = item->typeCode == 1;
@@ -229,7 +228,7 @@ Item* allowanceBridgeLines(EngineContext* workspace, int n, ItemTreeNode* tree, 
       const Item& b = *items[(i + 1) % items.size()];
       const Point2D e = pathEnd(a);
       const Point2D s = pathStart(b);
-      if (distanceOf(e, s) < gap) continue;
+      if (hypotLength(e - s) < gap) continue;
       CurveHit hits[kMaxPairHits];
       if (intersectPathItems(a, b, kTolerance, hits) > 0) continue;
       if (cutLineNearGrooveGap(workspace, a, b, loop.items.get(), tree)) continue;

@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
@@ -58,13 +59,11 @@ bool pointsCoincide(Point2D p, Point2D q) {
          std::fabs(static_cast<double>(p.y) - q.y) < kPointTol;
 }
 
-float distance(Point2D p, Point2D q) {
-  return static_cast<float>(std::hypot(static_cast<double>(p.x) - q.x, static_cast<double>(p.y) - q.y));
-}
-
 bool isArc(const SegmentGeom& s) { return !isStraight(s); }
 
-float chord(const SegmentGeom& s) { return distance(s.start, s.end); }
+float chord(const SegmentGeom& s) {
+  return preciseDistance(s.start, s.end);
+}
 
 Point2D midOf(const SegmentGeom& s) {
   Point2D m;
@@ -92,7 +91,7 @@ float distanceToSegment(Point2D p, const SegmentGeom& s) {
   const float along = std::clamp(pr.along, 0.0f, s.length);
   Point2D q;
   pointAtDistanceOnSegment(s, along, q);
-  return std::min({distance(p, q), distance(p, s.start), distance(p, s.end)});
+  return std::min({preciseDistance(p, q), preciseDistance(p, s.start), preciseDistance(p, s.end)});
 }
 
 bool sameEnds(const SegmentGeom& a, const SegmentGeom& b) {
@@ -208,7 +207,7 @@ Nearest nearestOnCurve(const CurveForm& form, Point2D p) {
     Point2D q;
     const float t = static_cast<float>(i) / kSamples;
     evalCurvePoint(form, t, q);
-    const float d = distance(p, q);
+    const float d = preciseDistance(p, q);
     if (d < best.dist) {
       best = {t, q, d};
       bestIndex = i;
@@ -221,7 +220,7 @@ Nearest nearestOnCurve(const CurveForm& form, Point2D p) {
     Point2D q1, q2;
     evalCurvePoint(form, m1, q1);
     evalCurvePoint(form, m2, q2);
-    if (distance(p, q1) < distance(p, q2)) {
+    if (preciseDistance(p, q1) < preciseDistance(p, q2)) {
       hi = m2;
     } else {
       lo = m1;
@@ -230,7 +229,7 @@ Nearest nearestOnCurve(const CurveForm& form, Point2D p) {
   Point2D q;
   const float t = 0.5f * (lo + hi);
   evalCurvePoint(form, t, q);
-  if (distance(p, q) < best.dist) best = {t, q, distance(p, q)};
+  if (preciseDistance(p, q) < best.dist) best = {t, q, preciseDistance(p, q)};
   return best;
 }
 
@@ -359,7 +358,9 @@ void classifySegmentOverlap(const OverlapCheck& check, bool include, const Segme
   if (pf.offset <= tau && pe.offset <= tau && anyEndsCoincide(a, b)) {
     const float bb = 0.1f * std::min(la, lb) + kPointTol;
     if (std::max(pf.offset, pe.offset) > bb) return;
-    auto nearAEnd = [&](Point2D p) { return distance(p, a.start) <= bb || distance(p, a.end) <= bb; };
+    auto nearAEnd = [&](Point2D p) {
+      return preciseDistance(p, a.start) <= bb || preciseDistance(p, a.end) <= bb;
+    };
     if (nearAEnd(b.start) && nearAEnd(b.end) && !segmentsShareGeometry(a, b)) return;
   }
   if (isArc(a) && isArc(b)) {
@@ -542,8 +543,10 @@ void classifyCurveOverlap(EngineContext* workspace, const OverlapCheck& check, I
   }
   const Point2D runStart = qPoint(c), runEnd = qPoint(e);
   const Point2D qs = curveItemStart(*q), qe = curveItemEnd(*q);
-  const bool reachesStart = c <= 0.0002f || distance(qs, runStart) < kPointTol || distance(qs, runStart) < nc.dist;
-  const bool reachesEnd = e >= 0.9998f || distance(qe, runEnd) < kPointTol || distance(qe, runEnd) < ne.dist;
+  const bool reachesStart =
+      c <= 0.0002f || preciseDistance(qs, runStart) < kPointTol || preciseDistance(qs, runStart) < nc.dist;
+  const bool reachesEnd =
+      e >= 0.9998f || preciseDistance(qe, runEnd) < kPointTol || preciseDistance(qe, runEnd) < ne.dist;
   (void)lq;
   if (reachesStart && reachesEnd) {
     code = 1;

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/design_plot/item_labels.h"
 #include "engine/context/view.h"
 #include "engine/geometry/segments.h"
@@ -21,14 +22,12 @@ namespace {
 
 constexpr float kNoAngle = 1.0e10f;
 
-float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 std::array<Point2D, 4> controlsOf(const BezierItem& b) { return {b.start, b.control1, b.control2, b.end}; }
 
 // The tip of the arrow (60% along) and the unit direction there.
 void arrowTip(const SegmentGeom& s, Point2D& tip, Point2D& direction) {
   if (s.radius <= 0.0f) {
-    const float len = distance(s.start, s.end);
+    const float len = hypotLength(s.end - s.start);
     tip = Point2D{s.start.x + 0.6f * (s.end.x - s.start.x), s.start.y + 0.6f * (s.end.y - s.start.y)};
     direction = len > 0.0f ? Point2D{(s.end.x - s.start.x) / len, (s.end.y - s.start.y) / len} : Point2D{1.0f, 0.0f};
     return;
@@ -65,7 +64,7 @@ void drawSegmentMarks(EngineView* view, PlotContext* plot, const ViewDisplayOpti
 }
 
 void drawBezierArrow(EngineView* view, PlotContext* plot, const BezierItem& b, int32_t pen) {
-  if (distance(b.start, b.end) <= 0.3f * plotSymbolSize(*plot)) return;  // a closed curve
+  if (hypotLength(b.end - b.start) <= 0.3f * plotSymbolSize(*plot)) return;  // a closed curve
   Point2D before;
   Point2D after;
   curvePointsAround(0.6f, controlsOf(b), before, after);
@@ -89,7 +88,7 @@ void drawPointMarkPlain(EngineView* view, const Item* item, StyleSet* styles, Po
 void drawDirectionArrow(EngineView* view, PlotContext* plot, const SegmentGeom& segment, bool force, int32_t pen) {
   const float d = 1.2f * plotSymbolSize(*plot);
   const float length = segment.radius > 0.0f ? std::fabs(segment.sweep) * segment.radius
-                                             : distance(segment.start, segment.end);
+                                             : hypotLength(segment.end - segment.start);
   if (length <= 0.25f * d && !force) return;
   Point2D tip;
   Point2D dir;

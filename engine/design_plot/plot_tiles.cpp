@@ -8,6 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/design_plot/line_marks.h"
@@ -441,7 +442,7 @@ void drawTileFrame(EngineView* view, PlotContext* plot, bool showNumber, int32_t
     segment.start = from;
     segment.end = centre;
     segment.radius = -1.0f;
-    segment.length = std::hypot(centre.x - from.x, centre.y - from.y);
+    segment.length = hypotLength(centre - from);
     drawDirectionArrow(view, plot, segment, true, kFramePen);
   }
   drawLineBetween(view, plot, kFramePen, Point2D{tile.xmin, tile.ymin}, Point2D{tile.xmax, tile.ymin});

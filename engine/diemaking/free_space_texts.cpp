@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/geometry/segment_intersection.h"
@@ -92,7 +93,7 @@ void stopRays(const SegmentGeom& segment, Point2D origin, const Point2D directio
     Point2D hits[2];
     const int count = intersectSegments(ray, segment, hits[0], hits[1]);
     for (int h = 0; h < count && h < 2; ++h) {
-      const float distance = std::hypot(hits[h].x - origin.x, hits[h].y - origin.y);
+      const float distance = hypotLength(hits[h] - origin);
       if (distance < rays.lengths[r]) rays.lengths[r] = distance;
     }
   }

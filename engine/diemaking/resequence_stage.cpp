@@ -13,6 +13,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
@@ -69,8 +70,6 @@ Point2D endOf(const Item* item) {
   if (const LineItem* line = asLine(item)) return line->geometry.end;
   return asBezier(item)->end;
 }
-
-float distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 // --- the graph of paths ---------------------------------------------------------
 
@@ -231,7 +230,7 @@ bool pairNearestNodes(Graph& g, const std::deque<int>& odd, Pairing& p, int& u, 
       if (count < 3 ? g.node(b).component == g.node(a).component : g.node(b).component == 0) continue;
       const Point2D pa = g.node(a).position, pb = g.node(b).position;
       if (!(std::fabs(pa.x - pb.x) < best && std::fabs(pa.y - pb.y) < best)) continue;
-      const float h = distance(pa, pb);
+      const float h = hypotLength(pa - pb);
       if (h >= best) continue;
       if (h < t) {
         u = a;
@@ -276,7 +275,9 @@ std::vector<int> searchBestPairing(Graph& g, const std::vector<int>& nodes, bool
       if (placed[static_cast<size_t>(i)]) continue;
       for (int j = 0; j < k; ++j) {
         if (j == i || placed[static_cast<size_t>(j)]) continue;
-        const float step = exit >= 0 ? distance(pos(exit), pos(i)) : hasStart ? distance(start, pos(i)) : 0.0f;
+        const float step = exit >= 0  ? hypotLength(pos(exit) - pos(i))
+                           : hasStart ? hypotLength(start - pos(i))
+                                      : 0.0f;
         const float total = cost + step;
         if (!(total < best)) continue;
         if (left == 2) {
@@ -384,7 +385,7 @@ bool isOpenList(const std::vector<Item*>& items) {
     seen = true;
     last = endOf(item);
   }
-  const float gap = distance(first, last);
+  const float gap = hypotLength(first - last);
   return gap >= kJoin && (items.size() <= 4 || gap > 7.0f);
 }
 
@@ -543,7 +544,7 @@ void runResequence(ScanFilterNode* stage, ResequenceState& state) {
     odd.push_front(fresh);
   }
   if (odd.size() == 2 && hasStart &&
-      distance(g.node(odd[1]).position, start) < distance(g.node(odd[0]).position, start))
+      hypotLength(g.node(odd[1]).position - start) < hypotLength(g.node(odd[0]).position - start))
     std::swap(odd[0], odd[1]);
 
   int first = odd.empty() ? even.front() : odd.front();

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/diemaking/tool_path_stages.h"
 #include "engine/diemaking/tool_path_stages_internal.h"
 #include "engine/geometry/item_list.h"
@@ -147,7 +148,7 @@ void flushToolOutline(ScanFilterNode* stage) {
 }  // namespace
 
 Point2D unitFrom(Point2D from, Point2D to) {
-  const float d = std::hypot(to.x - from.x, to.y - from.y);
+  const float d = hypotLength(to - from);
   if (d <= 0.0f) return {1.0f, 0.0f};
   return {(to.x - from.x) / d, (to.y - from.y) / d};
 }
@@ -164,19 +165,19 @@ Point2D leftNormalAt(const SegmentGeom& g, bool atEnd) {
 void moveSegmentEndTo(SegmentGeom& g, Point2D p) {
   if (isStraight(g)) {
     g.end = p;
-    g.length = std::hypot(p.x - g.start.x, p.y - g.start.y);
+    g.length = hypotLength(p - g.start);
     return;
   }
   const float change = normalizeAngle(double(angleAboutCentre(g.centre, p)) - angleAboutCentre(g.centre, g.end));
   g.sweep += change;
   g.end = p;
-  g.length = std::fabs(g.sweep) * std::hypot(p.x - g.centre.x, p.y - g.centre.y);
+  g.length = std::fabs(g.sweep) * hypotLength(p - g.centre);
 }
 
 void moveSegmentStartTo(SegmentGeom& g, Point2D p) {
   if (isStraight(g)) {
     g.start = p;
-    g.length = std::hypot(g.end.x - p.x, g.end.y - p.y);
+    g.length = hypotLength(g.end - p);
     return;
   }
   const float change = normalizeAngle(double(angleAboutCentre(g.centre, p)) - angleAboutCentre(g.centre, g.start));

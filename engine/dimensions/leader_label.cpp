@@ -160,7 +160,7 @@ int16_t chooseLabelAnchor(Point2D tip, Point2D point, float angle, int16_t longF
   const float l = longFlag == 1 ? 0.0f : -g;
   // The normal component of a vector as long as V at the fixed 80 degrees.
   constexpr float kSteep = 1.3962632f;
-  const float k = std::hypot(v.x, v.y) * (-std::cos(kSteep) * std::sin(angle) + std::sin(kSteep) * std::cos(angle));
+  const float k = hypotLength(v) * (-std::cos(kSteep) * std::sin(angle) + std::sin(kSteep) * std::cos(angle));
   if (g > m && g > o && g > l) return g > k ? 7 : (m > 0.0f ? 3 : 5);
   if (o > m && o > g && o > l) return 5;
   if (l > m && l > g && l > o) return l > k ? 1 : (o > 0.0f ? 5 : 3);

@@ -7,6 +7,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/base/workspace_reading.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/drawing/font_table.h"
@@ -73,7 +74,7 @@ float insidePiece(const Chord& c, const Item* area, Point2D& middle) {
   for (const Item* it = area; it; it = it->next)
     if (const LineItem* line = asLine(it)) crossings(c, *line, ts);
   std::sort(ts.begin(), ts.end());
-  const double length = std::hypot(c.to.x - c.from.x, c.to.y - c.from.y);
+  const double length = hypotLength(c.to - c.from);
   double bestFrom = 0.0, bestTo = 0.0, runFrom = -1.0;
   bool bestHoldsMiddle = false;
   for (size_t i = 0; i + 1 <= ts.size(); ++i) {
@@ -223,7 +224,7 @@ void updateDimensionText(EngineContext* workspace, DimensionItem& dim) {
   if (dim.dimensionKind != 5 && dim.dimensionKind != 7 && dim.dimensionKind != 8) return;
   const Point2D a = dim.points[0];
   const Point2D b = dim.points[1];
-  float value = std::hypot(b.x - a.x, b.y - a.y);
+  float value = hypotLength(b - a);
   if (dim.dimensionKind == 8) value *= 2.0f;
   dim.value = value;
   if (!measureDimensionText(workspace, dim)) return;

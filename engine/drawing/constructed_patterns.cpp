@@ -129,7 +129,7 @@ Zipper zipperOf(const LineTypeEntry& e, float s, bool mirrored) {
 // The fillet arc of radius r about c from p to q through its middle.
 void filletArc(Point2D c, float r, Point2D p, Point2D q, std::vector<SegmentGeom>& out) {
   Point2D m{p.x - c.x + q.x - c.x, p.y - c.y + q.y - c.y};
-  const float len = std::hypot(m.x, m.y);
+  const float len = hypotLength(m);
   if (len < 1e-6f || pointsCoincide(p, q)) return;
   SegmentGeom g;
   arcThroughThreePoints(p, {c.x + m.x / len * r, c.y + m.y / len * r}, q, g);

@@ -1,6 +1,9 @@
 #include "engine/drawing/user_line_types.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
 
@@ -209,6 +213,280 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
   clearStatus(engineStatus());
   workspace->lineTypes.clear();
   return slot + kFirstUserCode;
+}
+
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+constexpr int kLastUserCode = 79;
+constexpr std::size_t kListTextLimit = 132;
+
+// A member of definition n; found false (and 0) when it is missing.
+float memberNumber(VariableWorkspace* ws, int n, const char* member, bool* found = nullptr) {
+  float value = 0.0f;
+  const bool ok = getNumberVariable(ws, engineStatus().statusCode, group(n) + member, value) == 1;
+  clearStatus(engineStatus());
+  if (found) *found = ok;
+  return ok ? value : 0.0f;
+}
+
+bool hasMember(VariableWorkspace* ws, int n, const char* member) {
+  bool found = false;
+  (void)memberNumber(ws, n, member, &found);
+  return found;
+}
+
+std::string memberText(VariableWorkspace* ws, int n, const char* member) {
+  std::string value;
+  if (getStringVariableStd(ws, engineStatus().statusCode, group(n) + member, value) != 1) value.clear();
+  clearStatus(engineStatus());
+  return value;
+}
+
+int typeCount(VariableWorkspace* ws, bool* found = nullptr) {
+  float count = 0.0f;
+  const bool ok = getNumberVariable(ws, engineStatus().statusCode, "TYPES.NTYPE", count) == 1;
+  clearStatus(engineStatus());
+  if (found) *found = ok;
+  return ok ? static_cast<int>(std::lround(count)) : 0;
+}
+
+bool near(float a, float b) { return std::fabs(a - b) < kPointTolerance; }
+
+// The kinds recognised by a member of their own, in the order tested.
+constexpr int kMemberKinds[] = {-1, -2, -3, -4, -5, -6, -7, -8, -9, -10, -12, -13, -14};
+
+// The rule values and the label (over the stored label's length).
+bool matchRuleParameters(VariableWorkspace* ws, int n, const LineTypeDefinition& d) {
+  if (!near(memberNumber(ws, n, "RULHT"), nthListNumber(d.rules, 1)) ||
+      !near(memberNumber(ws, n, "RCOST"), nthListNumber(d.rules, 2)) ||
+      !near(memberNumber(ws, n, "ROTARY"), nthListNumber(d.rules, 3)))
+    return false;
+  if (hasMember(ws, n, "NOMSPA") && hasMember(ws, n, "ACTSPA") && hasMember(ws, n, "CYLDIA")) {
+    if (!near(nthListNumber(d.rules, 4), 1.0f) || !near(memberNumber(ws, n, "NOMSPA"), nthListNumber(d.rules, 5)) ||
+        !near(memberNumber(ws, n, "ACTSPA"), nthListNumber(d.rules, 6)) ||
+        !near(memberNumber(ws, n, "CYLDIA"), nthListNumber(d.rules, 7)))
+      return false;
+  } else if (!near(nthListNumber(d.rules, 4), 0.0f)) {
+    return false;
+  }
+  const std::string stored = memberText(ws, n, "LABEL$");
+  return d.label.compare(0, stored.size(), stored) == 0 && d.label.size() >= stored.size();
+}
+
+bool sameDesign(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void appendNumberText(std::string& text, float value) {
+  if (!text.empty()) text += ' ';
+  char buffer[48];
+  std::snprintf(buffer, sizeof buffer, " %7.4f", static_cast<double>(value));
+  text += buffer;
+  if (text.size() > kListTextLimit) text.resize(kListTextLimit);
+}
+
+bool findLineTypeIndex(EngineContext* workspace, std::string_view name, int code, bool byName, int& n) {
+  n = 0;
+  if (!workspace) return false;
+  VariableWorkspace* ws = &workspace->variables.store;
+  bool found = false;
+  const int count = typeCount(ws, &found);
+  if (!found) return false;
+  for (int i = 1; i <= count; ++i) {
+    if (byName ? memberText(ws, i, "NAME$") == name
+               : static_cast<int>(std::lround(memberNumber(ws, i, "TCODE"))) == code) {
+      n = i;
+      return true;
+    }
+  }
+  return false;
+}
+
+std::string lineTypeNameByCode(EngineContext* workspace, int code) {
+  int n = 0;
+  if (!findLineTypeIndex(workspace, {}, code, false, n)) return {};
+  return memberText(&workspace->variables.store, n, "NAME$");
+}
+
+int lineTypeIndexOfCode(EngineContext* workspace, int code) {
+  if (!workspace) return 0;
+  VariableWorkspace* ws = &workspace->variables.store;
+  for (int n = 1;; ++n) {
+    bool found = false;
+    const float tcode = memberNumber(ws, n, "TCODE", &found);
+    if (!found) return 0;
+    if (static_cast<int>(std::lround(tcode)) == code) return n;
+  }
+}
+
+int findFreeUserLineType(EngineContext* workspace) {
+  std::vector<bool> used(kLastUserCode + 1, false);
+  if (workspace && workspace->root) {
+    forEachItemBelow(workspace->root, [&](const Item* item) {
+      if ((item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && item->typeCode > kFirstUserCode &&
+          item->typeCode <= kLastUserCode)
+        used[static_cast<std::size_t>(item->typeCode)] = true;
+    });
+  }
+  for (int code = kFirstUserCode + 1; code <= kLastUserCode; ++code) {
+    if (!used[static_cast<std::size_t>(code)]) return code;
+  }
+  return kLastUserCode + 1;
+}
+
+bool readLineTypeDefinition(EngineContext* workspace, int n, LineTypeDefinition& out) {
+  const std::string given = out.name;
+  out = LineTypeDefinition{};
+  if (!workspace) return false;
+  VariableWorkspace* ws = &workspace->variables.store;
+  bool foundByName = false;
+  if (!given.empty()) {
+    int index = 0;
+    foundByName = findLineTypeIndex(workspace, given, 0, true, index);
+    if (foundByName) n = index;
+    else if (n < 1) return false;
+  }
+  if (n < 1 || n > typeCount(ws)) return false;
+  out.name = memberText(ws, n, "NAME$");
+  out.help = memberText(ws, n, "HLP$");
+  out.label = memberText(ws, n, "LABEL$");
+  // The rule values, with the flag that says the rotary ones follow.
+  appendNumberText(out.rules, memberNumber(ws, n, "RULHT"));
+  appendNumberText(out.rules, memberNumber(ws, n, "RCOST"));
+  appendNumberText(out.rules, memberNumber(ws, n, "ROTARY"));
+  const bool rotary = hasMember(ws, n, "NOMSPA");
+  appendNumberText(out.rules, rotary ? 1.0f : 0.0f);
+  appendNumberText(out.rules, memberNumber(ws, n, "NOMSPA"));
+  appendNumberText(out.rules, memberNumber(ws, n, "ACTSPA"));
+  appendNumberText(out.rules, memberNumber(ws, n, "CYLDIA"));
+  out.kind = static_cast<int>(std::lround(memberNumber(ws, n, "GENTP")));
+  bool negative = false;
+  for (int kind : kMemberKinds) {
+    if (hasMember(ws, n, kindMembers(kind)->first)) {
+      out.kind = kind;
+      negative = true;
+      break;
+    }
+  }
+  if (!negative && !memberText(ws, n, "WNAME$").empty()) {
+    out.kind = -11;
+    negative = true;
+  }
+  if (!negative && hasMember(ws, n, "TACKBR")) {
+    out.first = std::to_string(static_cast<int>(std::lround(memberNumber(ws, n, "TACKBR"))));
+    return foundByName || given.empty();
+  }
+  if (negative) {
+    const KindMembers* k = kindMembers(out.kind);
+    // An edge band keeps no value of its own (EDGEBD is stored as 0).
+    appendNumberText(out.first, out.kind == -13 ? 0.0f : memberNumber(ws, n, k->first));
+    appendNumberText(out.first, memberNumber(ws, n, "BURNTP"));
+    appendNumberText(out.first, memberNumber(ws, n, "WIDTH"));
+    appendNumberText(out.first, memberNumber(ws, n, "SLOT"));
+    if (out.kind == -12 || out.kind == -13) {
+      char colour[16];
+      std::snprintf(colour, sizeof colour, " %d", static_cast<int>(std::lround(memberNumber(ws, n, "COLOR"))));
+      out.second = colour;
+      if (out.kind == -13) out.design = memberText(ws, n, "WNAME$");
+    } else {
+      for (const char* member : k->second) appendNumberText(out.second, memberNumber(ws, n, member));
+      if (out.kind == -1 && hasMember(ws, n, "RUN2") && hasMember(ws, n, "WIDTH2")) {
+        appendNumberText(out.second, memberNumber(ws, n, "RUN2"));
+        appendNumberText(out.second, memberNumber(ws, n, "WIDTH2"));
+      }
+      if (out.kind == -11) out.design = memberText(ws, n, "WNAME$");
+    }
+  } else if (out.kind != 19 && hasMember(ws, n, "CUT")) {
+    for (const char* member : {"CUT", "GAP", "LAND", "GAPTP", "LANEND", "LAND2"})
+      appendNumberText(out.first, memberNumber(ws, n, member));
+    appendNumberText(out.second, memberNumber(ws, n, "BURNTP"));
+    appendNumberText(out.second, memberNumber(ws, n, "SLOT"));
+  }
+  return foundByName;
+}
+
+bool matchLineTypeRecord(EngineContext* workspace, int n, const LineTypeDefinition& d) {
+  VariableWorkspace* ws = &workspace->variables.store;
+  if (!matchRuleParameters(ws, n, d)) return false;
+  if (d.kind >= 0) {
+    if (!near(memberNumber(ws, n, "BURNTP"), nthListNumber(d.second, 1)) ||
+        !near(memberNumber(ws, n, "SLOT"), nthListNumber(d.second, 2)) ||
+        static_cast<int>(std::lround(memberNumber(ws, n, "GENTP"))) != d.kind)
+      return false;
+    const char* const cut[] = {"CUT", "GAP", "LAND", "GAPTP", "LANEND"};
+    bool all = true;
+    for (const char* member : cut) all = all && hasMember(ws, n, member);
+    if (all) {
+      for (int i = 0; i < 5; ++i) {
+        if (!near(memberNumber(ws, n, cut[i]), nthListNumber(d.first, i + 1))) return false;
+      }
+    }
+    return true;
+  }
+  const KindMembers* k = kindMembers(d.kind);
+  if (!k) return false;
+  if (!near(memberNumber(ws, n, "BURNTP"), nthListNumber(d.first, 2)) ||
+      !near(memberNumber(ws, n, "WIDTH"), nthListNumber(d.first, 3)) ||
+      !near(memberNumber(ws, n, "SLOT"), nthListNumber(d.first, 4)))
+    return false;
+  switch (d.kind) {
+    case -8:
+      return hasMember(ws, n, "SIDBEV");
+    case -11:
+      return sameDesign(memberText(ws, n, "WNAME$"), d.design);
+    case -13:
+      return hasMember(ws, n, "EDGEBD") && near(memberNumber(ws, n, "EDGEBD"), nthListNumber(d.first, 1)) &&
+             sameDesign(memberText(ws, n, "WNAME$"), d.design) &&
+             near(memberNumber(ws, n, "COLOR"), nthListNumber(d.second, 1));
+    case -12:
+      // The tear tape against the values it was written from.
+      return hasMember(ws, n, "TEARTP") && near(memberNumber(ws, n, "TEARTP"), nthListNumber(d.first, 1)) &&
+             near(memberNumber(ws, n, "COLOR"), nthListNumber(d.second, 1));
+    default:
+      break;
+  }
+  bool found = false;
+  if (!near(memberNumber(ws, n, k->first, &found), nthListNumber(d.first, 1)) || !found) return false;
+  // ZIPPER and EPERF compare all their further values, the others the first.
+  const std::size_t compared = d.kind == -1 || d.kind == -6 ? k->second.size() : std::min<std::size_t>(1, k->second.size());
+  for (std::size_t i = 0; i < compared; ++i) {
+    if (!near(memberNumber(ws, n, k->second[i]), nthListNumber(d.second, static_cast<int>(i) + 1))) return false;
+  }
+  if (d.kind == -9 || d.kind == -10 || d.kind == -14) {
+    if (!near(memberNumber(ws, n, "VSIDE"), nthListNumber(d.second, 2))) return false;
+  }
+  return true;
+}
+
+int matchLineTypeDefinition(EngineContext* workspace, bool newCode, const LineTypeDefinition& definition) {
+  if (!workspace) return kFirstUserCode + 1;
+  if (newCode) return findFreeUserLineType(workspace);
+  VariableWorkspace* ws = &workspace->variables.store;
+  const int count = typeCount(ws);
+  for (int n = 1; n <= count; ++n) {
+    if (matchLineTypeRecord(workspace, n, definition)) {
+      const int code = static_cast<int>(std::lround(memberNumber(ws, n, "TCODE")));
+      if (!engineStatus().statusCode.isBlank()) {
+        clearStatus(engineStatus());
+        return kFirstUserCode + 1;
+      }
+      return code;
+    }
+  }
+  if (!engineStatus().statusCode.isBlank()) {
+    clearStatus(engineStatus());
+    return kFirstUserCode + 1;
+  }
+  return count + kFirstUserCode + 1;
 }
 
 }  // namespace engine

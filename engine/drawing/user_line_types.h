@@ -1,6 +1,7 @@
 #pragma once
 // Defining user line types by name: the group "TYPES.TP<n>." of a type
 // with its code (n + 40), name, help text, general type and label.
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -27,5 +28,46 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
 // The number at a 1-based position of a blank-separated list (negative:
 // counted from the end); 0 when there is none (found false).
 float nthListNumber(std::string_view text, int position, bool* found = nullptr);
+// Appends a blank (when the text is not empty) and the number as " %7.4f";
+// the text is cut at 132 characters.
+void appendNumberText(std::string& text, float value);
+
+// A definition in the form defineUserLineType takes.
+struct LineTypeDefinition {
+  std::string name;
+  std::string help;
+  int kind = 0;
+  std::string first;   // blank-separated numbers
+  std::string second;
+  std::string rules;   // RULHT RCOST ROTARY f NOMSPA ACTSPA CYLDIA
+  std::string label;
+  std::string design;  // WNAME$
+};
+
+// Definition n read back so that defining it again gives it again; with a
+// name given (out.name not empty) the definition of that name. False when a
+// given name was not found (and n is below 1), or when n exceeds
+// "TYPES.NTYPE"; true when the name was found. Missing members read 0.
+// A tear-tape definition reads TEARTP back as its first value, so that it
+// compares equal to itself.
+bool readLineTypeDefinition(EngineContext* workspace, int n, LineTypeDefinition& out);
+// Whether definition n equals the given one: the rule values and label,
+// then by kind the values it was written from (numbers within 0.005).
+bool matchLineTypeRecord(EngineContext* workspace, int n, const LineTypeDefinition& definition);
+// The code of the first stored definition equal to the given one; without
+// one, NTYPE + 41. With newCode, findFreeUserLineType. A status on the way
+// gives 41 (and is cleared).
+int matchLineTypeDefinition(EngineContext* workspace, bool newCode, const LineTypeDefinition& definition);
+// The index n of the definition of that name (byName) or of TCODE = code;
+// false when "TYPES.NTYPE" is missing or none matches.
+bool findLineTypeIndex(EngineContext* workspace, std::string_view name, int code, bool byName, int& n);
+// The NAME$ of the definition with that TCODE, empty when none.
+std::string lineTypeNameByCode(EngineContext* workspace, int code);
+// n of the first "TYPES.TP<n>.TCODE" equal to the code, 0 when none (the
+// search stops at the first n without TCODE).
+int lineTypeIndexOfCode(EngineContext* workspace, int code);
+// The first code of 41..79 that no line or Bezier item of the design uses;
+// 80 when there is none.
+int findFreeUserLineType(EngineContext* workspace);
 
 }  // namespace engine

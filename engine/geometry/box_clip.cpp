@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 
@@ -16,8 +17,8 @@ void lineSideHits(Point2D p0, Point2D p1, Point2D q0, Point2D q1, std::vector<Po
   const Point2D r{p1.x - p0.x, p1.y - p0.y};
   const Point2D s{q1.x - q0.x, q1.y - q0.y};
   const double denom = static_cast<double>(r.x) * s.y - static_cast<double>(r.y) * s.x;
-  const double lr = std::hypot(r.x, r.y);
-  const double ls = std::hypot(s.x, s.y);
+  const double lr = hypotLength(r);
+  const double ls = hypotLength(s);
   if (lr < kPointTolerance || ls < kPointTolerance) return;
   if (std::fabs(denom) < 1e-9 * lr * ls) return;
   const double qx = q0.x - p0.x;

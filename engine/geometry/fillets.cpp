@@ -233,8 +233,7 @@ void filletArcs(float r, SegmentGeom& a1In, SegmentGeom& a2In, SegmentGeom& arcO
   arcOut = blend;
 }
 
-bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc,
-                    platform::StatusWord& status) {
+void filletSegmentPair(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc, platform::StatusWord& status) {
   const bool line1 = isStraight(s1);
   const bool line2 = isStraight(s2);
   if (line1 && line2) {
@@ -251,6 +250,11 @@ bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc,
   } else {
     filletArcs(r, s1, s2, arc, status);
   }
+}
+
+bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc,
+                    platform::StatusWord& status) {
+  filletSegmentPair(s1, s2, r, arc, status);
   if (status.isBlank()) return true;
   status.clear();
   return false;

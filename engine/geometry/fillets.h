@@ -29,9 +29,12 @@ void filletLineArc(float r, SegmentGeom& l, SegmentGeom& a, SegmentGeom& arc, pl
 void filletArcs(float r, SegmentGeom& a1, SegmentGeom& a2, SegmentGeom& arc, platform::StatusWord& status);
 
 // Picks the construction for the two segments (an arc followed by a line is
-// blended as the reversed pair, and the blend comes back in travel order).
-// Returns true when the fillet was made; on any failure, the warning
-// included, the status word is cleared again and false is returned.
+// blended as the reversed pair, and the blend comes back in travel order),
+// leaving the construction's status in the status word.
+void filletSegmentPair(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc, platform::StatusWord& status);
+// filletSegmentPair; returns true when the fillet was made; on any failure,
+// the warning included, the status word is cleared again and false is
+// returned.
 [[nodiscard]] bool filletSegments(SegmentGeom& s1, SegmentGeom& s2, float r, SegmentGeom& arc,
                                   platform::StatusWord& status);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -18,13 +19,6 @@ constexpr float kFullCircleSweep = 6.2831755f;
 constexpr float kItemTolerance = 0.02f;  // nearest points on Beziers
 
 bool sameBits(Point2D a, Point2D b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-double squaredDistance(Point2D a, Point2D b) {
-  const double dx = double(a.x) - b.x, dy = double(a.y) - b.y;
-  return dx * dx + dy * dy;
-}
-
-double polygonLeg(Point2D a, Point2D b) { return std::sqrt(squaredDistance(a, b)); }
 
 // The point at t of the cubic of four control points, in double: the
 // distances compared near the nearest point differ only in their last
@@ -144,8 +138,9 @@ double nearestPointOnBezier(Point2D q, float tolerance, const Point2D control[4]
   }
   // Then windows around the best parameter, each a third of the one before,
   // until the window holds few steps of the tolerance along the polygon.
-  const double polygon = polygonLeg(control[2], control[3]) + polygonLeg(control[0], control[1]) +
-                         polygonLeg(control[0], control[3]);
+  const double polygon = std::sqrt(distanceSquaredD(control[2], control[3])) +
+                         std::sqrt(distanceSquaredD(control[0], control[1])) +
+                         std::sqrt(distanceSquaredD(control[0], control[3]));
   const double perWidth = polygon * 2.0 / (tolerance > 0.0f ? double(tolerance) : 1e-6);
   double low = std::fmax(0.0, bestT - 0.07), high = std::fmin(1.0, bestT + 0.07);
   constexpr int kMaxPasses = 64;  // the window is below float resolution long before

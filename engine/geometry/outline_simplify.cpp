@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -121,7 +122,7 @@ SegmentGeom arcFromThreePoints(Point2D start, Point2D middle, Point2D end, float
   Point2D d1, d2;
   subtractPoints(start, middle, d1);
   subtractPoints(middle, end, d2);
-  const float l1 = std::hypot(d1.x, d1.y), l2 = std::hypot(d2.x, d2.y);
+  const float l1 = hypotLength(d1), l2 = hypotLength(d2);
   if (l1 <= 0.0f || l2 <= 0.0f) return straightSegment(start, end);
   const float cosine = dotProduct(d1, d2) / (l1 * l2);
   float turn = std::atan2(crossProduct(d1, d2) / (l1 * l2), cosine);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 
@@ -11,8 +12,6 @@ namespace engine {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-double dist(Point2D a, Point2D b) { return std::hypot(double(b.x) - a.x, double(b.y) - a.y); }
 
 bool straight(const SegmentGeom& s) { return s.radius <= 0.0f; }
 
@@ -30,8 +29,8 @@ double angleIntoArc(const SegmentGeom& s, Point2D p) {
 // the piece, with the tolerance beyond each end.
 bool withinPiece(const SegmentGeom& s, Point2D p, float tolerance) {
   if (straight(s)) {
-    const double len = dist(s.start, s.end);
-    if (len <= 0.0) return dist(s.start, p) <= tolerance;
+    const double len = distanceD(s.start, s.end);
+    if (len <= 0.0) return distanceD(s.start, p) <= tolerance;
     const double t = ((double(p.x) - s.start.x) * (double(s.end.x) - s.start.x) +
                       (double(p.y) - s.start.y) * (double(s.end.y) - s.start.y)) / len;
     return t >= -tolerance && t <= len + tolerance;
@@ -120,7 +119,7 @@ int circleCircle(Point2D c1, double r1, Point2D c2, double r2, Point2D out[2], f
 
 SegmentGeom segmentWithSweep(Point2D a, Point2D b, float sweep) {
   SegmentGeom s;
-  if (dist(a, b) <= 0.0) {
+  if (distanceD(a, b) <= 0.0) {
     s.start = a;
     s.end = b;
     s.length = 0.0f;
@@ -132,7 +131,7 @@ SegmentGeom segmentWithSweep(Point2D a, Point2D b, float sweep) {
 
 Point2D segmentTangentAt(const SegmentGeom& s, float d) {
   if (straight(s)) {
-    const double len = dist(s.start, s.end);
+    const double len = distanceD(s.start, s.end);
     if (len <= 0.0) return {1.0f, 0.0f};
     return {float((double(s.end.x) - s.start.x) / len), float((double(s.end.y) - s.start.y) / len)};
   }

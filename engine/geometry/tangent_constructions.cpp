@@ -42,7 +42,7 @@ float tangentExitAngle(Point2D centre, float& r, Point2D point) {
   r = -r;
   const float radius = std::fabs(r);
   const Point2D v{point.x - centre.x, point.y - centre.y};
-  const float d = std::hypot(v.x, v.y);
+  const float d = hypotLength(v);
   Point2D t = centre;
   if (d > radius && d > 0.0f) {
     const float base = std::atan2(v.y, v.x);

@@ -18,9 +18,6 @@ using Kind = ConstructionElementKind;
 
 // Lengths by hypot (hypotLength), which keeps the tangent constructions'
 // rounding.
-float dist(Point2D a, Point2D b) {
-  return hypotLength(a - b);
-}
 Point2D unit(Point2D a) {
   const float l = hypotLength(a);
   return l > 0.0f ? (a * (1.0f / l)) : Point2D{};
@@ -54,7 +51,7 @@ SegmentGeom straight(Point2D a, Point2D b) {
   s.radius = -1.0f;
   s.start = a;
   s.end = b;
-  s.length = dist(a, b);
+  s.length = hypotLength(a - b);
   return s;
 }
 
@@ -134,7 +131,7 @@ SegmentGeom offsetElement(const ConstructionElement& e, int which, int size, flo
 
 int pointSideOfSegment(const SegmentGeom& segment, Point2D p) {
   if (segment.radius < 0.0f) return cross(segment.end - segment.start, p - segment.start) > 0.0f ? 1 : -1;
-  const bool inside = dist(p, segment.centre) <= segment.radius;
+  const bool inside = hypotLength(p - segment.centre) <= segment.radius;
   return (inside && segment.sweep > 0.0f) || (!inside && segment.sweep < 0.0f) ? 1 : -1;
 }
 
@@ -193,7 +190,7 @@ int circleTangentToTwo(int code, const ConstructionElement& e1, const Constructi
 
 bool commonTangentDirection(float r1, Point2D c1, float r2, Point2D c2, int code, Point2D* normal) {
   const int size = std::abs(code);
-  const float d = dist(c1, c2);
+  const float d = hypotLength(c1 - c2);
   if (d < kTolerance || size < 1 || size > 4) return false;
   const bool outer = size == 1 || size == 4;
   const float offset = outer ? r2 - r1 : r1 + r2;
@@ -362,7 +359,9 @@ bool arcTouchingTwoCircles(Point2D c1, float r1, Point2D c2, float r2, Point2D p
     const Point2D u = unit(c - centre);
     const Point2D near = centre + (u * r);
     const Point2D far = centre - (u * r);
-    return std::fabs(dist(near, c) - std::fabs(rc)) <= std::fabs(dist(far, c) - std::fabs(rc)) ? near : far;
+    return std::fabs(hypotLength(near - c) - std::fabs(rc)) <= std::fabs(hypotLength(far - c) - std::fabs(rc))
+               ? near
+               : far;
   };
   *out = arcThrough(centre, r, touching(c1, r1), touching(c2, r2), p);
   return true;
@@ -412,7 +411,7 @@ bool circleThroughPointTangentToTwo(const ConstructionElement& e1In, const Const
       for (const float r : {arc.radius, -arc.radius}) {
         ConstructionRecord record;
         if (circleTangentToTwo(code, e1, e2, r, &record) != kTangentFound) continue;
-        const float d = dist(record.point, arc.centre);
+        const float d = hypotLength(record.point - arc.centre);
         if (d < best) {
           best = d;
           *out = record;
@@ -467,13 +466,14 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
       r = cross(axis, n1 - c2) >= cross(axis, n2 - c2) ? n1 : n2;
       const float s1 = cross(c2 - c1, n1 - c1);
       const float s2 = cross(c2 - c1, n2 - c1);
-      const float between = dist(c1, c2);
+      const float between = hypotLength(c1 - c2);
       if ((s1 > 0.0f) != (s2 > 0.0f)) {
         if (k == 4 && between > radiusOf(e1) + radiusOf(e2) - kTolerance) {
           k = s1 > 0.0f ? 3 : 2;
           if (cross(axis, r - c2) < 0.0f) k = 5 - k;
         }
-      } else if (2.0f * x > radiusOf(e1) + radiusOf(e2) + between - kTolerance && between < dist(n1, n2)) {
+      } else if (2.0f * x > radiusOf(e1) + radiusOf(e2) + between - kTolerance &&
+                 between < hypotLength(n1 - n2)) {
         k = k == 1 ? -4 : k == 3 ? -2 : k == 2 ? -3 : -1;
       }
     } else {
@@ -512,10 +512,10 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
   auto offElement = [&](Point2D a) {
     if (isLine(other)) {
       const SegmentGeom& s = other.segment;
-      const float len = dist(s.start, s.end);
+      const float len = hypotLength(s.start - s.end);
       return len > 0.0f ? std::fabs(cross(s.end - s.start, a - s.start)) / len : 0.0f;
     }
-    return std::fabs(dist(a, other.segment.centre) - other.segment.radius);
+    return std::fabs(hypotLength(a - other.segment.centre) - other.segment.radius);
   };
   Point2D reference = pt;
   if (offElement(pt) <= kTolerance) {
@@ -533,7 +533,7 @@ void nearCodeForCircles(Point2D n1, const ConstructionElement& e1, Point2D n2, c
     }
   } else {
     const Point2D c = other.segment.centre;
-    const float outside = dist(reference, c) > other.segment.radius ? 1.0f : -1.0f;
+    const float outside = hypotLength(reference - c) > other.segment.radius ? 1.0f : -1.0f;
     k = outside * other.segment.sweep > 0.0f ? 4 : 1;
     if (cross(lNear - pt, c - pt) * outside < 0.0f) k = -k;
   }

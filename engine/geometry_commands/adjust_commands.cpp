@@ -6,6 +6,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -34,8 +35,9 @@ EngineGlobals& globals() { return engineGlobals(); }
 bool has(int option) { return optionPresent(globals(), option); }
 bool statusBlank() { return engineStatus().statusCode.isBlank(); }
 void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }
-float distanceOf(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
-bool near(Point2D a, Point2D b) { return distanceOf(a, b) <= kTolerance; }
+bool near(Point2D a, Point2D b) {
+  return hypotLength(b - a) <= kTolerance;
+}
 
 // The item the command names (a copy) and its section.
 struct NamedItem {
@@ -124,14 +126,14 @@ void adjustArc(const CommandCall&) {
       Point2D through;
       if (!getPointParam(g, kOptionThrough, unit, through)) return;
       geometry.start = geometry.end = through;
-      geometry.radius = distanceOf(geometry.centre, through);
+      geometry.radius = hypotLength(through - geometry.centre);
       geometry.sweep = geometry.sweep < 0.0f ? -kTwoPi : kTwoPi;
       geometry.length = kTwoPi * geometry.radius;
     } else if (has(kOptionRadius)) {
       float r = 0.0f;
       if (!getLengthParam(g, kOptionRadius, unit, r)) return;
       r = std::fabs(r);
-      const float old = distanceOf(geometry.centre, geometry.start);
+      const float old = hypotLength(geometry.start - geometry.centre);
       Point2D direction{1.0f, 0.0f};
       if (old > 0.0f)
         direction = {(geometry.start.x - geometry.centre.x) / old, (geometry.start.y - geometry.centre.y) / old};
@@ -344,7 +346,7 @@ void adjustItems(const CommandCall& call) {
       Point2D extend;
       Point2D coord;
       if (!getPointParam(g, kOptionExtend, unit, extend) || !getPointParam(g, kOptionCoord, unit, coord)) return;
-      (distanceOf(coord, start) <= distanceOf(coord, end) ? curve->control1 : curve->control2) = extend;
+      (hypotLength(start - coord) <= hypotLength(end - coord) ? curve->control1 : curve->control2) = extend;
     }
     return named.putBack();
   }

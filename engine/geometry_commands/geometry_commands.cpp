@@ -7,17 +7,21 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/geometry_commands/adjust_commands.h"
 #include "engine/geometry_commands/bleed_command.h"
+#include "engine/geometry_commands/blend_commands.h"
 #include "engine/geometry_commands/coating_command.h"
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/follow_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/instruction_panels.h"
+#include "engine/geometry_commands/intersect_command.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/look_commands.h"
 #include "engine/geometry_commands/merge_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
+#include "engine/geometry_commands/repeated_instances.h"
+#include "engine/geometry_commands/trim_commands.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 
@@ -74,6 +78,10 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("FILLPANEL")), &fillPanelCommand);
   addMergeCommandHandlers(table);
   addAdjustCommandHandlers(table);
+  addBlendCommandHandlers(table);
+  addIntersectCommandHandler(table);
+  addTrimCommandHandlers(table);
+  addRepeatedInstanceHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);

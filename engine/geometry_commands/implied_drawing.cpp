@@ -43,8 +43,6 @@ bool arcOptionGiven() {
 
 bool tooLarge(Point2D p) { return std::fabs(p.x) > kCoordinateLimit || std::fabs(p.y) > kCoordinateLimit; }
 
-float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // A condition given by centre and radius gets its side reversed.
 void reverseSide(PointCondition* condition) { condition->side = static_cast<int16_t>(-condition->side); }
 
@@ -107,7 +105,7 @@ void readCircleItem(int option, PointCondition* condition) {
     condition->side = line->geometry.sweep > 0.0f ? 1 : -1;
   } else {
     condition->centre = con->point;
-    condition->radius = std::hypot(con->vector.x, con->vector.y);
+    condition->radius = hypotLength(con->vector);
     condition->side = con->form == 1 ? 1 : -1;
   }
   freeItem(&item);
@@ -229,7 +227,7 @@ void tangentBetweenConditions(PointCondition* start, PointCondition* end) {
   const float r2 = end->onCircle ? end->radius : 0.0f;
   const float k1 = start->onCircle ? start->side : 1.0f;
   const float k2 = end->onCircle ? end->side : 1.0f;
-  const float d = distance(c1, c2);
+  const float d = hypotLength(c2 - c1);
   if (d < kTolerance) {
     setStatus(status::UILCON);
     return;
@@ -270,7 +268,7 @@ void tangentBetweenConditions(PointCondition* start, PointCondition* end) {
 void makeArcFields(LineFields* fields, Point2D start, Point2D end, Point2D centre, float radius, float sense,
                    bool fullCircle) {
   float sweep = 0.0f;
-  if (distance(start, end) <= kTolerance) {
+  if (hypotLength(end - start) <= kTolerance) {
     sweep = fullCircle ? kTwoPi * (sense < 0.0f ? -1.0f : 1.0f) : 0.0f;
   } else {
     float a0 = std::atan2(start.y - centre.y, start.x - centre.x);
@@ -319,7 +317,7 @@ LineItem* storeStraightLine(Point2D start, Point2D end) {
   fields.geometry.radius = -1.0f;
   fields.geometry.start = start;
   fields.geometry.end = end;
-  fields.geometry.length = distance(start, end);
+  fields.geometry.length = hypotLength(end - start);
   return storeWithAttributes(&fields, true);
 }
 
@@ -352,7 +350,7 @@ void finishCircleCondition(const PointCondition& condition, bool isStart) {
   } else {
     geometry.start = condition.point;
   }
-  if (distance(geometry.start, geometry.end) <= kTolerance) {
+  if (hypotLength(geometry.end - geometry.start) <= kTolerance) {
     geometry.sweep = 0.0f;
   } else {
     const float sense = geometry.sweep < 0.0f ? -1.0f : 1.0f;
@@ -413,7 +411,7 @@ bool readTarget(int option, Target* target) {
       target->geometry.length = 100.0f;
     } else {
       target->geometry.centre = con->point;
-      target->geometry.radius = std::hypot(con->vector.x, con->vector.y);
+      target->geometry.radius = hypotLength(con->vector);
       target->geometry.start = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
       target->geometry.end = target->geometry.start;
       target->geometry.sweep = con->form == 1 ? kTwoPi : -kTwoPi;
@@ -451,7 +449,7 @@ int crossTarget(Point2D o, Point2D d, const Target& target, bool extended, float
   if (t.radius < 0.0f) {
     const Point2D v = t.end - t.start;
     const float denominator = cross(d, v);
-    const float length = std::hypot(v.x, v.y);
+    const float length = hypotLength(v);
     if (length < kTolerance || std::fabs(denominator) < 1e-6f * length) return 0;
     const float param = cross(t.start - o, v) / denominator;
     const Point2D p = along(o, d, param);
@@ -462,7 +460,7 @@ int crossTarget(Point2D o, Point2D d, const Target& target, bool extended, float
   }
   const float tc = dot(t.centre - o, d);
   const Point2D foot = along(o, d, tc);
-  const float h = std::hypot(t.centre.x - foot.x, t.centre.y - foot.y);
+  const float h = hypotLength(t.centre - foot);
   if (h > t.radius + kTolerance) return 0;
   float candidates[2];
   int found = 0;
@@ -519,7 +517,7 @@ bool crossingOnSide(Point2D origin, Point2D direction, const Target& target, int
   }
   const Point2D c = target.geometry.centre;
   Point2D toLine = along(origin, direction, dot(c - origin, direction)) - c;
-  if (std::hypot(toLine.x, toLine.y) < kTolerance) toLine = Point2D{-direction.y, direction.x};
+  if (hypotLength(toLine) < kTolerance) toLine = Point2D{-direction.y, direction.x};
   for (int i = 0; i < count; ++i) {
     const float side = cross(toLine, along(origin, direction, params[i]) - c);
     if ((side > 0.0f) == left) {
@@ -671,7 +669,7 @@ void moveOnly(const PointCondition& start, const PointCondition& end) {
   EngineView* view = currentView();
   if (!view) return;
   float angle = std::atan2(end.point.y - start.point.y, end.point.x - start.point.x);
-  view->currentDistance = distance(start.point, end.point);
+  view->currentDistance = hypotLength(end.point - start.point);
   if (has(kOptionReverse)) {
     angle += kPi;
     view->currentPoint = start.point;

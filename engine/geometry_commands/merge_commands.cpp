@@ -7,6 +7,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
@@ -37,8 +38,9 @@ constexpr platform::StatusCode kNotEndToEnd{"UKFEND"};
 EngineGlobals& globals() { return engineGlobals(); }
 bool has(int option) { return optionPresent(globals(), option); }
 bool statusBlank() { return engineStatus().statusCode.isBlank(); }
-void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }
-float distanceOf(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
+void setStatus(platform::StatusCode code) {
+  engineStatus().statusCode.set(code);
+}
 
 bool readPoint(int option, Point2D* out) {
   if (!has(option)) {
@@ -96,7 +98,6 @@ void setLineGeometry(LineItem* line, const SegmentGeom& geometry) {
   if (line->bridges || line->bridgeMode) distributeBridges(1, previous, *line);
 }
 
-
 void bezierToLine(Item** item) {
   if (!item || !*item || (*item)->kind != ItemKind::Bezier) return;
   const BezierItem* curve = static_cast<const BezierItem*>(*item);
@@ -131,7 +132,7 @@ bool rebuildMergedArc(Point2D from, Point2D to, Item** item) {
   if (has(kOptionRadius)) {
     float r = 0.0f;
     if (!getLengthParam(g, kOptionRadius, currentUnitScale(), r)) return false;
-    const float h = distanceOf(from, to) / 2.0f;
+    const float h = hypotLength(to - from) / 2.0f;
     if (h > std::fabs(r) + kTolerance || h < kTolerance) {
       setStatus(status::UILCON);
       return false;
@@ -301,8 +302,8 @@ bool orderChain(Point2D from, std::vector<ChainPiece>* pieces) {
     bool found = false;
     for (size_t i = 0; i < pieces->size(); ++i) {
       Item* item = (*pieces)[i].item;
-      const bool forward = distanceOf(pieceStart(item), at) <= kTolerance;
-      if (!forward && distanceOf(pieceEnd(item), at) > kTolerance) continue;
+      const bool forward = hypotLength(at - pieceStart(item)) <= kTolerance;
+      if (!forward && hypotLength(at - pieceEnd(item)) > kTolerance) continue;
       if (!forward) reverseItem(*item);
       at = pieceEnd(item);
       ordered.push_back((*pieces)[i]);

@@ -8,6 +8,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -180,7 +181,7 @@ Item* offsetOutlineEdges(const Item* loop, const std::vector<float>& d) {
   std::vector<Point2D> base(n), dir(n);
   for (size_t i = 0; i < n; ++i) {
     const SegmentGeom& g = edges[i]->geometry;
-    const float len = std::hypot(g.end.x - g.start.x, g.end.y - g.start.y);
+    const float len = hypotLength(g.end - g.start);
     if (len <= 0.0f) return nullptr;
     dir[i] = {(g.end.x - g.start.x) / len, (g.end.y - g.start.y) / len};
     base[i] = {g.start.x - dir[i].y * d[i], g.start.y + dir[i].x * d[i]};

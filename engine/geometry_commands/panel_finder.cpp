@@ -11,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/engine_services.h"
@@ -51,7 +52,6 @@ constexpr float kDefaultExtension = 1.5875f;
 constexpr float kDefaultJoinProbe = 8.0f;
 constexpr float kShortestJoinedFold = 10.0f;
 constexpr int16_t kLastTreeNumber = 30000;
-
 
 // The fold kinds in the order their lists are searched, with the kind each
 // stands for.
@@ -484,7 +484,7 @@ void mendLoopNotches(float t, Item** loop) {
   };
   auto footOnLine = [](Point2D p, const SegmentGeom& g, float* distance) {
     Point2D d{g.end.x - g.start.x, g.end.y - g.start.y};
-    const float l = std::hypot(d.x, d.y);
+    const float l = hypotLength(d);
     if (l <= 0.0f) return g.start;
     d = {d.x / l, d.y / l};
     const float s = (p.x - g.start.x) * d.x + (p.y - g.start.y) * d.y;
@@ -512,7 +512,7 @@ void mendLoopNotches(float t, Item** loop) {
     const Point2D farEnd = longer == a ? a->geometry.start : b->geometry.end;
     const Point2D nearEnd = longer == a ? a->geometry.end : b->geometry.start;
     Point2D dir{nearEnd.x - farEnd.x, nearEnd.y - farEnd.y};
-    const float span = std::hypot(dir.x, dir.y);
+    const float span = hypotLength(dir);
     if (span <= 0.0f) continue;
     const float along = ((foot.x - farEnd.x) * dir.x + (foot.y - farEnd.y) * dir.y) / span;
     if (along < 3.0f * t) continue;

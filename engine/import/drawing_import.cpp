@@ -11,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_globals.h"
 #include "engine/drawing/line_types.h"
@@ -49,8 +50,6 @@ constexpr int kMaxMembersInOneGroup = 29500;
 Point2D scaled(const DrawingVector& v, double scale) {
   return Point2D{static_cast<float>(v[0] * scale), static_cast<float>(v[1] * scale)};
 }
-
-float planeDistance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 bool near(Point2D a, Point2D b) {
   return std::fabs(a.x - b.x) <= kPointTolerance && std::fabs(a.y - b.y) <= kPointTolerance;
@@ -136,7 +135,7 @@ Item* constructionFrom(const LineItem& line, int16_t number) {
   con->number = number;
   const SegmentGeom& g = line.geometry;
   if (g.radius < 0) {
-    const float d = planeDistance(g.start, g.end);
+    const float d = hypotLength(g.end - g.start);
     con->form = 0;
     con->point = g.start;
     con->vector = d > 0 ? Point2D{(g.end.x - g.start.x) / d, (g.end.y - g.start.y) / d} : Point2D{1, 0};
@@ -181,7 +180,7 @@ void arcGeometry(const DrawingObject& object, double scale, SegmentGeom& g) {
     g.radius = -1.0f;
     g.centre = Point2D{};
     g.sweep = 0.0f;
-    g.length = planeDistance(g.start, g.end);
+    g.length = hypotLength(g.end - g.start);
     return;
   }
   if (object.fullCircle) g.end = g.start;
@@ -539,7 +538,7 @@ Item* convertCurveObject(const ImportRules& rules, const DrawingObject& object, 
     g.start = scaled(object.start, scale);
     g.end = scaled(object.end, scale);
     g.radius = -1.0f;
-    g.length = planeDistance(g.start, g.end);
+    g.length = hypotLength(g.end - g.start);
     if (object.startArrow || object.endArrow) {
       Item* arrow = arrowFrom(object, g.start, g.end, scale);
       Item* plain = item;
@@ -610,7 +609,6 @@ void importDrawing(EngineContext* workspace, const std::string& rulesPath, std::
   }
   clearStatus(engineStatus());
 }
-
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/dimensions/dimension_text.h"
@@ -245,8 +246,6 @@ Point2D scaledPoint(const DrawingVector& v, double scale) {
   return Point2D{static_cast<float>(v[0] * scale), static_cast<float>(v[1] * scale)};
 }
 
-float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // The override text of a dimension: none for "#" on distances and angles,
 // the prefix flag for "R #" on radii and the diameter sign and "#" on
 // diameters, else the text with each "#" standing for the value.
@@ -319,12 +318,11 @@ void setDimensionText(const ImportRules& rules, EngineContext* workspace, Dimens
 // closer to it.
 void applyExtensionOffset(Point2D& foot, Point2D end, float e) {
   if (e <= 0) return;
-  const float d = distance(foot, end);
+  const float d = hypotLength(end - foot);
   if (d <= e) return;
   foot.x += (end.x - foot.x) / d * e;
   foot.y += (end.y - foot.y) / d * e;
 }
-
 
 // The dimension line (or arc) as a segment: straight from end 1 to end 2,
 // or the arc of that radius about the centre from the start to the end
@@ -334,7 +332,7 @@ SegmentGeom dimensionLine(Point2D end1, Point2D end2, Point2D centre, float radi
   if (radius < 0) {
     g.start = end1;
     g.end = end2;
-    g.length = distance(end1, end2);
+    g.length = hypotLength(end2 - end1);
     return g;
   }
   double sweep = to - from;
@@ -387,7 +385,9 @@ bool fitDimensionText(DimensionItem& dim, Point2D end1, Point2D end2, Point2D ce
   const float length = line.length;
   float u = 0.0f;
   Point2D along{1, 0};
-  if (length > 0) along = Point2D{(end2.x - end1.x) / distance(end1, end2), (end2.y - end1.y) / distance(end1, end2)};
+  if (length > 0)
+    along =
+        Point2D{(end2.x - end1.x) / hypotLength(end2 - end1), (end2.y - end1.y) / hypotLength(end2 - end1)};
   if (radius < 0) {
     u = (t.x - end1.x) * along.x + (t.y - end1.y) * along.y;
   } else {
@@ -442,7 +442,7 @@ void placeLinearDimensionText(DimensionItem& dim) {
   const Point2D end1 = dim.points[0];
   const Point2D end2 = dim.points[1];
   if (!fitDimensionText(dim, end1, end2, Point2D{}, -1.0f, 0.0f, 0.0f)) return;
-  const float length = distance(end1, end2);
+  const float length = hypotLength(end2 - end1);
   if (length <= 0) return;
   const Point2D along{(end2.x - end1.x) / length, (end2.y - end1.y) / length};
   const Point2D t = dim.placement.position;
@@ -501,7 +501,7 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
       if (length < kPointTolerance) {
         const float move = static_cast<float>(scale * (object.textObject ? object.textObject->d2 : 0.0) * 2.2);
         foot1 = Point2D{foot1.x + offset.x * move, foot1.y + offset.y * move};
-        const float n = distance(end1, foot1);
+        const float n = hypotLength(foot1 - end1);
         if (n > 0) offset = Point2D{(foot1.x - end1.x) / n, (foot1.y - end1.y) / n};
       }
       const Point2D t = scaledPoint(object.p[2], scale);
@@ -528,18 +528,18 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
       const Point2D t = object.textObject ? scaledPoint(object.textObject->origin, scale) : scaledPoint(object.p[2], scale);
       const Point2D c = scaledPoint(object.p[0], scale);
       const Point2D p = scaledPoint(object.p[1], scale);
-      const float radius = distance(c, p);
+      const float radius = hypotLength(p - c);
       Point2D elbow = p;
       Point2D leaderEnd = p;
-      if (distance(t, c) > radius) {
+      if (hypotLength(c - t) > radius) {
         leaderEnd = t;
         const float dx = p.x - c.x;
         const float dy = p.y - c.y;
         const Point2D first = dx >= 0.0006f ? Point2D{t.x, c.y + dy / dx * (t.x - c.x)} : Point2D{t.x, p.y};
         const Point2D second = dy >= 0.0006f ? Point2D{c.x + dx / dy * (t.y - c.y), t.y} : Point2D{p.x, t.y};
-        elbow = distance(first, c) < distance(second, c) ? first : second;
+        elbow = hypotLength(c - first) < hypotLength(c - second) ? first : second;
       } else if (object.k[10] == 0 || object.k[10] == 2) {
-        const float n = distance(p, c);
+        const float n = hypotLength(c - p);
         const Point2D u = n > 0 ? Point2D{(c.x - p.x) / n, (c.y - p.y) / n} : Point2D{1, 0};
         elbow = Point2D{c.x + 2 * u.x, c.y + 2 * u.y};
         const float sign = (elbow.x - p.x) >= 0 ? 1.0f : -1.0f;
@@ -570,9 +570,9 @@ Item* convertDimension(const ImportRules& rules, const DrawingObject& object, En
       dim->value = static_cast<float>(std::fabs(sweep) / kRadians);
       setDimensionText(rules, workspace, *dim, t, object, scale);
       const float near = dim->placement.size / 2 + kPointTolerance;
-      if (distance(feet[0], end1) < near) feet[0] = end1;
-      if (distance(feet[1], end2) < near) feet[1] = end2;
-      const float r = distance(vertex, t);
+      if (hypotLength(end1 - feet[0]) < near) feet[0] = end1;
+      if (hypotLength(end2 - feet[1]) < near) feet[1] = end2;
+      const float r = hypotLength(t - vertex);
       const float w = textWidthFactor(dim->placement.size, 0);
       if (1.6f * w < r) {
         const float a1 = std::atan2(end1.y - vertex.y, end1.x - vertex.x);

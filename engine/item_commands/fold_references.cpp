@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -127,7 +128,7 @@ void nearestBelow(ItemTreeNode* section, Point2D target, float& best, ItemTreeNo
     if (entry.item->kind != ItemKind::Line && entry.item->kind != ItemKind::Bezier) return;
     Point2D middle;
     itemMidpoint(*entry.item, middle);
-    const float d = std::hypot(middle.x - target.x, middle.y - target.y);
+    const float d = hypotLength(middle - target);
     if (d < best) {
       best = d;
       holder = section;

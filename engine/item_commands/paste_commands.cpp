@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -169,13 +170,11 @@ const ImageItem* entryImage(ItemTreeNode* entry) {
   return image;
 }
 
-float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // Every IMAGE item of the list takes a copy of the entry's image, scaled to
 // the old one's size and aligned on its box by the justification code.
 void replaceImages(EngineContext* workspace, const ItemListEntry* list, const ImageItem* picture, int justify) {
-  const float newSides = distance(picture->corners[0], picture->corners[1]) +
-                         distance(picture->corners[1], picture->corners[3]);
+  const float newSides = hypotLength(picture->corners[1] - picture->corners[0]) +
+                         hypotLength(picture->corners[3] - picture->corners[1]);
   const float newSize = picture->sourceSize[0] + picture->sourceSize[1];
   for (const ItemListEntry* entry = list; entry != nullptr; entry = entry->next) {
     ItemTreeNode* section = entry->cursor.section;
@@ -190,7 +189,8 @@ void replaceImages(EngineContext* workspace, const ItemListEntry* list, const Im
       const ImageItem* old = static_cast<const ImageItem*>(findItem(section, n));
       BoundingBox oldBox;
       itemBox(old, &oldBox);
-      const float oldSides = distance(old->corners[0], old->corners[1]) + distance(old->corners[1], old->corners[3]);
+      const float oldSides =
+          hypotLength(old->corners[1] - old->corners[0]) + hypotLength(old->corners[3] - old->corners[1]);
       const float oldSize = old->sourceSize[0] + old->sourceSize[1];
       if (workspace->undo.recording != 0) recordUndoItemOf(workspace, section, n, n, true, true);
       Item* copy = copyItem(picture);
@@ -221,7 +221,6 @@ std::string sectionText(const EngineGlobals& g) {
   if (text.size() > kSectionTextLimit) text.resize(kSectionTextLimit);
   return text;
 }
-
 
 // The external sections of the entry go into the main layer ":L1" of a
 // layout workspace as "N<i>", named and numbered after the ones there;

@@ -5,6 +5,7 @@
 
 #include "engine/base/bridge_codes.h"
 #include "engine/base/bridge_layout.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
@@ -68,7 +69,7 @@ void tackFrames(const std::vector<LineItem*>& loop, const std::vector<int16_t>& 
 
 bool tacksFace(const std::vector<Point2D>& points, const std::vector<Point2D>& tangents) {
   Point2D v{points[1].x - points[0].x, points[1].y - points[0].y};
-  const float d = std::hypot(v.x, v.y);
+  const float d = hypotLength(v);
   if (d <= 0.0f) return false;
   v = {v.x / d, v.y / d};
   return std::fabs(crossProduct(tangents[0], v)) > kFacingSine && std::fabs(crossProduct(tangents[1], v)) > kFacingSine;

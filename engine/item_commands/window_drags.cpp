@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -519,8 +520,8 @@ int beginGroupDrag(EngineContext* workspace, EngineView* view, const ItemListEnt
 }
 
 float groupScaleFactor(Point2D cursor, Point2D anchor, Point2D grab, float tolerance) {
-  const float reach = std::max(3.0f * tolerance, std::hypot(grab.x - anchor.x, grab.y - anchor.y));
-  return std::hypot(cursor.x - anchor.x, cursor.y - anchor.y) / reach;
+  const float reach = std::max(3.0f * tolerance, hypotLength(grab - anchor));
+  return hypotLength(cursor - anchor) / reach;
 }
 
 void groupDragCommand(EngineContext* workspace, EngineView* view, Point2D cursor, float tolerance,

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -20,8 +21,6 @@ namespace engine {
 namespace {
 
 constexpr float kTol = kPointTolerance;
-
-float distance(Point2D p, Point2D q) { return static_cast<float>(std::hypot(double(p.x) - q.x, double(p.y) - q.y)); }
 
 // Moves one end of a line, arc or Bezier onto p; an arc keeps its sweep.
 void movePathEnd(Item& item, bool atStart, Point2D p) {
@@ -81,7 +80,8 @@ int joinNearestChains(float tolerance, bool bridge, bool plainBridge, bool endCo
     for (Chain* b = a->next; b; b = b->next) {
       if (!b->items || chainClosed(*b) || b->items->typeCode != a->items->typeCode) continue;
       const Point2D bs = chainStart(*b), be = chainEnd(*b);
-      const float d1 = distance(as, bs), d2 = distance(as, be), d3 = distance(ae, bs), d4 = distance(ae, be);
+      const float d1 = preciseDistance(as, bs), d2 = preciseDistance(as, be), d3 = preciseDistance(ae, bs),
+                  d4 = preciseDistance(ae, be);
       const float m1 = std::min(d1, d2), m2 = std::min(d3, d4);
       if (!(tolerance > m1 || tolerance > m2)) continue;
       const bool reverseA = m1 < m2;
@@ -123,7 +123,7 @@ void snapChainJoints(Item* items, float tolerance) {
     Item* next = item->next ? item->next : items;
     if (next == item || !isPathItem(next)) continue;
     const Point2D end = pathEnd(*item), start = pathStart(*next);
-    const float d = distance(end, start);
+    const float d = preciseDistance(end, start);
     if (d > 0.0f && d < tolerance) movePathEnd(*item, false, start);
   }
 }
@@ -134,7 +134,7 @@ bool joinOpenChains(float tolerance, int mode, Chain** chains) {
   if (mode <= 0) return changed;
   for (Chain* c = *chains; c; c = c->next) {
     if (!c->items) continue;
-    float g = distance(chainStart(*c), chainEnd(*c));
+    float g = preciseDistance(chainStart(*c), chainEnd(*c));
     const float length = itemListLength(c->items);
     const bool close = mode == 4 ? tolerance > g && length > tolerance && length > 2.0f * g
                                  : tolerance > g && length > 10.0f * tolerance;
@@ -149,7 +149,7 @@ bool joinOpenChains(float tolerance, int mode, Chain** chains) {
         // The ends overlap: one is cut back onto the other.
         if (b < cd) movePathEnd(*first, true, fb);
         else movePathEnd(*last, false, fc);
-        g = distance(chainStart(*c), chainEnd(*c));
+        g = preciseDistance(chainStart(*c), chainEnd(*c));
       }
       if (g > kTol) {
         const int16_t type = mode == 3 || mode == 4 ? int16_t(0) : first->typeCode;
@@ -166,7 +166,7 @@ bool joinOpenChains(float tolerance, int mode, Chain** chains) {
 bool closeChainGap(float tolerance, float ratio, Chain* chain) {
   if (!chain || !chain->items) return false;
   const Point2D s = chainStart(*chain), e = chainEnd(*chain);
-  const float gap = distance(s, e);
+  const float gap = preciseDistance(s, e);
   if (!(tolerance > gap && gap > kTol && gap < ratio * itemListLength(chain->items))) return false;
   LineItem* line = makeLine(e, s);
   line->typeCode = 1;
@@ -186,7 +186,8 @@ bool joinClosestChains(float tolerance, Chain** chains) {
     for (Chain* b = a->next; b; b = b->next) {
       if (!b->items || chainClosed(*b)) continue;
       const Point2D as = chainStart(*a), ae = chainEnd(*a), bs = chainStart(*b), be = chainEnd(*b);
-      const float d = std::min({distance(as, bs), distance(as, be), distance(ae, bs), distance(ae, be)});
+      const float d = std::min({preciseDistance(as, bs), preciseDistance(as, be), preciseDistance(ae, bs),
+                                preciseDistance(ae, be)});
       if (!bestA || d < best) {
         bestA = a;
         bestB = b;
@@ -199,7 +200,8 @@ bool joinClosestChains(float tolerance, Chain** chains) {
     Chain* a = bestA;
     Chain* b = bestB;
     const Point2D as = chainStart(*a), ae = chainEnd(*a), bs = chainStart(*b), be = chainEnd(*b);
-    const float d1 = distance(as, bs), d2 = distance(as, be), d3 = distance(ae, bs), d4 = distance(ae, be);
+    const float d1 = preciseDistance(as, bs), d2 = preciseDistance(as, be), d3 = preciseDistance(ae, bs),
+                d4 = preciseDistance(ae, be);
     const float m1 = std::min(d1, d2), m2 = std::min(d3, d4);
     if (m1 < m2) reverseChain(a);
     if (m1 < m2 ? d1 > d2 : d3 > d4) reverseChain(b);
@@ -262,14 +264,15 @@ bool findNearEndPoints(float tolerance, bool flag, Item** list) {
     Point2D joint{};
     if (intersectSegmentsBounded(p->geometry, s->geometry, hitTolerance, hits) <= 0) {
       joint = !flag && p->typeCode != kCut ? p->geometry.end : (flag ? p->geometry.end : s->geometry.start);
-      if (distance(p->geometry.end, s->geometry.start) >= reach) {
+      if (preciseDistance(p->geometry.end, s->geometry.start) >= reach) {
         ++i;
         continue;
       }
     } else {
       joint = hits[0];
-      if (distance(joint, q->geometry.end) >= reach && distance(joint, p->geometry.end) >= reach &&
-          distance(joint, r->geometry.end) >= reach) {
+      if (preciseDistance(joint, q->geometry.end) >= reach &&
+          preciseDistance(joint, p->geometry.end) >= reach &&
+          preciseDistance(joint, r->geometry.end) >= reach) {
         ++i;
         continue;
       }
@@ -305,7 +308,7 @@ bool boxesOverlap(const BoundingBox& a, const BoundingBox& b, float margin) {
 bool endNear(const Chain* list, const Chain* a, const Chain* b, Point2D p, float limit) {
   for (const Chain* c = list; c; c = c->next) {
     if (c == a || c == b || !c->items) continue;
-    if (distance(chainStart(*c), p) < limit || distance(chainEnd(*c), p) < limit) return true;
+    if (preciseDistance(chainStart(*c), p) < limit || preciseDistance(chainEnd(*c), p) < limit) return true;
   }
   return false;
 }
@@ -350,7 +353,7 @@ EndJoin findEndJoin(const Chain& a, const Chain& b, float tolerance, float guard
   for (bool atStart : {true, false}) {
     const Point2D end = atStart ? chainStart(a) : chainEnd(a);
     for (Point2D other : {chainStart(b), chainEnd(b)}) {
-      const float d = distance(end, other);
+      const float d = preciseDistance(end, other);
       if (d < nearest) {
         nearest = d;
         best = {true, atStart, false, other, d};
@@ -364,7 +367,8 @@ EndJoin findEndJoin(const Chain& a, const Chain& b, float tolerance, float guard
     Point2D foot{};
     const float d = nearestPointOnList(b.items, end, &foot, nullptr, nullptr);
     if (d >= nearest) continue;
-    if (distance(foot, chainStart(b)) <= guard || distance(foot, chainEnd(b)) <= guard) continue;
+    if (preciseDistance(foot, chainStart(b)) <= guard || preciseDistance(foot, chainEnd(b)) <= guard)
+      continue;
     if (firstMarker(b) == kNoSplitMarker && d <= kTol) continue;
     nearest = d;
     best = {true, atStart, true, foot, d};
@@ -415,7 +419,7 @@ void reachNearestBodies(Chain* chains, const Chain* guards, float tolerance, flo
       Point2D body{};
       for (const Chain* b = chains; b; b = b->next) {
         if (b == a || !b->items || !boxesOverlap(a->box, b->box, tolerance)) continue;
-        toEnd = std::min({toEnd, distance(end, chainStart(*b)), distance(end, chainEnd(*b))});
+        toEnd = std::min({toEnd, preciseDistance(end, chainStart(*b)), preciseDistance(end, chainEnd(*b))});
         Point2D foot{};
         const float d = nearestPointOnList(b->items, end, &foot, nullptr, nullptr);
         if (d < toBody) {

@@ -28,16 +28,12 @@ constexpr float kTwoPi = 6.28318531f;
 constexpr int16_t kCutLineType = 1;
 constexpr int16_t kOutsideCoatingLineType = 85;
 
-float distanceOf(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 float distanceToSegment(Point2D p, Point2D a, Point2D b) {
   const Point2D ab = b - a;
   const float l2 = dot(ab, ab);
-  if (l2 <= 0.0f) return distanceOf(p, a);
+  if (l2 <= 0.0f) return hypotLength(p - a);
   const float t = std::clamp(dot((p - a), ab) / l2, 0.0f, 1.0f);
-  return distanceOf(p, {a.x + t * ab.x, a.y + t * ab.y});
+  return hypotLength(p - Point2D{a.x + t * ab.x, a.y + t * ab.y});
 }
 
 bool isMarked(const Item& item) {
@@ -252,7 +248,7 @@ int joinByExtension(Chain* a, Chain* b) {
   LineItem* endA = lastLine(a->items);
   LineItem* startB = asLine(b->items);
   if (!endA || !startB) return 0;
-  const float gap = distanceOf(chainEnd(a->items), chainStart(b->items));
+  const float gap = hypotLength(chainEnd(a->items) - chainStart(b->items));
   const float limit = 3.0f * gap + kNear;
   ExtensionHit best;
   extensionHits(endA->geometry, true, b->items, limit, best);
@@ -267,12 +263,12 @@ int joinByExtension(Chain* a, Chain* b) {
   const float lengthB = itemListLength(b->items);
   if (alongA <= kNear || alongB >= lengthB - kNear) return -1;
 
-  if (distanceOf(nearA, p) <= kNear) {
+  if (hypotLength(nearA - p) <= kNear) {
     cutListAfter(&a->items, alongA);
   } else {
     appendItem(&a->items, straightLike(*endA, chainEnd(a->items), p));
   }
-  if (distanceOf(nearB, p) <= kNear) {
+  if (hypotLength(nearB - p) <= kNear) {
     cutListBefore(&b->items, alongB);
   } else {
     prependItem(&b->items, straightLike(*startB, p, chainStart(b->items)));
@@ -349,7 +345,7 @@ bool joinByBridge(Chain* a, Chain* b) {
     }
     break;
   }
-  if (distanceOf(e, s) > kNear) appendItem(&a->items, straightLike(*lastLine(a->items), e, s));
+  if (hypotLength(e - s) > kNear) appendItem(&a->items, straightLike(*lastLine(a->items), e, s));
   return true;
 }
 
@@ -389,7 +385,7 @@ bool joinRuns(std::vector<Run>& runs) {
     Item*& items = runs[0].chain->items;
     if (!items) return false;
     const Point2D e = chainEnd(items), s = chainStart(items);
-    if (distanceOf(e, s) > kNear) appendItem(&items, straightLike(*lastLine(items), e, s));
+    if (hypotLength(e - s) > kNear) appendItem(&items, straightLike(*lastLine(items), e, s));
     return true;
   }
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -424,10 +420,10 @@ void bridgeShortRuns(std::vector<Run>& runs, float limit) {
     const float lengthNext = itemListLength(next.chain->items);
     const Point2D previousEnd = chainEnd(previous.chain->items);
     const Point2D nextStart = chainStart(next.chain->items);
-    const float gapBefore = distanceOf(previousEnd, chainStart(run.chain->items));
-    const float gapAfter = distanceOf(chainEnd(run.chain->items), nextStart);
+    const float gapBefore = hypotLength(previousEnd - chainStart(run.chain->items));
+    const float gapAfter = hypotLength(chainEnd(run.chain->items) - nextStart);
     if (length < lengthPrevious && length < lengthNext && length < limit &&
-        (length < gapBefore || length < gapAfter) && distanceOf(previousEnd, nextStart) < limit) {
+        (length < gapBefore || length < gapAfter) && hypotLength(previousEnd - nextStart) < limit) {
       LineItem* model = asLine(run.chain->items);
       LineItem* bridge = straightLike(*model, previousEnd, nextStart);
       freeItemList(&run.chain->items);

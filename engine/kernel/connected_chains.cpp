@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
@@ -26,7 +27,9 @@ int16_t& pointageOf(Item* item) {
 
 int16_t pointageOf(const Item* item) { return pointageOf(const_cast<Item*>(item)); }
 
-bool endsMeet(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y) <= kEndReach; }
+bool endsMeet(Point2D a, Point2D b) {
+  return hypotLength(a - b) <= kEndReach;
+}
 
 struct Join {
   Item* item = nullptr;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -43,7 +44,7 @@ Point2D unitBetween(Point2D a, Point2D b) {
 }
 
 Point2D normalised(Point2D v) {
-  const float l = std::hypot(v.x, v.y);
+  const float l = hypotLength(v);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : v;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
@@ -139,7 +140,7 @@ double listLength(const Item* list) {
   for (const Item* i = list; i; i = i->next) {
     const Point2D p = pathStart(*i);
     const Point2D q = pathEnd(*i);
-    length += std::hypot(q.x - p.x, q.y - p.y);
+    length += hypotLength(q - p);
   }
   return length;
 }
@@ -294,7 +295,7 @@ int collectInnerLoops(const Item* items, int mode, Loop** loops) {
       chain.push_back(stepCopy(pool, step, at));
       chainMembers.push_back(step.member);
       chainStarts.push_back(at);
-      const float length = std::hypot(step.end.x - at.x, step.end.y - at.y);
+      const float length = hypotLength(step.end - at);
       heading = Point2D{(step.end.x - at.x) / length, (step.end.y - at.y) / length};
       at = step.end;
       for (size_t s = 0; s < chainStarts.size(); ++s)

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/truetype_fonts.h"
 #include "engine/sections/boxes.h"
@@ -59,7 +60,7 @@ float glyphSlant(const Item* glyph) {
     const LineItem* line = asLine(it);
     if (!line) continue;
     const SegmentGeom& g = line->geometry;
-    float weight = std::hypot(g.end.x - g.start.x, g.end.y - g.start.y);
+    float weight = hypotLength(g.end - g.start);
     if (g.radius > 0.0f) {
       // A flat arc counts as a stroke: its curvature measure is its sweep.
       if (std::fabs(g.sweep) >= 0.2f) continue;

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/images/image_placement.h"
 #include "engine/images/raster_image.h"
@@ -92,8 +93,6 @@ int32_t gridStep(int32_t n, float stepDistance, float extent) {
   return step;
 }
 
-float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 }  // namespace
 
 void visibleIndexRange(const ImageMappingFrame& frame, const Item* region, bool rows, int32_t n, int32_t step,
@@ -144,10 +143,12 @@ int visibleImageRange(ItemTreeNode* design, const ImageItem& image, int32_t& row
   int32_t rowStep = gridStep(height, 0.0f, 0.0f), columnStep = gridStep(width, 0.0f, 0.0f);
   const Point2D centre = imageUvToPoint(frame, 0.5f, 0.5f);
   const BoundingBox& box = design->box;
-  columnStep = gridStep(width, distance(centre, imageUvToPoint(frame, float(columnStep) / width + 0.5f, 0.5f)),
-                        box.xmax - box.xmin);
-  rowStep = gridStep(height, distance(centre, imageUvToPoint(frame, 0.5f, float(rowStep) / height + 0.5f)),
-                     box.ymax - box.ymin);
+  columnStep =
+      gridStep(width, hypotLength(imageUvToPoint(frame, float(columnStep) / width + 0.5f, 0.5f) - centre),
+               box.xmax - box.xmin);
+  rowStep =
+      gridStep(height, hypotLength(imageUvToPoint(frame, 0.5f, float(rowStep) / height + 0.5f) - centre),
+               box.ymax - box.ymin);
   visibleIndexRange(frame, region.get(), true, height, rowStep, rowStart, rowEnd);
   visibleIndexRange(frame, region.get(), false, width, columnStep, columnStart, columnEnd);
   if (rowEnd < rowStart || columnEnd < columnStart) return kImageNotVisible;

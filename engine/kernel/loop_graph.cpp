@@ -9,6 +9,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/geometry/transform.h"
 #include "engine/kernel/loops.h"
 
 namespace engine {

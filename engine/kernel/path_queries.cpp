@@ -8,6 +8,7 @@
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/drawing/bevel_lines.h"
@@ -120,7 +121,7 @@ const Item* nearestItemToPoint(const ItemTreeNode* section, Point2D p, float tol
       itemBoxOf(nullptr, item, false, &box);
       if (isBoxEmpty(box)) return;
       foot = Point2D{std::clamp(p.x, box.xmin, box.xmax), std::clamp(p.y, box.ymin, box.ymax)};
-      d = static_cast<float>(std::hypot(double(foot.x) - p.x, double(foot.y) - p.y));
+      d = preciseDistance(foot, p);
     }
     if (d <= tolerance && d < distance) {
       distance = d;

@@ -7,6 +7,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
 #include "engine/geometry/segments.h"
@@ -25,10 +26,6 @@ Point2D unitDirection(const SegmentGeom& g) {
   const float dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;
   const float l = std::hypot(dx, dy);
   return l > 0.0f ? Point2D{dx / l, dy / l} : Point2D{0.0f, 0.0f};
-}
-
-float distanceOf(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // Distance of p from the infinite line of the straight segment.
@@ -75,9 +72,9 @@ int rectangleFromItems(PlaceholderRecord& record, const Item* items) {
     for (int j = 0; j < 4 && found < 0; ++j) {
       if (used[j]) continue;
       const SegmentGeom& g = lines[j]->geometry;
-      if (distanceOf(g.start, end) <= kNear)
+      if (hypotLength(g.start - end) <= kNear)
         found = j;
-      else if (distanceOf(g.end, end) <= kNear)
+      else if (hypotLength(g.end - end) <= kNear)
         found = j, reversed = true;
     }
     if (found < 0) return 0;
@@ -87,7 +84,7 @@ int rectangleFromItems(PlaceholderRecord& record, const Item* items) {
     sides.push_back(g);
     sources.push_back(lines[found]);
   }
-  if (distanceOf(sides.back().end, sides.front().start) > kNear) return 0;
+  if (hypotLength(sides.back().end - sides.front().start) > kNear) return 0;
   for (int k = 0; k < 4; ++k) {
     const Point2D a = unitDirection(sides[k]), b = unitDirection(sides[(k + 1) % 4]);
     if (std::fabs(a.x * b.x + a.y * b.y) > 1e-5f) return 0;
@@ -166,8 +163,8 @@ void squareOffCorners(float limit, Item** outline) {
     const Point2D da = unitDirection(a), db = unitDirection(b);
     const float alongA = (p.x - a.start.x) * da.x + (p.y - a.start.y) * da.y;
     const float alongB = (p.x - b.start.x) * db.x + (p.y - b.start.y) * db.y;
-    if (alongA <= 0.5f * a.length || distanceOf(p, a.end) > limit + kNear) continue;
-    if (alongB > kNear || distanceOf(p, b.start) > limit + kNear) continue;
+    if (alongA <= 0.5f * a.length || hypotLength(p - a.end) > limit + kNear) continue;
+    if (alongB > kNear || hypotLength(p - b.start) > limit + kNear) continue;
     bool small = true;
     for (size_t j = (first + 1) % n; j != second && small; j = (j + 1) % n) {
       for (Point2D q : {items[j]->geometry.start, items[j]->geometry.end}) {

@@ -37,10 +37,6 @@ Point2D unitTangent(const Item& item, float t) {
   return Point2D{std::cos(angle), std::sin(angle)};
 }
 
-float distanceBetween(Point2D p, Point2D q) {
-  return static_cast<float>(std::hypot(double(p.x) - q.x, double(p.y) - q.y));
-}
-
 void reverseOne(Item* item) {
   Item* next = item->next;
   item->next = nullptr;
@@ -56,7 +52,7 @@ void moveSegmentEnd(LineItem& line, bool atStart, Point2D p) {
   SegmentGeom& g = line.geometry;
   (atStart ? g.start : g.end) = p;
   if (isStraight(g)) {
-    g.length = distanceBetween(g.start, g.end);
+    g.length = preciseDistance(g.start, g.end);
     return;
   }
   arcSweepFromPoints(g.sweep < 0.0f ? -1.0f : 1.0f, g);
@@ -260,7 +256,7 @@ class ChainBuilder {
     if (loose_) {
       LineItem* line = asLine(copy);
       const Point2D at = line ? (forward ? line->geometry.start : line->geometry.end) : end.point;
-      if (line && distanceBetween(at, end.point) > kPointTolerance) moveSegmentEnd(*line, forward, end.point);
+      if (line && preciseDistance(at, end.point) > kPointTolerance) moveSegmentEnd(*line, forward, end.point);
     }
     return copy;
   }
@@ -319,7 +315,7 @@ class ChainBuilder {
       Point2D foot;
       float along = 0.0f, offset = 0.0f;
       projectPointOnSegment(end.point, line->geometry, foot, along, offset);
-      joins = distanceBetween(end.point, meeting) < tolerance_ && std::fabs(offset) <= kPointTolerance;
+      joins = preciseDistance(end.point, meeting) < tolerance_ && std::fabs(offset) <= kPointTolerance;
     } else {
       joins = pointsCoincide(end.point, meeting);
     }

@@ -7,6 +7,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/filters/built_filters.h"
@@ -47,7 +48,7 @@ std::vector<float> cumulativePositions(EngineContext* workspace, bool alongY, bo
     if (!line || line->geometry.radius >= 0.0f || !isCreaseType(line->typeCode)) continue;
     const Point2D& a = line->geometry.start;
     const Point2D& b = line->geometry.end;
-    if (std::hypot(b.x - a.x, b.y - a.y) <= kShortestCrease) continue;
+    if (hypotLength(b - a) <= kShortestCrease) continue;
     if (static_cast<int>(positions.size()) >= kCumulativePositionLimit) break;
     if (alongY && std::fabs(b.y - a.y) < kSamePosition) insertSortedDistinct(a.y, positions);
     if (!alongY && std::fabs(b.x - a.x) < kSamePosition) insertSortedDistinct(a.x, positions);

@@ -7,6 +7,7 @@
 
 #include "engine/base/colour_model.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/plot/printer_text.h"
 #include "pal/message_box.h"
@@ -195,7 +196,7 @@ SegmentGeom segmentPiece(const SegmentGeom& g, double from, double to) {
   piece.end = pointAtAngle(g, b1);
   double sweep = std::fabs(b1 - b0);
   if (g.sweep < 0.0f) sweep = -sweep;
-  if (std::hypot(piece.end.x - piece.start.x, piece.end.y - piece.start.y) <= kPointToleranceD) sweep = 0.0;
+  if (hypotLength(piece.end - piece.start) <= kPointToleranceD) sweep = 0.0;
   piece.sweep = static_cast<float>(sweep);
   piece.length = static_cast<float>(to - from);
   return piece;

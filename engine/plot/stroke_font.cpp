@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 
@@ -233,7 +234,7 @@ SegmentGeom lineSegment(Point2D from, Point2D to, float length) {
 // when the chord runs along the tangent.
 SegmentGeom arcWithStartTangent(Point2D s, Point2D e, int code, Point2D d, Point2D u) {
   const Point2D w = tangentDirection(code, d, u);
-  const double wl = std::hypot(static_cast<double>(w.x), static_cast<double>(w.y));
+  const double wl = hypotLengthD(w);
   const double gx = static_cast<double>(e.x) - s.x;
   const double gy = static_cast<double>(e.y) - s.y;
   const double gg = gx * gx + gy * gy;

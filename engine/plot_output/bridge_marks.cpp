@@ -7,6 +7,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/type_compare.h"
@@ -71,7 +72,7 @@ LineItem* markLine(Point2D a, Point2D b, int16_t type) {
   line->geometry.radius = -1.0f;
   line->geometry.start = a;
   line->geometry.end = b;
-  line->geometry.length = std::hypot(b.x - a.x, b.y - a.y);
+  line->geometry.length = hypotLength(b - a);
   return line;
 }
 
@@ -89,8 +90,8 @@ Item* symbolTicks(const Item* symbol) {
     if (!line || line->typeCode != kMarkLineType || line->geometry.radius >= 0.0f) continue;
     const Point2D a = line->geometry.start;
     const Point2D b = line->geometry.end;
-    const float len = std::hypot(b.x - a.x, b.y - a.y);
-    const float across = len > 0.0f ? std::fabs(a.x * b.y - a.y * b.x) / len : std::hypot(a.x, a.y);
+    const float len = hypotLength(b - a);
+    const float across = len > 0.0f ? std::fabs(a.x * b.y - a.y * b.x) / len : hypotLength(a);
     if (across <= kTickThroughOrigin) append(&ticks, copyItem(item));
   }
   return ticks;
@@ -259,7 +260,7 @@ Item* makeBridgeMarks(EngineContext* workspace, ItemScan* scan, const Item* list
     Point2D tangent;
     pointAtDistanceOnSegment(line.geometry, p * d, at);
     tangentAtDistance(line.geometry, p * d, tangent);
-    const float tl = std::hypot(tangent.x, tangent.y);
+    const float tl = hypotLength(tangent);
     if (tl > 0.0f) tangent = {tangent.x / tl, tangent.y / tl};
     const Point2D normal{-tangent.y, tangent.x};
     Transform2D place;

@@ -7,6 +7,7 @@
 #include "engine/base/colour_model.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/drivers/driver_calls.h"
 #include "engine/geometry/segments.h"
@@ -55,7 +56,7 @@ SegmentGeom constructionSegment(const ConItem& con, const BoundingBox& box) {
                            Point2D{con.point.x + reach * con.vector.x, con.point.y + reach * con.vector.y});
   }
   SegmentGeom circle;
-  circle.radius = std::hypot(con.vector.x, con.vector.y);
+  circle.radius = hypotLength(con.vector);
   circle.centre = con.point;
   circle.start = circle.end = Point2D{con.point.x + con.vector.x, con.point.y + con.vector.y};
   circle.sweep = static_cast<float>(con.form == 2 ? -2.0 * M_PI : 2.0 * M_PI);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/transform.h"
 
 namespace engine {
@@ -21,12 +22,6 @@ std::unique_ptr<PlotOrderBuffer>& bufferHolder() {
 PlotOrderBuffer& buffer() {
   if (!bufferHolder()) initPlotOrderBuffer();
   return *bufferHolder();
-}
-
-float squaredDistance(Point2D a, Point2D b) {
-  const float dx = a.x - b.x;
-  const float dy = a.y - b.y;
-  return dx * dx + dy * dy;
 }
 
 // A free element, taken off the free list; null when none is free.
@@ -137,7 +132,7 @@ const PlotOrderElement* takeNearestPlotElement(bool flush) {
   float bestDistance = kStartDistance;
   for (PlotOrderElement* e = list.first; e && bestDistance > kCloseEnough; e = e->next) {
     if (e->kind == 0) {
-      const float d = squaredDistance(e->position, b.currentPoint);
+      const float d = lengthSquared(e->position - b.currentPoint);
       if (d < bestDistance) {
         bestDistance = d;
         chosen = e;
@@ -145,14 +140,14 @@ const PlotOrderElement* takeNearestPlotElement(bool flush) {
       }
       continue;
     }
-    const float toStart = squaredDistance(e->segment.start, b.currentPoint);
+    const float toStart = lengthSquared(e->segment.start - b.currentPoint);
     if (toStart < bestDistance) {
       bestDistance = toStart;
       chosen = e;
       reversed = false;
     }
     if (bestDistance > kCloseEnough) {
-      const float toEnd = squaredDistance(e->segment.end, b.currentPoint);
+      const float toEnd = lengthSquared(e->segment.end - b.currentPoint);
       if (toEnd < bestDistance) {
         bestDistance = toEnd;
         chosen = e;

@@ -10,6 +10,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/drivers/driver_calls.h"
 #include "engine/geometry/item_list.h"
@@ -317,8 +318,8 @@ int32_t bezierPieceCount(const std::array<Point2D, 4>& p) {
     h = ((p[1].x - p[0].x) * cy - (p[1].y - p[0].y) * cx) / c;
     l = ((p[2].x - p[0].x) * cy - (p[2].y - p[0].y) * cx) / c;
   } else {
-    h = std::hypot(p[1].x - p[0].x, p[1].y - p[0].y);
-    l = std::hypot(p[2].x - p[3].x, p[2].y - p[3].y);
+    h = hypotLength(p[1] - p[0]);
+    l = hypotLength(p[2] - p[3]);
   }
   const double pieces = 2.0 * std::sqrt(std::fabs(h) + c / 2.0 + std::fabs(l));
   // A curve spanning more than any device (control points read from a file)

@@ -6,6 +6,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/drivers/driver_calls.h"
 #include "engine/geometry/segments.h"
@@ -20,31 +21,17 @@ namespace {
 
 constexpr double kTolerance = kPointToleranceD;
 
-struct Vec {
-  double x = 0.0;
-  double y = 0.0;
-};
-
-Vec vec(Point2D p) { return Vec{p.x, p.y}; }
-Vec operator-(Vec a, Vec b) { return Vec{a.x - b.x, a.y - b.y}; }
-Vec operator+(Vec a, Vec b) { return Vec{a.x + b.x, a.y + b.y}; }
-Vec operator*(double k, Vec a) { return Vec{k * a.x, k * a.y}; }
-double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
-double cross(Vec a, Vec b) { return a.x * b.y - a.y * b.x; }
-double norm(Vec a) { return std::hypot(a.x, a.y); }
-Point2D point(Vec a) { return Point2D{static_cast<float>(a.x), static_cast<float>(a.y)}; }
-
 Point2D unit(Point2D from, Point2D to) {
-  const Vec d = vec(to) - vec(from);
-  const double n = norm(d);
-  return n > 0.0 ? point((1.0 / n) * d) : Point2D{1.0f, 0.0f};
+  const Vector2D d = widen(to) - widen(from);
+  const double n = hypotLength(d);
+  return n > 0.0 ? narrow((1.0 / n) * d) : Point2D{1.0f, 0.0f};
 }
 
 // Where the line through p along d meets the line through q along e; false
 // for parallel lines.
-bool meet(Vec p, Vec d, Vec q, Vec e, Vec& out) {
+bool meet(Vector2D p, Vector2D d, Vector2D q, Vector2D e, Vector2D& out) {
   const double den = cross(d, e);
-  if (std::fabs(den) < 1e-9 * std::max(1.0, norm(d) * norm(e))) return false;
+  if (std::fabs(den) < 1e-9 * std::max(1.0, hypotLength(d) * hypotLength(e))) return false;
   const double s = cross(q - p, e) / den;
   out = p + s * d;
   return true;
@@ -181,10 +168,10 @@ void imageAxes(const std::array<Point2D, 4>& p, int32_t width, int32_t height, I
   columns.edge2Point = p[1];
   columns.edge2Direction = unit(p[1], p[3]);
   columns.count = width;
-  Vec v;
-  if (meet(vec(p[0]), vec(p[1]) - vec(p[0]), vec(p[2]), vec(p[3]) - vec(p[2]), v)) {
+  Vector2D v;
+  if (meet(widen(p[0]), widen(p[1]) - widen(p[0]), widen(p[2]), widen(p[3]) - widen(p[2]), v)) {
     columns.hasVanishingPoint = true;
-    columns.vanishingPoint = point(v);
+    columns.vanishingPoint = narrow(v);
   }
   rows = ImageAxis{};
   rows.edge1Point = p[2];
@@ -192,37 +179,37 @@ void imageAxes(const std::array<Point2D, 4>& p, int32_t width, int32_t height, I
   rows.edge2Point = p[0];
   rows.edge2Direction = unit(p[0], p[1]);
   rows.count = height;
-  if (meet(vec(p[2]), vec(p[0]) - vec(p[2]), vec(p[3]), vec(p[1]) - vec(p[3]), v)) {
+  if (meet(widen(p[2]), widen(p[0]) - widen(p[2]), widen(p[3]), widen(p[1]) - widen(p[3]), v)) {
     rows.hasVanishingPoint = true;
-    rows.vanishingPoint = point(v);
+    rows.vanishingPoint = narrow(v);
   }
 }
 
 double imageCoordinate(const ImageAxis& axis, Point2D x) {
-  const Vec X = vec(x);
-  const Vec e1 = vec(axis.edge1Point);
-  const Vec d1 = vec(axis.edge1Direction);
-  const Vec e2 = vec(axis.edge2Point);
-  const Vec d2 = vec(axis.edge2Direction);
+  const Vector2D X = widen(x);
+  const Vector2D e1 = widen(axis.edge1Point);
+  const Vector2D d1 = widen(axis.edge1Direction);
+  const Vector2D e2 = widen(axis.edge2Point);
+  const Vector2D d2 = widen(axis.edge2Direction);
   const double n = axis.count;
   double coordinate = 0.0;
-  Vec q1;
-  Vec q2;
+  Vector2D q1;
+  Vector2D q2;
   if (axis.hasVanishingPoint) {
-    const Vec V = vec(axis.vanishingPoint);
+    const Vector2D V = widen(axis.vanishingPoint);
     if (!meet(V, X - V, e1, d1, q1) || !meet(V, X - V, e2, d2, q2)) return 0.0;
-    const double d = norm(q2 - q1);
+    const double d = hypotLength(q2 - q1);
     if (d <= 0.0) return 0.0;
-    const Vec along = (1.0 / d) * (q2 - q1);
+    const Vector2D along = (1.0 / d) * (q2 - q1);
     const double v = dot(V - q1, along);
     const double t = dot(X - q1, along);
     const double w = (v / d - 1.0) * n;
     coordinate = (v - t) != 0.0 ? w * v / (v - t) - w : n;
   } else {
-    const Vec across = e2 - e1;
+    const Vector2D across = e2 - e1;
     if (!meet(X, across, e1, d1, q1) || !meet(X, across, e2, d2, q2)) return 0.0;
-    const double d = norm(q2 - q1);
-    coordinate = d > 0.0 ? n * norm(X - q1) / d : 0.0;
+    const double d = hypotLength(q2 - q1);
+    coordinate = d > 0.0 ? n * hypotLength(X - q1) / d : 0.0;
     // Points beyond edge 1 lie on the far side of Q1 from Q2.
     if (dot(X - q1, q2 - q1) < 0.0) coordinate = -coordinate;
   }
@@ -371,8 +358,8 @@ void rasteriseImage(EngineContext* /*workspace*/, EngineView* view, PlotContext*
     int32_t enlarge = 0;
     getDriverIntParameter(plot->driver.get(), 1415, enlarge);
     if (enlarge != 0) {
-      const double edge1 = norm(vec(corners[1]) - vec(corners[0]));
-      const double edge2 = norm(vec(corners[2]) - vec(corners[0]));
+      const double edge1 = hypotLength(widen(corners[1]) - widen(corners[0]));
+      const double edge2 = hypotLength(widen(corners[2]) - widen(corners[0]));
       const double u = std::sqrt(edge1 * edge2 / (static_cast<double>(width) * height));
       repeatX = std::max(1, static_cast<int32_t>(u / pixelWidth + 0.5));
       repeatY = std::max(1, static_cast<int32_t>(u / pixelHeight + 0.5));

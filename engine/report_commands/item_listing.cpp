@@ -8,6 +8,7 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/chained_string.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -185,7 +186,7 @@ void writeArrowRow(Row& row, const ListingState& state, const ArrowItem& arrow) 
     row.d(arrow.typeCode, 2, 0);
   }
   row.l(arrow.size, 6);
-  if (!state.coordinateForm) row.l(std::hypot(arrow.end.x - arrow.start.x, arrow.end.y - arrow.start.y), 9);
+  if (!state.coordinateForm) row.l(hypotLength(arrow.end - arrow.start), 9);
   row.text("  ").mark(arrow.start, arrow.end).l(arrow.width, 7);
   arrowRadiusField(row, arrow);
   row.d(arrow.head, 5, 0);

@@ -8,6 +8,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -45,8 +46,6 @@ bool runningCommandHasOption(size_t option) {
 }
 
 float squared(float v) { return v * v; }
-
-float distanceSq(Point2D a, Point2D b) { return squared(a.x - b.x) + squared(a.y - b.y); }
 
 // a and b are the amounts by which the point lies outside a block along
 // its two axes.
@@ -86,8 +85,8 @@ struct PickState {
 
 bool lineWinsOverConstruction(const PickState& s, const Candidate& line) {
   if (s.mode == 3 || s.mode == 5 || s.mode == 14 || s.mode == 15) return true;
-  return s.refine && (distanceSq(s.point, line.segment.start) < s.tolerance ||
-                      distanceSq(s.point, line.segment.end) < s.tolerance);
+  return s.refine && (lengthSquared(s.point - line.segment.start) < s.tolerance ||
+                      lengthSquared(s.point - line.segment.end) < s.tolerance);
 }
 
 bool preferredLineType(const Candidate& c) { return c.item->typeCode == 1 || c.item->typeCode == 102; }
@@ -174,8 +173,8 @@ void offer(PickState& s, Candidate&& c) {
       // A centre nearer than both ends of a best that was hit wins outright;
       // with the gate only while the best lies not much nearer.
       if (s.best.present() && b < s.tolerance &&
-          (s.best.construction || (d < distanceSq(s.point, s.best.segment.start) &&
-                                   d < distanceSq(s.point, s.best.segment.end)))) {
+          (s.best.construction || (d < lengthSquared(s.point - s.best.segment.start) &&
+                                   d < lengthSquared(s.point - s.best.segment.end)))) {
         if (!s.gate || b > d - 0.75f * s.tolerance) {
           s.best = std::move(c);
           return;
@@ -271,7 +270,8 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
   if (s.gateAllows()) {
     m = kFar;
     if (!s.best.construction && !s.best.centre && settings.snapEnds) {
-      const float ds = distanceSq(s.point, s.best.segment.start), de = distanceSq(s.point, s.best.segment.end);
+      const float ds = lengthSquared(s.point - s.best.segment.start),
+                  de = lengthSquared(s.point - s.best.segment.end);
       m = std::min(ds, de);
       if (m < s.tolerance) {
         out.hit = 1;
@@ -280,7 +280,8 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
     }
     if (s.second.present() && s.second.distance < s.tolerance && !s.second.construction && !s.second.centre &&
         settings.snapEnds) {
-      const float ds = distanceSq(s.point, s.second.segment.start), de = distanceSq(s.point, s.second.segment.end);
+      const float ds = lengthSquared(s.point - s.second.segment.start),
+                  de = lengthSquared(s.point - s.second.segment.end);
       const float n = std::min(ds, de);
       if (n < m && n < s.tolerance &&
           std::sqrt(s.best.distance) > 0.5f * std::sqrt(s.second.distance) - 0.1f * s.r) {
@@ -299,7 +300,7 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
                          (s.best.segment.start.y + s.best.segment.end.y) / 2};
     Point2D mid = middle;
     if (!isStraight(s.best.segment)) pointAtDistanceOnSegment(s.best.segment, s.best.segment.length / 2, mid);
-    const float dm = distanceSq(s.point, mid);
+    const float dm = lengthSquared(s.point - mid);
     if (dm < m && dm < s.tolerance) {
       out.hit = 1;
       out.midpoint = 1;
@@ -319,9 +320,10 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
     cross.unboundedA = cross.unboundedB = 1;
     computeSegmentIntersection(cross);
     if (cross.count > 0) {
-      bool secondHit = cross.count > 1 && distanceSq(s.point, cross.hitA2) < distanceSq(s.point, cross.hitA1);
+      bool secondHit =
+          cross.count > 1 && lengthSquared(s.point - cross.hitA2) < lengthSquared(s.point - cross.hitA1);
       const Point2D hit = secondHit ? cross.hitA2 : cross.hitA1;
-      const float dh = distanceSq(s.point, hit);
+      const float dh = lengthSquared(s.point - hit);
       if (0.99f * m > dh && dh <= s.tolerance) {
         out.point = hit;
         out.hit = 1;
@@ -370,7 +372,7 @@ void positionOnBest(const PickState& s, PickResult& out, const PickSettings& set
   float along = 0.0f, across = 0.0f;
   Point2D foot = g.start;
   if (g.length < kTol) {
-    across = std::sqrt(distanceSq(s.point, g.start));
+    across = length(s.point - g.start);
   } else {
     float offset = 0.0f;
     projectPointOnSegment(s.point, g, foot, along, offset);
@@ -396,7 +398,7 @@ void positionOnBest(const PickState& s, PickResult& out, const PickSettings& set
     out.relativePosition = along / g.length;
   }
   if (s.refine && out.hit) {
-    if (std::sqrt(distanceSq(out.point, foot)) < 0.5f * across + 0.3f * s.r) out.onItem = 0;
+    if (length(out.point - foot) < 0.5f * across + 0.3f * s.r) out.onItem = 0;
   } else if (settings.endDistance <= 0.0f) {
     out.hit = 1;
   }
@@ -425,7 +427,7 @@ void offerViewTempItems(PickState& s, const EngineView& view, const PickSettings
     centre.segment.start = centre.segment.end = centre.segment.centre = con.point;
     centre.segment.radius = -1.0f;
     centre.segment.length = 0.0f;
-    centre.distance = distanceSq(s.point, con.point);
+    centre.distance = lengthSquared(s.point - con.point);
     centre.item.reset(copyItem(&con));
     offer(s, std::move(centre));
   }
@@ -439,7 +441,7 @@ void pickMarker(const PickState& s, const EngineView& view, PickResult& out) {
   for (const ViewTempNode& node : view.markerNodes) {
     if (!node.item || node.item->kind != ItemKind::Text) continue;
     const auto& text = static_cast<const TextItem&>(*node.item);
-    const float d = distanceSq(s.point, text.placement.position);
+    const float d = lengthSquared(s.point - text.placement.position);
     if (d <= nearestDistance) {
       nearest = &text;
       nearestDistance = d;
@@ -608,8 +610,8 @@ float segmentDistanceSq(Point2D p, const SegmentGeom& g) {
     const Point2D d{g.end.x - g.start.x, g.end.y - g.start.y};
     const float len2 = d.x * d.x + d.y * d.y;
     const float t = len2 > 0.0f ? ((p.x - g.start.x) * d.x + (p.y - g.start.y) * d.y) : 0.0f;
-    if (t <= 0.0f) return distanceSq(p, g.start);
-    if (t >= len2) return distanceSq(p, g.end);
+    if (t <= 0.0f) return lengthSquared(p - g.start);
+    if (t >= len2) return lengthSquared(p - g.end);
     return squared((p.x - g.start.x) * d.y - (p.y - g.start.y) * d.x) / len2;
   }
   const bool clockwise = g.sweep < 0.0f;
@@ -619,14 +621,14 @@ float segmentDistanceSq(Point2D p, const SegmentGeom& g) {
   const bool pastStart = clockwise != (crossProduct(s, q) > 0.0f);
   const bool shortOfEnd = clockwise != (crossProduct(e, q) < 0.0f);
   const bool within = std::fabs(g.sweep) < kPi ? (pastStart && shortOfEnd) : (pastStart || shortOfEnd);
-  if (within) return squared(g.radius - std::hypot(q.x, q.y));
-  return std::min(distanceSq(p, g.start), distanceSq(p, g.end));
+  if (within) return squared(g.radius - hypotLength(q));
+  return std::min(lengthSquared(p - g.start), lengthSquared(p - g.end));
 }
 
 float pointSegmentDistance(Point2D p, Point2D a, Point2D b) {
-  float best = std::sqrt(std::min(distanceSq(p, a), distanceSq(p, b)));
+  float best = std::sqrt(std::min(lengthSquared(p - a), lengthSquared(p - b)));
   const Point2D d{b.x - a.x, b.y - a.y};
-  const float length = std::hypot(d.x, d.y);
+  const float length = hypotLength(d);
   if (length > kTol) {
     const float along = ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / length;
     const float across = std::fabs((p.x - a.x) * d.y - (p.y - a.y) * d.x) / length;
@@ -664,7 +666,7 @@ float imageDistanceSq(Point2D p, const ImageItem& image) { return squared(imageD
 
 float conDistanceSq(Point2D p, const ConItem& con) {
   const Point2D v{p.x - con.point.x, p.y - con.point.y};
-  if (con.form != 0) return squared(std::hypot(v.x, v.y) - std::hypot(con.vector.x, con.vector.y));
+  if (con.form != 0) return squared(hypotLength(v) - hypotLength(con.vector));
   return squared(crossProduct(v, con.vector));
 }
 

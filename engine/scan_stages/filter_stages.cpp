@@ -8,6 +8,7 @@
 #include "engine/base/bridge_set.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/congruent_stage.h"
@@ -161,7 +162,7 @@ void maskOutlineFilterItem(ScanFilterNode* stage, const Item* item) {
     side.geometry.start = corners[i];
     side.geometry.end = corners[i + 1];
     side.geometry.radius = -1.0f;
-    side.geometry.length = std::hypot(corners[i + 1].x - corners[i].x, corners[i + 1].y - corners[i].y);
+    side.geometry.length = hypotLength(corners[i + 1] - corners[i]);
     LineItem* out = appendLineItem(stage, side);
     out->number = mask->number;
   }

@@ -391,6 +391,11 @@ void copyItemRangeToRef(ItemTreeNode* section, int16_t first, int16_t last, bool
 
 void recordUndoItem(EngineContext* workspace, const SectionCursor& cursor, int16_t first, int16_t last,
                     bool old, bool copyNested) {
+  if (workspace->congruent.instanceCount != 0 && cursor.section) {
+    const CongruentEditHooks& hooks = workspace->services->congruentEdit;
+    if (old && hooks.itemsChanging) hooks.itemsChanging(workspace, cursor.section, first, last);
+    if (!old && hooks.itemsStored) hooks.itemsStored(workspace, cursor, first, last);
+  }
   UndoState& st = workspace->undo;
   if (st.undoList == nullptr || cursor.section == nullptr) return;
   UndoRecord* record = st.undoList->records;

@@ -8,6 +8,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/owned_record.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -178,7 +179,7 @@ SectionItem* sectionItemFor(const ItemWalk* walk, const ItemTreeNode* node) {
 
 float lineLength(const Item* item) {
   if (const LineItem* line = asLine(item)) return line->geometry.length;
-  if (const BezierItem* curve = asBezier(item)) return std::hypot(curve->end.x - curve->start.x, curve->end.y - curve->start.y);
+  if (const BezierItem* curve = asBezier(item)) return hypotLength(curve->end - curve->start);
   return 0.0f;
 }
 
@@ -691,7 +692,7 @@ BoundingBox startItemWalk(const SectionCursor& start, const Item* window, float 
     } else {
       mode = kWindowArc;
       s.centre = con->point;
-      s.radius = std::hypot(con->vector.x, con->vector.y);
+      s.radius = hypotLength(con->vector);
       s.start = s.end = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
       s.sweep = con->form == 2 ? -2.0f * static_cast<float>(M_PI) : 2.0f * static_cast<float>(M_PI);
     }

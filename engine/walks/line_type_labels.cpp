@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/base/chained_string.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/box_clip.h"
 #include "engine/geometry/curves.h"
@@ -65,7 +66,7 @@ Point2D tangentAt(const SegmentGeom& g, float d) {
   }
   Point2D p;
   pointAtDistanceOnSegment(g, d, p);
-  const float r = std::hypot(p.x - g.centre.x, p.y - g.centre.y);
+  const float r = hypotLength(p - g.centre);
   if (r <= 0.0f) return Point2D{1.0f, 0.0f};
   const Point2D radial{(p.x - g.centre.x) / r, (p.y - g.centre.y) / r};
   return g.sweep >= 0.0f ? Point2D{-radial.y, radial.x} : Point2D{radial.y, -radial.x};

@@ -132,6 +132,13 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->loops.clear();     // outlines of the source's design
   destination->bendLoops.clear();
   destination->logChannel = 0;    // the command log stays with its workspace
+  // Repeated instances and congruent instances own their item copies and
+  // boxes: they stay with the workspace that defined them.
+  destination->repeat = RepeatState{};
+  destination->congruent.master = nullptr;
+  destination->congruent.instances = nullptr;
+  destination->congruent.instanceCount = 0;
+  destination->congruent.replicationFailed = 0;
 }
 
 // The sheets with copies of their attached items.
@@ -175,7 +182,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 51072, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 51360, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->services = source->services;

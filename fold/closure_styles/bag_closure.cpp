@@ -7,6 +7,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
@@ -209,7 +210,7 @@ Fold* findBottomDiagonal(const SceneDesign* design, const Fold* fold, float dist
   if (!design || !fold) return nullptr;
   const Extent g = foldExtent(fold);
   const engine::Point2D corner{rightEnd ? g.xmax : g.xmin, g.ymin};
-  auto within = [&](engine::Point2D p) { return std::hypot(p.x - corner.x, p.y - corner.y) < distance; };
+  auto within = [&](engine::Point2D p) { return engine::hypotLength(p - corner) < distance; };
   for (Fold* f = design->foldOrder; f; f = f->nextInOrder) {
     if (f == fold) continue;
     const Extent e = foldExtent(f);

@@ -7,6 +7,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -53,7 +54,7 @@ void splitBagFold(const SceneDesign* design, Fold* fold) {
   if (!fold) return;
   const BagClosureData* bag = design ? design->bagClosure : nullptr;
   const float a = bag ? bag->bagWidth : 0.0f;
-  const float b = std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y);
+  const float b = engine::hypotLength(fold->end - fold->start);
   fold->kind = kBagBentFoldKind;
   if (!fold->lineItems || engine::countItems(fold->lineItems) >= kSplitBefore || a <= 0.0f) return;
 
@@ -109,8 +110,8 @@ engine::ItemListPtr splitBagMidFoldLine(const SceneDesign* design, const Fold* f
     const engine::Item* nearest = engine::nearestItemInList(copy.get(), q, &foot, &along);
     engine::LineItem* target = bagPiece(const_cast<engine::Item*>(nearest));
     if (!target) continue;
-    const float fromStart = std::hypot(foot.x - target->geometry.start.x, foot.y - target->geometry.start.y);
-    const float fromEnd = std::hypot(foot.x - target->geometry.end.x, foot.y - target->geometry.end.y);
+    const float fromStart = engine::hypotLength(foot - target->geometry.start);
+    const float fromEnd = engine::hypotLength(foot - target->geometry.end);
     if (fromStart > kMidCutClearance && fromEnd > kMidCutClearance) engine::splitItemAtPoint(*target, foot);
   }
   return copy;

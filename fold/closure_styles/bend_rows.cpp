@@ -4,6 +4,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -14,10 +15,6 @@ namespace {
 
 using engine::Point2D;
 using engine::Point3D;
-
-float distance2D(Point2D a, Point2D b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
 
 bool coincide2D(Point2D a, Point2D b) {
   return std::fabs(a.x - b.x) < engine::kPointTolerance && std::fabs(a.y - b.y) < engine::kPointTolerance;
@@ -57,14 +54,15 @@ void setBendPoints(Fold* fold, float turn, const Point3D& start, const Point3D& 
   const BendPoint* last = nullptr;
   if (bendExtent(bend, &first, &last)) {
     const Point2D origin = first->position;
-    const float length = distance2D(first->position, last->position);
+    const float length = engine::hypotLength(last->position - first->position);
     Point2D d{0.0f, 0.0f};
     if (length > 0.0f) d = {(last->position.x - origin.x) / length, (last->position.y - origin.y) / length};
     const bool against = d.x * std::cos(turn) + d.y * std::sin(turn) < 0.0f;
     for (int e = 0; e < bend.endCount && e < kMaxBendEnds; ++e) {
       BendEnd& row = bend.ends[size_t(e)];
       for (int32_t i = 0; row.points && i < row.pointCount; ++i) {
-        const float share = length > 0.0f ? distance2D(origin, row.points[i].position) / length : 0.0f;
+        const float share =
+            length > 0.0f ? engine::hypotLength(row.points[i].position - origin) / length : 0.0f;
         engine::lerpPoint3D(start, end, against ? share : 1.0f - share, &row.points[i].position3D);
       }
     }

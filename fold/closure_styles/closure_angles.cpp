@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/milk_carton.h"
 #include "fold/model/fold.h"
@@ -23,10 +24,6 @@ constexpr int32_t kKeepSolveMode = 5;
 
 float degreesOf(const Fold* f) {
   return f ? f->angle / kRadiansPerDegree : 0.0f;
-}
-
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 const MilkCartonTop* topAt(const FiveFoldClosureData* block, int32_t index) {
@@ -49,7 +46,7 @@ const Fold* nearerSideFold(const MilkCartonTop& top, engine::Point2D p) {
   const Fold* b = top.sideFolds[1];
   if (!a) return b;
   if (!b) return a;
-  return distance(a->middle, p) < distance(b->middle, p) ? a : b;
+  return engine::hypotLength(a->middle - p) < engine::hypotLength(b->middle - p) ? a : b;
 }
 
 // Folds the top's first main fold alone to the angle (degrees) through the

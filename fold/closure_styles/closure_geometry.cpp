@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -22,10 +23,6 @@ using engine::kPointTolerance;
 constexpr float kNeckOffset = 1.0f;
 constexpr float kLengthShare = 0.06f;
 constexpr int16_t kHingeFoldKind = 7;
-
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 bool hasGap(const engine::Item* list) {
   for (const engine::Item* it = list; it && it->next; it = it->next) {
@@ -78,7 +75,7 @@ bool endsTowardHingeFold(const SceneDesign* design, const Face* face, const engi
   if (!hinge) return false;
   engine::Point2D start, end;
   if (!engine::itemEndPoints(item, &start, &end)) return false;
-  return distance(end, hinge->middle) < distance(start, hinge->middle);
+  return engine::hypotLength(end - hinge->middle) < engine::hypotLength(start - hinge->middle);
 }
 
 }  // namespace fold

@@ -8,6 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -147,7 +148,7 @@ bool nearestEdgePoint(const Face* face, const engine::SegmentGeom& line, Point2D
     float along = 0.0f, offset = 0.0f;
     engine::projectPointOnSegment(middle, line, foot, along, offset);
     if (std::fabs(offset) >= kPointTolerance) continue;
-    const float d = std::hypot(foot.x - centre.x, foot.y - centre.y);
+    const float d = engine::hypotLength(foot - centre);
     if (d >= best) continue;
     best = d;
     // The point of the edge nearest the centre.
@@ -157,7 +158,7 @@ bool nearestEdgePoint(const Face* face, const engine::SegmentGeom& line, Point2D
     if (onAlong < 0.0f) on = edge->geometry.start;
     if (onAlong > edge->geometry.length) on = edge->geometry.end;
     *anchor = on;
-    *distance = std::hypot(on.x - centre.x, on.y - centre.y);
+    *distance = engine::hypotLength(on - centre);
     found = true;
   }
   return found;

@@ -5,6 +5,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/closure_styles/bend_rows.h"
 #include "fold/closure_styles/closure_fold_placement.h"
 #include "fold/creases/fold_queries.h"
@@ -41,7 +42,7 @@ Point3D lerpPoint(const Point3D& a, const Point3D& b, float t) {
 }
 
 float lineLength(const Fold* fold) {
-  return fold ? std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y) : 0.0f;
+  return fold ? engine::hypotLength(fold->end - fold->start) : 0.0f;
 }
 
 // The face the two folds share; null when they share none.

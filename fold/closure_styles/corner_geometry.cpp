@@ -28,12 +28,8 @@ namespace fold {
 
 namespace {
 
-float spanBetween(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 engine::Point2D unitBetween(engine::Point2D a, engine::Point2D b) {
-  const float d = spanBetween(a, b);
+  const float d = engine::hypotLength(b - a);
   return d > 0.0f ? engine::Point2D{(b.x - a.x) / d, (b.y - a.y) / d} : engine::Point2D{0.0f, 0.0f};
 }
 
@@ -41,12 +37,12 @@ engine::SegmentGeom straightSegment(engine::Point2D a, engine::Point2D b) {
   engine::SegmentGeom s;
   s.start = a;
   s.end = b;
-  s.length = spanBetween(a, b);
+  s.length = engine::hypotLength(b - a);
   return s;
 }
 
 engine::Point2D nearerEnd(const Fold* f, engine::Point2D p) {
-  return spanBetween(p, f->start) <= spanBetween(p, f->end) ? f->start : f->end;
+  return engine::hypotLength(f->start - p) <= engine::hypotLength(f->end - p) ? f->start : f->end;
 }
 
 void removeCornerFold(FoldCorner* corner, int32_t at) {
@@ -75,7 +71,7 @@ bool nearestOutlineCrossing(const SceneDesign* design, engine::Point2D a, engine
       engine::Point2D hit1, hit2;
       const int count = engine::intersectSegments(line->geometry, probe, hit1, hit2);
       for (int h = 0; h < count && h < 2; ++h) {
-        const float d = spanBetween(h == 0 ? hit1 : hit2, middle);
+        const float d = engine::hypotLength(middle - (h == 0 ? hit1 : hit2));
         if (!found || d < *distance) {
           *distance = d;
           *face = f;
@@ -140,14 +136,15 @@ void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float toler
     engine::Point2D dirF = f->direction;
     if (dot(dirF, f->middle - p) < 0.0f) dirF = {-dirF.x, -dirF.y};
     const engine::Point2D endF = nearerEnd(f, p);
-    const float nF = spanBetween(p, endF);
+    const float nF = engine::hypotLength(endF - p);
     for (int32_t j = i + 1; j < n; ++j) {
       const Fold* g = corner->folds[static_cast<size_t>(j)];
       if (!g) continue;
       engine::Point2D dirG = g->direction;
       const float before = dot(dirF, dirG);
       if (dot(dirG, g->middle - p) < 0.0f) dirG = {-dirG.x, -dirG.y};
-      if (before > 0.98f && dot(dirF, dirG) > 0.98f) drop = nF > spanBetween(p, nearerEnd(g, p)) ? i : j;
+      if (before > 0.98f && dot(dirF, dirG) > 0.98f)
+        drop = nF > engine::hypotLength(nearerEnd(g, p) - p) ? i : j;
     }
     if (drop < 0 && 3.0f * tolerance < nF && design) {
       const engine::Point2D m{(p.x + endF.x) / 2, (p.y + endF.y) / 2};
@@ -164,7 +161,7 @@ void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float toler
   for (int32_t i = 0; i < left; ++i) {
     const Fold* f = corner->folds[static_cast<size_t>(i)];
     if (!f) continue;
-    const bool fromStart = spanBetween(p, f->start) <= spanBetween(p, f->end);
+    const bool fromStart = engine::hypotLength(f->start - p) <= engine::hypotLength(f->end - p);
     const engine::Point2D fs = fromStart ? f->start : f->end, fe = fromStart ? f->end : f->start;
     const engine::Point2D u = unitBetween(fs, fe);
     const auto near = [&](engine::Point2D q, engine::Point2D ref) {
@@ -186,7 +183,8 @@ void foldEndOffset(const SceneDesign* design, const FoldGroup* group, const Fold
   engine::Point2D inside;
   engine::interiorPointOfSection(a->face2 ? a->face2->outlineSection : nullptr, &inside);
   const engine::Point2D corner = group->vertex;
-  const engine::Point2D end = spanBetween(corner, b->end) > spanBetween(corner, b->start) ? b->end : b->start;
+  const engine::Point2D end =
+      engine::hypotLength(b->end - corner) > engine::hypotLength(b->start - corner) ? b->end : b->start;
   // The share of half the caliper over the fold's angle: 0.5 flat on the
   // table of 0, 90, 135, 180 degrees against 0.5, 0.3, 0, 0.
   static constexpr float kGrid[4] = {0, 90, 135, 180};

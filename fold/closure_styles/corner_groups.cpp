@@ -22,10 +22,6 @@ namespace {
 constexpr float kCornerPi = 3.1415927f;
 constexpr float kDegreesPerRadian = 57.29578f;
 
-float pointGap(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 // Degrees between the directions of two folds of a corner at its point.
 float foldSpreadDegrees(const FoldCorner& corner, int32_t i, int32_t j) {
   const engine::Point2D a = foldDirectionAt(corner.folds[static_cast<size_t>(i)], corner.point);
@@ -63,9 +59,9 @@ void fillGroupFromCorner(SceneDesign* design, const FoldCorner& corner, FoldGrou
 
 engine::Point2D foldDirectionAt(const Fold* fold, engine::Point2D point) {
   engine::Point2D d{fold->end.x - fold->start.x, fold->end.y - fold->start.y};
-  const float length = std::hypot(d.x, d.y);
+  const float length = engine::hypotLength(d);
   if (length > 0.0f) d = {d.x / length, d.y / length};
-  if (pointGap(point, fold->start) > pointGap(point, fold->end)) d = {-d.x, -d.y};
+  if (engine::hypotLength(fold->start - point) > engine::hypotLength(fold->end - point)) d = {-d.x, -d.y};
   return d;
 }
 
@@ -74,17 +70,18 @@ bool crossSegments(engine::Point2D a0, engine::Point2D a1, engine::Point2D b0, e
   engine::SegmentGeom a, b;
   a.start = a0;
   a.end = a1;
-  a.length = pointGap(a0, a1);
+  a.length = engine::hypotLength(a1 - a0);
   b.start = b0;
   b.end = b1;
-  b.length = pointGap(b0, b1);
+  b.length = engine::hypotLength(b1 - b0);
   engine::Point2D hit1, hit2;
   const int count = engine::intersectSegments(a, b, hit1, hit2);
   if (count <= 0) return false;
   *out = hit1;
   if (count == 2) {
     const engine::Point2D ma{(a0.x + a1.x) / 2, (a0.y + a1.y) / 2}, mb{(b0.x + b1.x) / 2, (b0.y + b1.y) / 2};
-    const float d1 = pointGap(hit1, ma) + pointGap(hit1, mb), d2 = pointGap(hit2, ma) + pointGap(hit2, mb);
+    const float d1 = engine::hypotLength(ma - hit1) + engine::hypotLength(mb - hit1),
+                d2 = engine::hypotLength(ma - hit2) + engine::hypotLength(mb - hit2);
     if (d2 < d1) *out = hit2;
   }
   return true;
@@ -161,11 +158,11 @@ int16_t isInfoldGroup(FoldGroup* group) {
     const Fold* l = group->folds[h == 1 ? 3 : 0];
     const Fold* m = group->folds[h == 1 ? 2 : 1];
     // O runs out from the corner (from its end point when both ends are as near).
-    const bool fromStart = pointGap(p, o->start) < pointGap(p, o->end);
+    const bool fromStart = engine::hypotLength(o->start - p) < engine::hypotLength(o->end - p);
     const engine::Point2D o0 = fromStart ? o->start : o->end, o1 = fromStart ? o->end : o->start;
     engine::Point2D hitL, hitM;
     if (crossSegments(o0, o1, l->start, l->end, &hitL) && crossSegments(o0, o1, m->start, m->end, &hitM)) {
-      const float along = pointGap(o0, o1);
+      const float along = engine::hypotLength(o1 - o0);
       if (along > 0.0f) {
         const engine::Point2D u{(o1.x - o0.x) / along, (o1.y - o0.y) / along};
         const float atL = dot(u, hitL - o0);

@@ -6,6 +6,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "fold/closure_styles/fold_corners.h"
 #include "fold/model/fold.h"
@@ -13,10 +14,6 @@
 namespace fold {
 
 namespace {
-
-float cornerDistance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
 
 bool opposite(float a, float b) {
   return std::fabs(std::fabs(a - b) - 3.1415927f) < 1e-5f;
@@ -32,7 +29,8 @@ void sortCornerFolds(FoldCorner* corners, int32_t count) {
     for (int32_t j = 0; j < n; ++j) {
       const Fold* f = corner.folds[static_cast<size_t>(j)];
       if (!f) continue;
-      const bool endAtCorner = cornerDistance(corner.point, f->start) > cornerDistance(corner.point, f->end);
+      const bool endAtCorner =
+          engine::hypotLength(f->start - corner.point) > engine::hypotLength(f->end - corner.point);
       corner.endFlags[static_cast<size_t>(j)] = endAtCorner ? 1 : 0;
       float length = 0.0f;
       if (endAtCorner)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/base/vectors.h"
 #include "engine/kernel/loops.h"
 #include "fold/closure_styles/closure_copies.h"
 #include "fold/closure_styles/closure_group_services.h"
@@ -39,10 +40,6 @@ Fold* groupFold(const FoldGroup* g, int i) {
   return g && i >= 0 && i < kFoldGroupSlots ? g->folds[static_cast<size_t>(i)] : nullptr;
 }
 
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 bool holdsFace(const Fold* f, const Face* face) {
   return f && face && (f->face1 == face || f->face2 == face);
 }
@@ -76,7 +73,8 @@ engine::Point2D farEnd(const Fold* r, const Fold* f) {
   engine::Point2D nearStart, nearEnd;
   engine::nearestPointOnList(f->lineItems, r->start, &nearStart, nullptr, nullptr);
   engine::nearestPointOnList(f->lineItems, r->end, &nearEnd, nullptr, nullptr);
-  return distance(r->end, nearStart) < distance(r->start, nearEnd) ? r->start : r->end;
+  return engine::hypotLength(r->end - nearStart) < engine::hypotLength(r->start - nearEnd) ? r->start
+                                                                                           : r->end;
 }
 
 // The scene's fold selection holds the one or two folds.
@@ -174,8 +172,8 @@ void bridgeClosureFolds(SceneDesign* design, FiveFoldClosure* entry) {
   float bestSum = 0.0f;
   for (Fold* g = design->folds; g; g = g->nextFold) {
     if (!holdsFace(g, common)) continue;
-    const float sum = std::min(distance(g->start, rEnd), distance(g->start, qEnd)) +
-                      std::min(distance(g->end, rEnd), distance(g->end, qEnd));
+    const float sum = std::min(engine::hypotLength(g->start - rEnd), engine::hypotLength(g->start - qEnd)) +
+                      std::min(engine::hypotLength(g->end - rEnd), engine::hypotLength(g->end - qEnd));
     if (!best || sum < bestSum) {
       best = g;
       bestSum = sum;
@@ -232,8 +230,8 @@ int32_t get5FoldGroups(engine::EngineContext* workspace, const engine::Point2D* 
   if (type == kGussetClosure) {
     bool evenHigh = true;
     if (n == 4)
-      evenHigh = distance(entry->corners[0].point, entry->corners[1].point) >
-                 distance(entry->corners[1].point, entry->corners[2].point);
+      evenHigh = engine::hypotLength(entry->corners[0].point - entry->corners[1].point) >
+                 engine::hypotLength(entry->corners[1].point - entry->corners[2].point);
     for (int32_t h = 0; h < n; ++h) {
       FoldGroup* g = made[static_cast<size_t>(h)];
       const bool even = h % 2 == 0;

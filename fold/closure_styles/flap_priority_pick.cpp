@@ -6,6 +6,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/transform.h"
@@ -55,7 +56,7 @@ FlapWork workOf(const StackEntry& entry, const Face* firstFace) {
     engine::Point2D start, end;
     engine::transformPoint(entry.fold->start, carry, start);
     engine::transformPoint(entry.fold->end, carry, end);
-    const float length = std::hypot(end.x - start.x, end.y - start.y);
+    const float length = engine::hypotLength(end - start);
     if (length > 1e-9f) work.tangent = {(end.x - start.x) / length, (end.y - start.y) / length};
     work.foldStart = entry.fold->start;
     work.foldEnd = entry.fold->end;

@@ -13,6 +13,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
@@ -36,18 +37,8 @@ struct CornerReach {
   float minLine;  // 3b
 };
 
-float gapOf(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
-float dotOf2(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-float crossOf2(engine::Point2D a, engine::Point2D b) {
-  return a.x * b.y - a.y * b.x;
-}
-
 engine::Point2D unitOf(engine::Point2D a, engine::Point2D b) {
-  const float d = gapOf(a, b);
+  const float d = engine::hypotLength(b - a);
   return d > 0.0f ? engine::Point2D{(b.x - a.x) / d, (b.y - a.y) / d} : engine::Point2D{0.0f, 0.0f};
 }
 
@@ -57,12 +48,12 @@ bool eligibleFold(const Fold* f) {
 
 // The distance of p across the straight line of a to b.
 float offsetFromLine(engine::Point2D a, engine::Point2D b, engine::Point2D p) {
-  return std::fabs(crossOf2(unitOf(a, b), {p.x - a.x, p.y - a.y}));
+  return std::fabs(engine::cross(unitOf(a, b), {p.x - a.x, p.y - a.y}));
 }
 
 bool nearCorner(const FoldCorner* corners, int32_t count, engine::Point2D p, float distance) {
   for (int32_t i = 0; i < count; ++i)
-    if (gapOf(corners[i].point, p) < distance) return true;
+    if (engine::hypotLength(p - corners[i].point) < distance) return true;
   return false;
 }
 
@@ -88,12 +79,12 @@ void collectMeetingFolds(SceneDesign* design, const CornerReach& r, FoldCorner* 
   const engine::Point2D p = star->point;
   for (Fold* g = design->foldOrder; g; g = g->nextInOrder) {
     if (!eligibleFold(g)) continue;
-    const float ds = gapOf(p, g->start), de = gapOf(p, g->end);
+    const float ds = engine::hypotLength(g->start - p), de = engine::hypotLength(g->end - p);
     const float across = offsetFromLine(g->start, g->end, p);
     const bool atStart = ds < de && (ds < r.atEnd || (ds < r.reach && across < r.atEnd));
     const bool atEnd = de < ds && (de < r.atEnd || (de < r.reach && across < r.atEnd));
     if (!atStart && !atEnd) continue;
-    if (gapOf(g->start, g->end) < r.reach) {
+    if (engine::hypotLength(g->end - g->start) < r.reach) {
       if (g->broken == 0) {
         if (*shortCount < shortCapacity) shortFolds[(*shortCount)++] = g;
         g->broken = 1;
@@ -114,11 +105,11 @@ struct OrientedFold {
 
 OrientedFold orientFrom(const Fold* f, engine::Point2D p) {
   OrientedFold o;
-  const bool fromStart = gapOf(p, f->start) <= gapOf(p, f->end);
+  const bool fromStart = engine::hypotLength(f->start - p) <= engine::hypotLength(f->end - p);
   o.from = fromStart ? f->start : f->end;
   o.to = fromStart ? f->end : f->start;
   o.unit = unitOf(o.from, o.to);
-  o.length = gapOf(o.from, o.to);
+  o.length = engine::hypotLength(o.to - o.from);
   return o;
 }
 
@@ -126,8 +117,9 @@ OrientedFold orientFrom(const Fold* f, engine::Point2D p) {
 // ends and within `across` of it; gives the distance along.
 bool passesThrough(const OrientedFold& o, engine::Point2D p, float across, float reachBeyond, float* along) {
   const engine::Point2D d{p.x - o.from.x, p.y - o.from.y};
-  *along = dotOf2(d, o.unit);
-  return std::fabs(crossOf2(o.unit, d))<across&& * along> - reachBeyond && *along < o.length + reachBeyond;
+  *along = engine::dot(d, o.unit);
+  return std::fabs(engine::cross(o.unit, d))<across&& * along> - reachBeyond &&
+         *along < o.length + reachBeyond;
 }
 
 // Step 3: folds that pass through the point.
@@ -136,7 +128,7 @@ void collectCrossingFolds(SceneDesign* design, const CornerReach& r, FoldCorner*
   float longest = 0.0f;
   for (int32_t i = 0; i < std::min(star->foldCount, kCornerFoldSlots); ++i) {
     const Fold* f = star->folds[static_cast<size_t>(i)];
-    longest = std::max(longest, gapOf(f->start, f->end));
+    longest = std::max(longest, engine::hypotLength(f->end - f->start));
   }
   const float beyond = 1.41f * longest;
   for (Fold* h = design->foldOrder; h && eligibleFold(h); h = h->nextInOrder) {
@@ -144,7 +136,8 @@ void collectCrossingFolds(SceneDesign* design, const CornerReach& r, FoldCorner*
     // Not along a fold the star holds already (those that joined here too).
     bool besideStar = false;
     for (int32_t i = 0; i < std::min(star->foldCount, kCornerFoldSlots) && !besideStar; ++i)
-      besideStar = dotOf2(current.unit, orientFrom(star->folds[static_cast<size_t>(i)], p).unit) > 0.9659258f;
+      besideStar =
+          engine::dot(current.unit, orientFrom(star->folds[static_cast<size_t>(i)], p).unit) > 0.9659258f;
     if (besideStar) continue;
     float along = 0.0f;
     if (!passesThrough(current, p, r.merge, beyond, &along)) continue;
@@ -152,10 +145,12 @@ void collectCrossingFolds(SceneDesign* design, const CornerReach& r, FoldCorner*
     for (Fold* h2 = design->foldOrder; h2 && eligibleFold(h2); h2 = h2->nextInOrder) {
       if (h2 == h) continue;
       const OrientedFold other = orientFrom(h2, p);
-      if (!(dotOf2(other.unit, current.unit) > 0.998f)) continue;
-      const float startGap = gapOf(p, current.from), otherGap = gapOf(p, other.from);
-      const bool better = startGap > otherGap + r.merge ||
-                          (gapOf(current.from, other.from) < r.merge && other.length > current.length);
+      if (!(engine::dot(other.unit, current.unit) > 0.998f)) continue;
+      const float startGap = engine::hypotLength(current.from - p),
+                  otherGap = engine::hypotLength(other.from - p);
+      const bool better =
+          startGap > otherGap + r.merge ||
+          (engine::hypotLength(other.from - current.from) < r.merge && other.length > current.length);
       float otherAlong = 0.0f;
       if (better && passesThrough(other, p, r.merge, beyond, &otherAlong)) {
         chosen = h2;
@@ -173,9 +168,9 @@ void collectJoiningFolds(SceneDesign* design, const CornerReach& r, FoldCorner* 
   for (Fold* k = design->foldOrder; k && eligibleFold(k) && star->foldCount < kCornerFoldSlots;
        k = k->nextInOrder) {
     if (starHolds(*star, k) || star->foldCount == 0) continue;
-    const bool endNearer = gapOf(p, k->end) < gapOf(p, k->start);
+    const bool endNearer = engine::hypotLength(k->end - p) < engine::hypotLength(k->start - p);
     const engine::Point2D q = endNearer ? k->end : k->start;
-    if (!(gapOf(p, q) < r.reach)) continue;
+    if (!(engine::hypotLength(q - p) < r.reach)) continue;
     const engine::Point2D dirK = unitOf(k->start, k->end);
     bool accepted = false, decided = false;
     const int32_t n = std::min(star->foldCount, kCornerFoldSlots);
@@ -185,10 +180,10 @@ void collectJoiningFolds(SceneDesign* design, const CornerReach& r, FoldCorner* 
       engine::Point2D nearest;
       float along = 0.0f;
       const engine::Item* item = engine::nearestItemInList(s->lineItems, q, &nearest, &along);
-      if (!item || !(gapOf(nearest, q) < r.merge)) continue;
+      if (!item || !(engine::hypotLength(q - nearest) < r.merge)) continue;
       engine::Point2D tangent;
       engine::itemTangentAtPoint(*item, nearest, tangent);
-      accepted = std::fabs(dotOf2(dirK, tangent)) < 0.96f;
+      accepted = std::fabs(engine::dot(dirK, tangent)) < 0.96f;
       decided = true;
     }
     if (decided && accepted) addToStar(star, k, endNearer ? 1 : 0);
@@ -255,7 +250,7 @@ int32_t findAlignedCorner(const FoldCorner* corners, int32_t count, int32_t firs
         const Fold* other = c.folds[static_cast<size_t>(k)];
         if (!other || other == b.folds[static_cast<size_t>(j)]) ++matches;
       }
-    const float along = dotOf2(u, unitOf(b.point, c.point));
+    const float along = engine::dot(u, unitOf(b.point, c.point));
     if (matches == 1 && along > 0.96f && (answer < 0 || along > best)) {
       answer = i;
       best = along;

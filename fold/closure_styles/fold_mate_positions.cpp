@@ -7,6 +7,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/transform.h"
 #include "fold/closure_styles/fold_corners.h"
 #include "fold/closure_styles/selection_pruning.h"
@@ -42,10 +43,6 @@ std::string referenceOf(const Fold* fold) {
   return isPlainReference(text) ? text : std::string();
 }
 
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 struct Box {
   float left, right, bottom, top;
 };
@@ -76,8 +73,8 @@ bool makeFoldPointReference(engine::EngineContext* source, const SceneDesign* de
   engine::SegmentGeom segment = line->geometry;
   engine::Transform2D side;
   if (getSideTransform(source, &side)) engine::transformSegment(side, segment);
-  const float toStart = distance(point, segment.start);
-  const float toEnd = distance(point, segment.end);
+  const float toStart = engine::hypotLength(point - segment.start);
+  const float toEnd = engine::hypotLength(point - segment.end);
   if (toStart > kNearEnd && toEnd > kNearEnd) return false;
   *out = (toStart < toEnd ? "START" : "END") + reference;
   return true;

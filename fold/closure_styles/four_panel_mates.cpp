@@ -13,6 +13,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"

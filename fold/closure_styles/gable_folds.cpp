@@ -75,12 +75,8 @@ void collectFrom(SceneDesign* design, const Face* groupFace, const char* label,
   }
 }
 
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 engine::Point2D farEnd(const Fold* f, engine::Point2D from) {
-  return distance(f->start, from) >= distance(f->end, from) ? f->start : f->end;
+  return engine::hypotLength(f->start - from) >= engine::hypotLength(f->end - from) ? f->start : f->end;
 }
 
 Fold* foldAt(const FoldGroup* g, int32_t index) {
@@ -155,8 +151,8 @@ void getGableParFold(SceneDesign* design, MilkCartonTop* top, const FoldCorner* 
   float farthest = -1.0f;
   for (int32_t k = 0; found && k < 4; ++k) {
     const FoldGroup* g = top->cornerGroup[static_cast<size_t>(k)];
-    if (g && distance(g->vertex, reference) > farthest) {
-      farthest = distance(g->vertex, reference);
+    if (g && engine::hypotLength(g->vertex - reference) > farthest) {
+      farthest = engine::hypotLength(g->vertex - reference);
       top->farCorner = static_cast<int16_t>(k);
     }
   }
@@ -171,8 +167,8 @@ void getGableParFold(SceneDesign* design, MilkCartonTop* top, const FoldCorner* 
     Fold* bridge = nullptr;
     float best = 0.0f;
     for (Fold* e = design->folds; e; e = e->nextFold) {
-      const float sum = std::min(distance(e->end, ce) + distance(e->start, we),
-                                 distance(e->start, ce) + distance(e->end, we));
+      const float sum = std::min(engine::hypotLength(e->end - ce) + engine::hypotLength(e->start - we),
+                                 engine::hypotLength(e->start - ce) + engine::hypotLength(e->end - we));
       if (!bridge || sum < best) {
         best = sum;
         bridge = e;

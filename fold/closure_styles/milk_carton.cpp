@@ -35,10 +35,6 @@ engine::Point2D unitFromTo(engine::Point2D a, engine::Point2D b) {
   return l > 0.0f ? engine::Point2D{dx / l, dy / l} : engine::Point2D{};
 }
 
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 int32_t slotsOf(const FoldCorner& c) {
   return std::clamp<int32_t>(c.foldCount, 0, kCornerFoldSlots);
 }
@@ -150,7 +146,7 @@ FoldGroup* groupOfCorner(SceneDesign* design, FoldCorner* corner, int32_t kind, 
 
 engine::Point2D foldDirectionFrom(const Fold* fold, engine::Point2D corner) {
   if (!fold) return {};
-  const bool startNear = distance(fold->start, corner) <= distance(fold->end, corner);
+  const bool startNear = engine::hypotLength(fold->start - corner) <= engine::hypotLength(fold->end - corner);
   return startNear ? unitFromTo(fold->start, fold->end) : unitFromTo(fold->end, fold->start);
 }
 
@@ -225,8 +221,8 @@ bool checkMilkCarton(SceneDesign* design, FoldCorner* fiveFold, int32_t fiveCoun
       Fold* foldB = c->folds[static_cast<size_t>(b)];
       Fold* foldIn = c->folds[static_cast<size_t>(infold)];
       if (!group && foldB && foldIn) {
-        const float a = distance(c->point, foldB->middle);
-        const float e = distance(c->point, foldIn->middle);
+        const float a = engine::hypotLength(c->point - foldB->middle);
+        const float e = engine::hypotLength(c->point - foldIn->middle);
         if (0.2f * e > a || 0.2f * a > e) failed = true;
       }
       if (failed) break;

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "fold/closures/closure_folding.h"
 #include "fold/closures/closure_mates.h"
 #include "fold/closures/closure_search.h"
@@ -64,7 +65,7 @@ double degreesOf(const Fold* fold) {
 }
 
 float foldLength(const Fold* fold) {
-  return std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y);
+  return engine::hypotLength(fold->end - fold->start);
 }
 
 // A design counted by the first pass, with the closure entry it counts for

@@ -27,8 +27,6 @@ Point2D centreOf(const Face* face) {
   return {(box.xmin + box.xmax) * 0.5f, (box.ymin + box.ymax) * 0.5f};
 }
 
-float distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 bool joins(const Fold* fold, const Face* a, const Face* b) {
   return (fold->face1 == a && fold->face2 == b) || (fold->face1 == b && fold->face2 == a);
 }
@@ -51,7 +49,7 @@ Face* findFaceAcrossFold(const SceneDesign* design, const Face* face, Point2D di
     Face* other = f->face1 == face ? f->face2 : f->face1;
     if (!other) continue;
     const Point2D there = centreOf(other);
-    const float d = distance(centre, there);
+    const float d = engine::hypotLength(centre - there);
     if (d <= 0.0f) continue;
     const float along = dot({(there.x - centre.x) / d, (there.y - centre.y) / d}, direction);
     if (along <= 0.3f || along * d <= bestScore) continue;
@@ -62,7 +60,7 @@ Face* findFaceAcrossFold(const SceneDesign* design, const Face* face, Point2D di
   if (!best) return nullptr;
   // Widen the line to every fold between the same two faces along it.
   const Point2D s = (*fold)->start, e = (*fold)->end;
-  const float length = distance(s, e);
+  const float length = engine::hypotLength(s - e);
   if (length <= 0.0f) {
     segment[0] = s;
     segment[1] = e;
@@ -93,7 +91,7 @@ Mate* findMateNearPoint(const SceneDesign* design, const Face* face, const engin
   float nearDist = reach, insideDist = 1e10f;
   for (Mate* m = face->mates; m; m = m->nextInFace) {
     if (m->partner && m->state != 0 && m->partner->state != 0 && m->partner->face != other) continue;
-    const float d = distance(m->anchor, point);
+    const float d = engine::hypotLength(m->anchor - point);
     if (d < nearDist) {
       nearDist = d;
       near = m;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/vectors.h"
 #include "engine/sections/boxes.h"
 #include "fold/closures/closure_groups.h"
 #include "fold/closures/closure_mates.h"
@@ -225,7 +226,7 @@ int32_t refoldMateGroup(engine::EngineContext* workspace, SceneDesign* design, M
   for (size_t i = 0; i < 4; ++i) {
     Fold* f = group->folds[i];
     if (!f) continue;
-    const float d = std::hypot(f->middle.x - centre.x, f->middle.y - centre.y);
+    const float d = engine::hypotLength(f->middle - centre);
     if (d < best) best = d, nearest = f;
   }
   if (!nearest) return 0;

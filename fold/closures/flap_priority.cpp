@@ -6,6 +6,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -74,7 +75,7 @@ constexpr float kLargerArea = 0.9998f;
 float distanceFromLine(engine::Point2D p, engine::Point2D a, engine::Point2D b) {
   const float dx = b.x - a.x, dy = b.y - a.y;
   const float length = std::hypot(dx, dy);
-  if (length < 1e-9f) return std::hypot(p.x - a.x, p.y - a.y);
+  if (length < 1e-9f) return engine::hypotLength(p - a);
   return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
 }
 

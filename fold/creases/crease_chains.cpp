@@ -7,6 +7,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/cursor.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/drawing/bevel_lines.h"
@@ -134,7 +135,7 @@ void addQuadChain(Point2D a, Point2D b, Point2D c, Point2D d, Chain** chains) {
   const Point2D corners[4] = {a, b, c, d};
   for (int k = 0; k < 4; ++k) {
     const Point2D p = corners[k], q = corners[(k + 1) % 4];
-    if (std::hypot(q.x - p.x, q.y - p.y) <= 0.0f) continue;
+    if (engine::hypotLength(q - p) <= 0.0f) continue;
     engine::appendItem(&list, engine::makeLine(p, q));
   }
   if (!list || engine::itemListSignedArea(list) < kLeastArea * engine::itemListLength(list)) {

@@ -56,10 +56,8 @@ bool touches(const Fold* fold, const Face* face) { return fold->nearFace == face
 
 bool isBent(const Fold* fold) { return fold->bendType == kBentFold; }
 
-float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 Point2D unit(Point2D v) {
-  const float l = std::hypot(v.x, v.y);
+  const float l = engine::hypotLength(v);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{};
 }
 
@@ -139,8 +137,8 @@ bool linesUp(const Fold* candidate, const Fold* other, const Item* outline) {
     float far = -1.0f;
     for (Point2D p : {candidate->start, candidate->end})
       for (Point2D q : {other->start, other->end})
-        if (distance(p, q) > far) {
-          far = distance(p, q);
+        if (engine::hypotLength(q - p) > far) {
+          far = engine::hypotLength(q - p);
           a = p;
           b = q;
         }
@@ -191,7 +189,7 @@ float lengthInside(const Item* outline, Point2D a, Point2D b) {
 bool facingPair(const Fold* first, const Fold* second, const Item* outline) {
   const float l1 = creaseLength(first);
   const float l2 = creaseLength(second);
-  const float apart = distance(first->middle, second->middle);
+  const float apart = engine::hypotLength(second->middle - first->middle);
   if (apart <= l1 + l2 || std::fabs(l1 - l2) >= 0.25f * (l1 + l2)) return false;
   const Point2D d1 = foldDirection(first);
   Point2D d2 = foldDirection(second);
@@ -258,7 +256,7 @@ void straightenFoldsOnLines(Face* face, Fold** candidates, int* count) {
     const float length = engine::itemListLength(chain->items);
     Point2D s, e;
     engine::itemListEndPoints(chain->items, &s, &e);
-    if (distance(s, e) < kStraightRunShare * length) continue;
+    if (engine::hypotLength(e - s) < kStraightRunShare * length) continue;
     for (int i = 0; i < *count; ++i) {
       Fold* fold = candidates[i];
       if (!isBent(fold)) continue;

@@ -27,8 +27,6 @@ constexpr float kUnbentLimit = 3.1415827f;
 constexpr float kStraightBend = 1e-6f;
 constexpr float kLeastBend = 1e-4f;
 
-float distance2D(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 // Distance of q from the infinite line through a and b.
 float distanceFromLine(Point2D q, Point2D a, Point2D b) {
   engine::SegmentGeom line = engine::straightSegment(a, b);
@@ -151,7 +149,9 @@ void computeCurvedFaceAxis(Face* face, Fold* firstFold, Fold* secondFold, const 
       float d1 = 0.0f;
       engine::unitVectorBetween(apex, a1, toA1, d1);
       alpha = std::asin(std::clamp(engine::crossProduct(u1, toA1), -1.0f, 1.0f));
-      const float mean = (distance2D(apex, b0) + distance2D(apex, a0) + distance2D(apex, a1) + distance2D(apex, b1)) / 4.0f;
+      const float mean = (engine::hypotLength(apex - b0) + engine::hypotLength(apex - a0) +
+                          engine::hypotLength(apex - a1) + engine::hypotLength(apex - b1)) /
+                         4.0f;
       axis.span = std::fabs(alpha * mean);
       if (std::fabs(bend) >= kLeastBend) {
         const float alphaB = alpha * b / bend;

@@ -4,6 +4,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/cursor.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
@@ -63,7 +64,7 @@ engine::ItemListPtr collectFaceLinePieces(engine::EngineContext* workspace, cons
 Face* findFaceBeside(const Item* pieces, Point2D start, Point2D end, Point2D probe) {
   // The piece under the probe point that runs most nearly the line's way
   // (at a joint several pieces touch it).
-  const float dl = std::hypot(end.x - start.x, end.y - start.y);
+  const float dl = engine::hypotLength(end - start);
   const Point2D way = dl > 0.0f ? Point2D{(end.x - start.x) / dl, (end.y - start.y) / dl} : Point2D{};
   const LineItem* under = nullptr;
   float bestAlong = -1.0f;

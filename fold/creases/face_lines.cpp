@@ -8,6 +8,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
@@ -46,10 +47,6 @@ constexpr int16_t kCutLineType = 1;
 
 engine::LineItem* lineOf(engine::Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(item) : nullptr;
-}
-
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 // The loops of a copy of the list with gaps up to `gap` closed (outer
@@ -123,10 +120,10 @@ bool rotateLoopTo(engine::Item** list, engine::Point2D at) {
     engine::nearestPointOnItem(at, *line, &near, &along, &d);
     if (d > kPointTolerance) continue;
     engine::Item* first = item;
-    if (distance(near, line->geometry.end) <= kPointTolerance) {
+    if (engine::hypotLength(near - line->geometry.end) <= kPointTolerance) {
       before = item;
       first = item->next;
-    } else if (distance(near, line->geometry.start) > kPointTolerance) {
+    } else if (engine::hypotLength(near - line->geometry.start) > kPointTolerance) {
       // The point lies inside the item: its second part starts the loop.
       auto* rest = static_cast<engine::LineItem*>(engine::copyItem(line));
       engine::moveItemEnd(engine::kMoveStart, near, *rest);
@@ -219,7 +216,7 @@ int closeListGaps(engine::Item* items, float tolerance) {
     const engine::Point2D p = a->geometry.end;
     const engine::Point2D q = b->geometry.start;
     if (std::fabs(p.x - q.x) < kPointTolerance && std::fabs(p.y - q.y) < kPointTolerance) continue;
-    if (distance(p, q) > tolerance) {
+    if (engine::hypotLength(p - q) > tolerance) {
       open = 1;
       continue;
     }
@@ -256,7 +253,7 @@ void bridgeItemGaps(engine::Item* items) {
     engine::Point2D from = a->geometry.end;
     engine::Point2D to = b->geometry.start;
     if (std::fabs(from.x - to.x) <= kPointTolerance && std::fabs(from.y - to.y) <= kPointTolerance) continue;
-    float reference = distance(from, to);
+    float reference = engine::hypotLength(from - to);
     engine::Point2D onB{};
     float along = 0.0f;
     float d = 0.0f;
@@ -271,7 +268,7 @@ void bridgeItemGaps(engine::Item* items) {
     engine::moveItemEnd(engine::kMoveEnd, from, *a);
     engine::moveItemEnd(engine::kMoveStart, to, *b);
     auto* bridge = static_cast<engine::LineItem*>(engine::copyItem(a));
-    bridge->geometry = engine::SegmentGeom{distance(from, to), -1.0f, from, to, {}, 0.0f};
+    bridge->geometry = engine::SegmentGeom{engine::hypotLength(from - to), -1.0f, from, to, {}, 0.0f};
     bridge->typeCode = a->typeCode == kCutLineType && b->typeCode == kCutLineType ? kCutBridgeLineType
                                                                                   : kLineBridgeLineType;
     bridge->next = b;
@@ -317,7 +314,9 @@ engine::Loop* cutPinchedLoops(engine::Item** items, bool keep99, bool keepLoops)
     for (size_t j = i + 1; j < list.size(); ++j) {
       passed += lengthOf(list[j]);
       const engine::LineItem* b = engine::asLine(list[j]);
-      if (b && passed > kLengthPassed && distance(b->geometry.end, a->geometry.end) <= kReturnDistance) back = j;
+      if (b && passed > kLengthPassed &&
+          engine::hypotLength(b->geometry.end - a->geometry.end) <= kReturnDistance)
+        back = j;
     }
     if (!back) continue;
     if (!keep99 && list[back]->typeCode == kConstructionLineType) continue;
@@ -375,7 +374,7 @@ engine::Point2D midpointOf(const engine::LineItem& line) {
 engine::Point2D unitTangentAt(const engine::Item& item, engine::Point2D at) {
   engine::Point2D t{};
   engine::itemTangentAtPoint(item, at, t);
-  const float n = std::hypot(t.x, t.y);
+  const float n = engine::hypotLength(t);
   return n > 0.0f ? engine::Point2D{t.x / n, t.y / n} : t;
 }
 
@@ -524,8 +523,10 @@ engine::ItemListPtr sublistBetweenPoints(const engine::Item* items, engine::Poin
   const engine::Point2D end = lines.back()->geometry.end;
   const engine::Point2D start = lines.front()->geometry.start;
   float from = locate(q);
-  if (distance(q, end) < kPointTolerance) from = total;
-  else if (distance(q, start) < kPointTolerance) from = 0.0f;
+  if (engine::hypotLength(q - end) < kPointTolerance)
+    from = total;
+  else if (engine::hypotLength(q - start) < kPointTolerance)
+    from = 0.0f;
   const float to = locate(r);
   // The pieces of [a, b] along the list, as copies cut at both ends.
   engine::Item* out = nullptr;
@@ -678,7 +679,7 @@ bool crossSegment(const engine::LineItem& line, engine::Point2D a, engine::Point
 engine::LineItem* straightPiece(const engine::LineItem& like, engine::Point2D p, engine::Point2D q, int16_t type) {
   auto* piece = static_cast<engine::LineItem*>(engine::copyItem(&like));
   piece->next = nullptr;
-  piece->geometry = engine::SegmentGeom{distance(p, q), -1.0f, p, q, {}, 0.0f};
+  piece->geometry = engine::SegmentGeom{engine::hypotLength(p - q), -1.0f, p, q, {}, 0.0f};
   piece->typeCode = type;
   return piece;
 }
@@ -836,8 +837,8 @@ bool snapOntoCreaseEnds(engine::Item* items, const engine::Item* creases) {
         engine::LineItem* l = lineOf(i);
         if (!l || isFoldType(l->typeCode) || l->geometry.length <= kSnapLeastLength) continue;
         if (l->geometry.radius >= 0.0f && l->geometry.radius <= kSnapLeastRadius) continue;
-        const float ds = distance(l->geometry.start, end);
-        const float de = distance(l->geometry.end, end);
+        const float ds = engine::hypotLength(l->geometry.start - end);
+        const float de = engine::hypotLength(l->geometry.end - end);
         if (std::min(ds, de) > kSnapReach || std::min(ds, de) < 1e-6f) continue;
         engine::moveItemEnd(ds <= de ? engine::kMoveStart : engine::kMoveEnd, end, *l);
         moved = true;

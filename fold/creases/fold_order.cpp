@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -150,7 +151,7 @@ void computeFoldLine(Fold* fold) {
   fold->start = engine::curveItemStart(*first);
   fold->end = engine::curveItemEnd(*lastOf(fold->lineItems));
   const engine::Point2D d{fold->end.x - fold->start.x, fold->end.y - fold->start.y};
-  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  const float length = engine::length(d);
   if (length > 0.0f) fold->direction = {d.x / length, d.y / length};
   float half = engine::itemListLength(first) / 2.0f;
   for (const engine::Item* item = first; item; item = item->next) {

@@ -36,8 +36,6 @@ Point2D perp(Point2D a, Point2D b) {
   return {dy / length, -dx / length};
 }
 
-float distance(Point2D a, Point2D b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 const Scene3D* sceneOfDesign(engine::EngineContext* workspace) { return workspace ? sceneOf(workspace) : nullptr; }
 
 // Lets the lips at the fold line stand out past the surfaces: P0 outward
@@ -119,7 +117,7 @@ void makeBendProfile(engine::EngineContext* workspace, const SceneDesign* design
       p[size_t(6 + k)] = {-c + u * s, (u - e) - u * co};
       n[size_t(6 + k)] = {s, -co};
     }
-    const float reach = distance(p[11], p[5]) - 0.4f * t;
+    const float reach = engine::hypotLength(p[5] - p[11]) - 0.4f * t;
     const Point2D q{p[11].x - reach * std::cos(a), p[11].y + reach * std::sin(a)};
     p[0] = q;
     constexpr float kShares[4] = {0.24f, 0.48f, 0.72f, 0.86f};

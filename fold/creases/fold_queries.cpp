@@ -7,6 +7,7 @@
 #include "engine/base/colour_model.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/type_params.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
@@ -88,7 +89,7 @@ bool hasGapsOver(const engine::Item* items, float distance) {
   for (const engine::Item* i = items; i && i->next; i = i->next) {
     engine::Point2D s{}, e{}, ns{}, ne{};
     if (!engine::itemEndPoints(i, &s, &e) || !engine::itemEndPoints(i->next, &ns, &ne)) continue;
-    if (std::hypot(ns.x - e.x, ns.y - e.y) > distance) return true;
+    if (engine::hypotLength(ns - e) > distance) return true;
   }
   return false;
 }
@@ -151,8 +152,7 @@ void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom&
     engine::CurveHit hits[engine::kMaxCurveHits];
     engine::intersectItems(*probe, *i, count, hits);
     for (int16_t h = 0; h < count && crossings.size() < kMaxChordCrossings; ++h)
-      crossings.push_back(
-          {std::hypot(hits[h].point.x - line.start.x, hits[h].point.y - line.start.y), hits[h].point});
+      crossings.push_back({engine::hypotLength(hits[h].point - line.start), hits[h].point});
   }
   engine::freeItem(&probe);
   std::stable_sort(crossings.begin(), crossings.end(),
@@ -165,7 +165,7 @@ void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom&
   }
   for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
     const engine::Point2D a = crossings[k].point, b = crossings[k + 1].point;
-    if (std::hypot(b.x - a.x, b.y - a.y) <= kChordTolerance) continue;
+    if (engine::hypotLength(b - a) <= kChordTolerance) continue;
     const engine::Point2D mid{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
     if (engine::classifyPointInOutlines(mid, items, kChordTolerance) == kInside) {
       *p1 = a;
@@ -408,7 +408,7 @@ constexpr int16_t kBentFold = 2;
 engine::Point2D inwardAt(const Fold& fold, bool atStart) {
   const engine::Point2D from = atStart ? fold.start : fold.end;
   const engine::Point2D to = atStart ? fold.end : fold.start;
-  const float l = std::hypot(to.x - from.x, to.y - from.y);
+  const float l = engine::hypotLength(to - from);
   return l > 0.0f ? engine::Point2D{(to.x - from.x) / l, (to.y - from.y) / l} : engine::Point2D{};
 }
 
@@ -423,7 +423,7 @@ bool bentFoldsMeetAtFace(const SceneDesign* design, const Face* face) {
   for (const Fold* f = design->folds; f; f = f->nextFold)
     if (touches(f, face)) folds.push_back(f);
   if (folds.empty() || folds.size() > kMostFolds) return false;
-  auto span = [](const Fold* f) { return std::hypot(f->end.x - f->start.x, f->end.y - f->start.y); };
+  auto span = [](const Fold* f) { return engine::hypotLength(f->end - f->start); };
   const Fold* longest = folds.front();
   for (const Fold* f : folds)
     if (span(f) > span(longest)) longest = f;
@@ -435,7 +435,7 @@ bool bentFoldsMeetAtFace(const SceneDesign* design, const Face* face) {
       if (other == longest || other->bendType != kBentFold) continue;
       for (bool otherStart : {true, false}) {
         const engine::Point2D q = otherStart ? other->start : other->end;
-        if (std::hypot(q.x - p.x, q.y - p.y) > kNear) continue;
+        if (engine::hypotLength(q - p) > kNear) continue;
         const engine::Point2D u = inwardAt(*other, otherStart);
         if (t.x * u.x + t.y * u.y > kAlike) return true;
       }

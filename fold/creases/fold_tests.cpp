@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -217,7 +218,7 @@ bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float
   if (level <= 1 || count != 4 || !corner) return false;
   for (int32_t k = 0; k < 4; ++k) {
     const engine::Point2D a = corner[k].end, b = corner[(k + 1) % 4].start;
-    if (!(std::hypot(a.x - b.x, a.y - b.y) < limit)) return false;
+    if (!(engine::hypotLength(a - b) < limit)) return false;
   }
   if (!runsBackAlong(corner[0], corner[2], limit) || !runsBackAlong(corner[1], corner[3], limit))
     return false;
@@ -275,7 +276,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
       return false;
     const engine::Point2D a = carried(entries[i].transform, f->start),
                           b = carried(entries[i].transform, f->end);
-    const float grow = 0.15f * std::hypot(b.x - a.x, b.y - a.y) + engine::kPointTolerance;
+    const float grow = 0.15f * engine::hypotLength(b - a) + engine::kPointTolerance;
     inBox = inBox || (best.x >= std::min(a.x, b.x) - grow && best.x <= std::max(a.x, b.x) + grow &&
                       best.y >= std::min(a.y, b.y) - grow && best.y <= std::max(a.y, b.y) + grow);
   }

@@ -8,6 +8,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -240,7 +241,7 @@ float alongList(const Item* list, Point2D p, Point2D* near = nullptr) {
 float offList(const Item* list, Point2D p) {
   Point2D at{};
   alongList(list, p, &at);
-  return std::hypot(at.x - p.x, at.y - p.y);
+  return engine::hypotLength(at - p);
 }
 
 Point2D middleOf(const LineItem& l) {

@@ -391,7 +391,7 @@ bool outlineHasGap(const engine::Item* outline) {
     if (!engine::itemEndPoints(item, &start, &end) ||
         !engine::itemEndPoints(item->next, &nextStart, &nextEnd))
       continue;
-    if (std::hypot(nextStart.x - end.x, nextStart.y - end.y) > kDisplayOutlineGap) return true;
+    if (engine::hypotLength(nextStart - end) > kDisplayOutlineGap) return true;
   }
   return false;
 }

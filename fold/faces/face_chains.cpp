@@ -30,7 +30,7 @@ constexpr float kParallel = 0.88f;
 constexpr float kFarBehind = -1e10f;
 
 Point2D unit(Point2D v) {
-  const float l = std::hypot(v.x, v.y);
+  const float l = engine::hypotLength(v);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{};
 }
 
@@ -198,7 +198,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
     previous = n;
     withFolds = true;
   }
-  if (withFolds && std::hypot(sum.x, sum.y) > 0.0f) record->direction = unit(sum);
+  if (withFolds && engine::hypotLength(sum) > 0.0f) record->direction = unit(sum);
 
   record->entries = chain;
   record->closed = closed ? 1 : 0;

@@ -38,7 +38,7 @@ using engine::Point3D;
 constexpr float kChainReach = 12.71f;
 
 Point3D unit(const Point3D& v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const float l = engine::length(v);
   return l > 0.0f ? Point3D{v.x / l, v.y / l, v.z / l} : v;
 }
 
@@ -191,7 +191,7 @@ float offFoldLine(const Fold& fold, engine::Point2D p) {
   const float dx = fold.end.x - fold.start.x;
   const float dy = fold.end.y - fold.start.y;
   const float l = std::hypot(dx, dy);
-  if (l <= 0.0f) return std::hypot(p.x - fold.start.x, p.y - fold.start.y);
+  if (l <= 0.0f) return engine::hypotLength(p - fold.start);
   return (dx * (p.y - fold.start.y) - dy * (p.x - fold.start.x)) / l;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
@@ -122,11 +123,6 @@ Point2D midpointOf(const Item& item) {
   Point2D m{};
   engine::itemMidpoint(item, m);
   return m;
-}
-
-
-float distance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 bool coincide(Point2D a, Point2D b) {
@@ -464,7 +460,7 @@ int buildFaceInterior(engine::EngineContext* workspace, SceneDesign* design, Fac
   for (engine::Chain** slot = &chains; *slot;) {
     engine::Chain* c = *slot;
     const float length = chainLength(c);
-    const float gap = distance(engine::itemListStart(c->items), engine::itemListEnd(c->items));
+    const float gap = engine::hypotLength(engine::itemListStart(c->items) - engine::itemListEnd(c->items));
     const bool closed = gap <= kClosedEnds && gap <= 0.1f * length;
     if (!closed || isMarkedCutRun(c->items)) {
       slot = &c->next;

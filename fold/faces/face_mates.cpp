@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
 #include "fold/model/closure_analysis.h"
@@ -88,7 +89,7 @@ Point2D directionOf(const Item* list) {
   const Item* last = list;
   while (last->next) last = last->next;
   const Point2D e = engine::pathEnd(*last);
-  const float n = std::hypot(e.x - s.x, e.y - s.y);
+  const float n = engine::hypotLength(e - s);
   return n > 0.0f ? Point2D{(e.x - s.x) / n, (e.y - s.y) / n} : Point2D{0, 0};
 }
 
@@ -115,7 +116,7 @@ Fold* foldForMate(SceneDesign* design, const Face* face, const Mate& mate) {
     if (f->face1 != face && f->face2 != face) continue;
     const bool isPanel = isPanelFold(design, f);
     if (panel && !isPanel) continue;
-    const float l = std::hypot(f->end.x - f->start.x, f->end.y - f->start.y);
+    const float l = engine::hypotLength(f->end - f->start);
     if (l > length || (isPanel && !panel)) length = l, longest = f;
     panel = panel || isPanel;
   }

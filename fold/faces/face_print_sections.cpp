@@ -8,6 +8,7 @@
 #include "engine/base/bridge_codes.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -97,7 +98,7 @@ void closeOutline(Item* list) {
     Item* next = item->next ? item->next : list;
     const Point2D start = engine::curveItemStart(*next);
     const Point2D end = engine::curveItemEnd(*item);
-    const float gap = std::hypot(end.x - start.x, end.y - start.y);
+    const float gap = engine::hypotLength(end - start);
     if (gap > 0.0f && gap <= kCloseGap) engine::moveItemEnd(engine::kMoveEnd, start, *item);
   }
 }

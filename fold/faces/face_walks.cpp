@@ -39,7 +39,7 @@ constexpr int16_t kBridgeType = 105;
 constexpr float kTurn = 0.5235988f;  // 30 degrees
 
 Point2D unit(Point2D v) {
-  const float l = std::hypot(v.x, v.y);
+  const float l = engine::hypotLength(v);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{};
 }
 

@@ -8,6 +8,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -265,7 +266,7 @@ bool bendHandleMesh(engine::EngineContext* workspace, SceneDesign* design, const
       const Point2D t{p.x * c, p.y};
       Point2D nearest;
       float along = distanceAlongPath(unbent, t, &nearest);
-      const float offNearest = std::hypot(t.x - nearest.x, t.y - nearest.y);
+      const float offNearest = engine::hypotLength(t - nearest);
       enum { Before, On, After } place = On;
       if (single &&
           ((along < nearZone && offNearest > 1.8f * fit->handleWidth) || along < engine::kPointTolerance))

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "fold/history/animation_steps.h"
 #include "fold/model/animation.h"
 #include "fold/model/face.h"
@@ -42,11 +43,6 @@ bool foldsNothing(const StateSnapshot& s) {
   if (!s.faceStates) return true;
   const CurveParams& c = s.faceStates->curveParams;
   return isFlat(c.part1Angle) && isFlat(c.part2Angle) && isFlat(c.part3Angle);
-}
-
-float distance3(const engine::Point3D& a, const engine::Point3D& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
 // The animation's frames in playing order: those played (held last first)
@@ -91,7 +87,8 @@ int32_t findDesignMoveSteps(engine::EngineContext* workspace, const Animation* a
           }
           continue;
         }
-        const bool moved = !p->moveFlag || distance3(p->referencePoint, remembered) > kMoved;
+        const bool moved =
+            !p->moveFlag || static_cast<float>(engine::lengthD(p->referencePoint - remembered)) > kMoved;
         if (!moved) continue;
         if (s == start) last = s + 1;
         if (isShort && moveStart == 0) {

@@ -66,7 +66,7 @@ float nearestOnSegment(const SegmentGeom& s, Point2D q, Point2D* at, float* alon
   a = std::clamp(a, 0.0f, s.length);
   engine::pointAtDistanceOnSegment(s, a, *at);
   *along = a;
-  return std::hypot(at->x - q.x, at->y - q.y);
+  return engine::hypotLength(*at - q);
 }
 
 std::vector<SegmentGeom> segmentsOf(const Item* list) {
@@ -328,7 +328,7 @@ void addFlapTabCandidate(SceneDesign* design, Face* face, const Item* outline, i
   const Point2D a = forward ? hinge->end : hinge->start;
   const Point2D b = forward ? hinge->start : hinge->end;
   engine::ItemListPtr flap = ringRun(ring, a, b);
-  const float base = std::hypot(b.x - a.x, b.y - a.y);
+  const float base = engine::hypotLength(b - a);
   if (!flap || base < engine::kPointTolerance) return;
   const Point2D d{(b.x - a.x) / base, (b.y - a.y) / base};
   TabMeasure tab;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -22,13 +23,11 @@ bool snapToDragOutline(engine::EngineContext* workspace, const engine::Point2D& 
   const float limit = pickDistance;
   float best = limit + 1.0f;
   hit->distance = best;
-  const auto distanceTo = [&](const engine::Point2D& q) {
-    return std::hypot(position.x - q.x, position.y - q.y);
-  };
+  const auto distanceTo = [&](const engine::Point2D& q) { return engine::hypotLength(position - q); };
   for (const engine::Item* element = scene->dragElements; element; element = element->next) {
     engine::Point2D s, e;
     if (!engine::itemEndPoints(element, &s, &e)) continue;
-    const float length = std::hypot(e.x - s.x, e.y - s.y);
+    const float length = engine::hypotLength(e - s);
     const engine::Point2D m{(s.x + e.x) / 2.0f, (s.y + e.y) / 2.0f};
     engine::Point2D u{1.0f, 0.0f};
     if (length > 0.0f) u = {(e.x - s.x) / length, (e.y - s.y) / length};

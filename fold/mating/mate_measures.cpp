@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -165,7 +166,7 @@ float maxOutlineOffset(const Face* face, const engine::Item* list) {
   const bool fromQ = forward <= total - forward;
   const engine::Point2D start = fromQ ? atQ : atP;
   const engine::Point2D end = fromQ ? atP : atQ;
-  const float length = std::hypot(end.x - start.x, end.y - start.y);
+  const float length = engine::hypotLength(end - start);
   if (!(length > 0.0f)) return 0.0f;
   const engine::Point2D normal{-(end.y - start.y) / length, (end.x - start.x) / length};
   float largest = 0.0f;
@@ -192,7 +193,7 @@ void orderMatePairs(MatePairEntry* entries, int32_t count) {
   }
   const engine::Point2D origin = entries[0].firstStart;
   engine::Point2D u{entries[0].firstEnd.x - origin.x, entries[0].firstEnd.y - origin.y};
-  const float length = std::hypot(u.x, u.y);
+  const float length = engine::hypotLength(u);
   if (!(length > 0.0f)) return;
   u = {u.x / length, u.y / length};
   const auto distance = [&](engine::Point2D p) { return (p.x - origin.x) * u.x + (p.y - origin.y) * u.y; };

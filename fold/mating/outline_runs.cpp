@@ -4,6 +4,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_merging.h"
@@ -27,10 +28,6 @@ bool pieceIsStraightLine(Item* item) {
   return line != nullptr && engine::isStraight(line->geometry);
 }
 
-float pieceDistance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // Distance of p from the infinite line through a with unit direction u.
 float pieceOffsetFromLine(Point2D p, Point2D a, Point2D u) {
   return (p.x - a.x) * u.y - (p.y - a.y) * u.x;
@@ -45,7 +42,7 @@ void pieceSetStraight(LineItem* line, Point2D start, Point2D end) {
   line->geometry.end = end;
   line->geometry.radius = -1.0f;
   line->geometry.sweep = 0.0f;
-  line->geometry.length = pieceDistance(start, end);
+  line->geometry.length = engine::hypotLength(start - end);
 }
 
 void pieceFreeBetween(Item* first, Item* end) {
@@ -72,7 +69,7 @@ void tidyShortElements(Item** list, float tolerance, float length) {
       float lb = b->geometry.length;
       Point2D s = a->geometry.start;
       Point2D e = b->geometry.end;
-      float chord = pieceDistance(s, e);
+      float chord = engine::hypotLength(s - e);
       if (la < length && lb < length && std::fabs(la - lb) < tolerance && chord > 0.0f) {
         Point2D u{(e.x - s.x) / chord, (e.y - s.y) / chord};
         if (std::fabs(pieceOffsetFromLine(a->geometry.end, s, u)) < tolerance) {

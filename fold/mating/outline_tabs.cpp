@@ -41,10 +41,6 @@ constexpr float kSin4495 = 0.70649f;
 constexpr float kCos2995 = 0.86646f;
 constexpr float kSin2995 = 0.49924f;
 
-float distance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 Point2D startTangent(const SegmentGeom& s) {
   Point2D t;
   engine::segmentStartTangent(s, t);
@@ -135,7 +131,7 @@ bool findNotch(const std::vector<const LineItem*>& w, size_t b, float m, float l
     project(middle, bStart, &ta, &to);
     if (std::fabs(ea) > 0.05f || std::fabs(sa) > 0.05f || ta <= 3.0f || std::fabs(eo - to) > 5.005f)
       return false;
-    const float width = distance(base.end, s.start);
+    const float width = engine::hypotLength(base.end - s.start);
     const float depth = ta;
     const bool deep = width + engine::kPointTolerance <= 6.5f
                           ? depth > width + engine::kPointTolerance

@@ -179,7 +179,7 @@ bool previewPanelMate(engine::EngineContext* workspace, SceneDesign* movingDesig
       engine::nearestItemInList(movingFace->outline, cursorPoint, &nearest, &distanceAlong);
   engine::Point2D start, end;
   if (!edge || !engine::itemEndPoints(edge, &start, &end)) return false;
-  const float length = std::hypot(end.x - start.x, end.y - start.y);
+  const float length = engine::hypotLength(end - start);
   if (!(length > h)) return false;
   const engine::Point2D u{(end.x - start.x) / length, (end.y - start.y) / length};
   float s = (cursorPoint.x - start.x) * u.x + (cursorPoint.y - start.y) * u.y;
@@ -223,7 +223,7 @@ bool previewPanelMate(engine::EngineContext* workspace, SceneDesign* movingDesig
     return false;
   state->fixedPoint = {(from.onFixed.x + to.onFixed.x) / 2.0f, (from.onFixed.y + to.onFixed.y) / 2.0f};
   engine::Point2D run{to.onFixed.x - from.onFixed.x, to.onFixed.y - from.onFixed.y};
-  const float runLength = std::hypot(run.x, run.y);
+  const float runLength = engine::hypotLength(run);
   run = runLength > 0.0f ? engine::Point2D{run.x / runLength, run.y / runLength} : u;
   const engine::Point2D across{-run.y, run.x};
   const float halfWidth = std::max(2.0f, movingDesign->caliper) / 2.0f;

@@ -97,7 +97,7 @@ bool hingeTarget(const PanelMateState& s, Frame3D* out) {
       engine::nearestItemInList(s.movingFace->outline, s.markerCentre, &nearest, &along);
   Point2D start, end;
   if (!edge || !engine::itemEndPoints(edge, &start, &end)) return false;
-  const float length = std::hypot(end.x - start.x, end.y - start.y);
+  const float length = engine::hypotLength(end - start);
   if (!(length > 0.0f)) return false;
   const Point2D u{(end.x - start.x) / length, (end.y - start.y) / length};
   // Across the edge into the face.

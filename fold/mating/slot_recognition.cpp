@@ -7,6 +7,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
@@ -34,17 +35,8 @@ const LineItem* slotAsLine(const Item* item) {
   return item != nullptr && item->kind == ItemKind::Line ? static_cast<const LineItem*>(item) : nullptr;
 }
 
-Point2D slotSub(Point2D a, Point2D b) {
-  return {a.x - b.x, a.y - b.y};
-}
-float slotDot(Point2D a, Point2D b) {
-  return a.x * b.x + a.y * b.y;
-}
-float slotLength(Point2D a) {
-  return std::hypot(a.x, a.y);
-}
 Point2D slotUnit(Point2D a) {
-  float l = slotLength(a);
+  float l = engine::hypotLength(a);
   return l > 0.0f ? Point2D{a.x / l, a.y / l} : Point2D{0.0f, 0.0f};
 }
 
@@ -57,8 +49,8 @@ Point2D slotStartOf(const Item& item) {
 
 // The reflection of p across the line through c with slotUnit direction u.
 Point2D slotReflect(Point2D p, Point2D c, Point2D u) {
-  Point2D r = slotSub(p, c);
-  float a = slotDot(r, u);
+  Point2D r = p - c;
+  float a = engine::dot(r, u);
   Point2D foot{c.x + a * u.x, c.y + a * u.y};
   return {2.0f * foot.x - p.x, 2.0f * foot.y - p.y};
 }
@@ -84,17 +76,17 @@ float slotRayMeetsList(const Item* list, Point2D c, Point2D d, float reach) {
     if (line == nullptr) continue;
     const engine::SegmentGeom& g = line->geometry;
     if (engine::isStraight(g)) {
-      Point2D e = slotSub(g.end, g.start);
+      Point2D e = g.end - g.start;
       float den = d.x * e.y - d.y * e.x;
       if (std::fabs(den) < 1e-9f) continue;
-      Point2D w = slotSub(g.start, c);
+      Point2D w = g.start - c;
       float t = (w.x * e.y - w.y * e.x) / den;
       float s = (w.x * d.y - w.y * d.x) / den;
       if (s >= -1e-4f && s <= 1.0f + 1e-4f) take(t);
     } else {
-      Point2D w = slotSub(c, g.centre);
-      float b = slotDot(w, d);
-      float cc = slotDot(w, w) - g.radius * g.radius;
+      Point2D w = c - g.centre;
+      float b = engine::dot(w, d);
+      float cc = engine::dot(w, w) - g.radius * g.radius;
       float disc = b * b - cc;
       if (disc < 0.0f) continue;
       float root = std::sqrt(disc);
@@ -170,7 +162,7 @@ int32_t adjustSlotDepthAtFold(const SceneDesign* design, const Item* slot, const
   float foldLength = engine::itemLength(&foldElement);
   const Fold* found = nullptr;
   for (const Fold* f = design->folds; f != nullptr; f = f->nextFold) {
-    if (slotLength(slotSub(f->middle, foldMid)) < 0.2f &&
+    if (engine::hypotLength(f->middle - foldMid) < 0.2f &&
         engine::itemListLength(f->lineItems) > foldLength - 0.2f)
       found = f;
   }
@@ -205,7 +197,7 @@ int32_t adjustSlotDepthAtFold(const SceneDesign* design, const Item* slot, const
   float along = 0.0f;
   float dist = 0.0f;
   engine::nearestPointOnItem(farMid, foldElement, &onFold, &along, &dist);
-  Point2D away = slotUnit(slotSub(farMid, onFold));
+  Point2D away = slotUnit(farMid - onFold);
   centre->x += away.x * m / 2.0f;
   centre->y += away.y * m / 2.0f;
   *depth = shortened;
@@ -266,19 +258,19 @@ int32_t recogniseSlot(const SceneDesign* design, Item** slot, Point2D* centre, P
     for (int kind = 0; kind < 3; ++kind) {
       Point2D p = points[kind][i];
       if (p.x > 1e29f) continue;
-      Point2D d = slotUnit(slotSub(p, c));
+      Point2D d = slotUnit(p - c);
       for (size_t j = 0; j < count; ++j) {
         Point2D q = points[kind][j];
         if (j == i || q.x > 1e29f) continue;
-        float separation = slotLength(slotSub(q, p));
+        float separation = engine::hypotLength(q - p);
         if (separation > farthest) {
           farthest = separation;
-          farthestDirection = slotUnit(slotSub(q, p));
+          farthestDirection = slotUnit(q - p);
           d = farthestDirection;
         }
       }
-      if (slotLength(slotSub(p, c)) <= 0.4f * bestWidth) continue;
-      if (slotLength(d) == 0.0f) continue;
+      if (engine::hypotLength(p - c) <= 0.4f * bestWidth) continue;
+      if (engine::hypotLength(d) == 0.0f) continue;
       Point2D across{d.y, -d.x};
       bool anyCounted = false;
       float high = -1e30f;
@@ -287,14 +279,15 @@ int32_t recogniseSlot(const SceneDesign* design, Item** slot, Point2D* centre, P
       float lowSide = 0.0f;
       float widestAcross = 0.0f;
       for (size_t s = 0; s < count; ++s) {
-        Point2D r = slotSub(starts[s], c);
-        float a = slotDot(r, d);
-        float b = slotDot(r, across);
+        Point2D r = starts[s] - c;
+        float a = engine::dot(r, d);
+        float b = engine::dot(r, across);
         if (std::fabs(b) <= w0) continue;
         bool mirrored = false;
         for (size_t t = 0; t < count && !mirrored; ++t) {
-          Point2D r2 = slotSub(starts[t], c);
-          mirrored = std::fabs(a + slotDot(r2, d)) < 0.015f && std::fabs(b - slotDot(r2, across)) < 0.015f;
+          Point2D r2 = starts[t] - c;
+          mirrored =
+              std::fabs(a + engine::dot(r2, d)) < 0.015f && std::fabs(b - engine::dot(r2, across)) < 0.015f;
         }
         if (!mirrored) continue;
         anyCounted = true;
@@ -333,8 +326,8 @@ int32_t recogniseSlot(const SceneDesign* design, Item** slot, Point2D* centre, P
     float alongMax = 0.0f;
     float acrossMax = 0.0f;
     for (Point2D s : starts) {
-      alongMax = std::fmax(alongMax, std::fabs(slotDot(slotSub(s, c), d)));
-      acrossMax = std::fmax(acrossMax, std::fabs(slotDot(slotSub(s, c), across)));
+      alongMax = std::fmax(alongMax, std::fabs(engine::dot(s - c, d)));
+      acrossMax = std::fmax(acrossMax, std::fabs(engine::dot(s - c, across)));
     }
     *centre = c;
     *direction = d;
@@ -369,9 +362,9 @@ bool trimTabShoulders(Item** tab, Point2D* point) {
   Point2D lastStart;
   Point2D last;
   engine::itemEndPoints(elements.back(), &lastStart, &last);
-  float chordLength = slotLength(slotSub(last, first));
+  float chordLength = engine::hypotLength(last - first);
   if (chordLength <= 0.0f) return false;
-  Point2D u = slotUnit(slotSub(last, first));
+  Point2D u = slotUnit(last - first);
   auto offset = [&](Point2D p) { return (p.x - first.x) * u.y - (p.y - first.y) * u.x; };
   Point2D s1;
   Point2D e1;
@@ -396,7 +389,7 @@ bool trimTabShoulders(Item** tab, Point2D* point) {
   float l2 = engine::itemLength(elements[n - 2]);
   if (shoulder >= limit) return false;
   if (l1 <= 1.0f || l2 <= 1.0f || l1 >= total / 4.0f || l2 >= total / 4.0f) return false;
-  if (slotLength(slotSub(s1, first)) > limit || slotLength(slotSub(e2, last)) > limit) return false;
+  if (engine::hypotLength(s1 - first) > limit || engine::hypotLength(e2 - last) > limit) return false;
   *point = Point2D{(e1.x + s2.x) / 2.0f, (e1.y + s2.y) / 2.0f};
   // The first two and the last two elements go.
   elements[n - 3]->next = nullptr;

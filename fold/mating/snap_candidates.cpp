@@ -5,6 +5,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "fold/mating/face_points.h"
 #include "fold/mating/snap_candidate.h"
@@ -20,16 +21,6 @@ namespace {
 
 using engine::Point2D;
 using engine::Point3D;
-
-Point3D candSub3(const Point3D& a, const Point3D& b) {
-  return {a.x - b.x, a.y - b.y, a.z - b.z};
-}
-Point3D candAdd3(const Point3D& a, const Point3D& b) {
-  return {a.x + b.x, a.y + b.y, a.z + b.z};
-}
-Point3D candScale3(const Point3D& a, float s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
 
 const Face* candMeasuredFace(const SnapCandidate& c) {
   return c.kind == kSnapFlapSlot && c.pairFace != nullptr ? c.pairFace : c.face;
@@ -134,7 +125,7 @@ bool snapCandidateGeometry(const SnapCandidate& candidate, Point3D* centre, Poin
   engine::normalize3D(&s);
   Point3D shift{};
   if (candidate.plyCount >= 2) {
-    shift = candSub3(candidate.centre, c);
+    shift = candidate.centre - c;
     c = candidate.centre;
   }
   if (centre != nullptr) *centre = c;
@@ -147,7 +138,7 @@ bool snapCandidateGeometry(const SnapCandidate& candidate, Point3D* centre, Poin
     for (int i = 0; i < 4; ++i) {
       Point3D p;
       if (!mapped(signs[i][0] * reach, signs[i][1] * half, &p)) return false;
-      (*corners)[i] = candAdd3(p, shift);
+      (*corners)[i] = p + shift;
     }
   }
   return true;
@@ -196,8 +187,7 @@ void orderSnapCandidates(engine::EngineContext* workspace, SnapCandidate* table,
         duplicate = sameSnapCandidate(e, q);
       } else if (e.face == q.face || candIsPlyFace(q, e.face) || candSharesPlyFace(e, q)) {
         Point2D carried;
-        duplicate = candPositionInFaceOf(e, q, &carried) &&
-                    std::hypot(carried.x - q.position.x, carried.y - q.position.y) < 0.15f;
+        duplicate = candPositionInFaceOf(e, q, &carried) && engine::hypotLength(carried - q.position) < 0.15f;
       }
       if (duplicate) e.face = nullptr;
     }
@@ -219,7 +209,7 @@ void orderPlies(SnapCandidate* candidate) {
     Point3D world;
     Point3D normal;
     nearestPointOnFace(candidate->plyDesigns[i], candidate->plyFaces[i], c, &facePoint, &world, &normal);
-    offsets[i] = engine::dotProduct3D(candSub3(world, c), n);
+    offsets[i] = engine::dotProduct3D(world - c, n);
   }
   bool exchanged = true;
   while (exchanged) {
@@ -237,7 +227,7 @@ void orderPlies(SnapCandidate* candidate) {
   float o2 = offsets[plies - 1];
   float c1 = candCaliperOf(candidate->plyDesigns[0]);
   float c2 = candCaliperOf(candidate->plyDesigns[plies - 1]);
-  candidate->centre = candAdd3(c, candScale3(n, (o1 - c1 / 2.0f + o2 + c2 / 2.0f) / 2.0f));
+  candidate->centre = c + (n * ((o1 - c1 / 2.0f + o2 + c2 / 2.0f) / 2.0f));
   candidate->thickness = (c1 + c2) / 2.0f + (o2 - o1);
 }
 
@@ -290,9 +280,9 @@ void groupSnapCandidates(engine::EngineContext* workspace, SnapCandidate* table,
           bool absolute =
               head.kind == kSnapOutlineTab || head.kind == kSnapMergedTabs || head.kind == kSnapHookOrHole;
           if ((absolute ? std::fabs(along) : along) <= 0.95f) continue;
-          Point3D t = candSub3(jAxes.centre, mAxes.centre);
-          Point3D jExtent = along < 0.0f ? candScale3(jAxes.extent, -1.0f) : jAxes.extent;
-          Point3D a = candAdd3(mAxes.extent, jExtent);
+          Point3D t = jAxes.centre - mAxes.centre;
+          Point3D jExtent = along < 0.0f ? (jAxes.extent * -1.0f) : jAxes.extent;
+          Point3D a = mAxes.extent + jExtent;
           engine::normalize3D(&a);
           if (std::fabs(engine::dotProduct3D(mAxes.side, jAxes.side)) <= 0.99f) continue;
           if (std::fabs(engine::dotProduct3D(t, mAxes.side)) >= 1.5f ||
@@ -304,7 +294,7 @@ void groupSnapCandidates(engine::EngineContext* workspace, SnapCandidate* table,
         cand.groupState = kSnapGroupJoined;
         added = true;
         members.push_back(j);
-        values.push_back(engine::dotProduct3D(candSub3(jPoint, r), nr));
+        values.push_back(engine::dotProduct3D(jPoint - r, nr));
       }
     }
     if (members.size() < 2) continue;
@@ -331,11 +321,10 @@ void groupSnapCandidates(engine::EngineContext* workspace, SnapCandidate* table,
     candCandidateAxes lAxes;
     bool axesKnown = candAxesOf(table[members.front()], &fAxes) && candAxesOf(last, &lAxes);
     if (axesKnown) {
-      first.centre = candScale3(candAdd3(fAxes.centre, lAxes.centre), 0.5f);
-      Point3D lExtent = engine::dotProduct3D(fAxes.extent, lAxes.extent) < 0.0f
-                            ? candScale3(lAxes.extent, -1.0f)
-                            : lAxes.extent;
-      first.axis = candAdd3(fAxes.extent, lExtent);
+      first.centre = (fAxes.centre + lAxes.centre) * 0.5f;
+      Point3D lExtent =
+          engine::dotProduct3D(fAxes.extent, lAxes.extent) < 0.0f ? (lAxes.extent * -1.0f) : lAxes.extent;
+      first.axis = fAxes.extent + lExtent;
       engine::normalize3D(&first.axis);
       first.thickness = engine::pointDistance3D(fAxes.centre, lAxes.centre);
     }

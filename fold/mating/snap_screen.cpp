@@ -5,6 +5,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "fold/model/scene_design.h"
 
@@ -18,13 +19,6 @@ struct screenScreen {
   double x;
   double y;
 };
-
-Point3D screenScaled(const Point3D& a, float s) {
-  return {a.x * s, a.y * s, a.z * s};
-}
-Point3D screenNegated(const Point3D& a) {
-  return {-a.x, -a.y, -a.z};
-}
 
 double screenSegmentDistance(screenScreen p, screenScreen a, screenScreen b) {
   double dx = b.x - a.x;
@@ -124,7 +118,7 @@ bool snapCandidateFrame(const SnapCandidate& candidate, int32_t orientation, eng
   // interlock with their middle lines in one line.
   {
     const Point3D along = s;
-    s = screenNegated(d);
+    s = -d;
     d = along;
   }
   int32_t v = orientation;
@@ -136,13 +130,13 @@ bool snapCandidateFrame(const SnapCandidate& candidate, int32_t orientation, eng
     bool sideMark = candidate.holePiece == 2;
     bool reverse = candidate.design != nullptr && candidate.design->state[13] > 0;
     if (sideMark == reverse) {
-      base = {d, screenNegated(n), s};
+      base = {d, -n, s};
     } else {
-      base = {d, n, screenNegated(s)};
+      base = {d, n, -s};
     }
     v &= ~1;
   } else {
-    base = {d, n, screenNegated(s)};
+    base = {d, n, -s};
     if (kind == kSnapFoldTab || kind == kSnapFlapSlot) {
       v &= ~1;
       if (!candidate.reversed) v += 1;
@@ -152,13 +146,13 @@ bool snapCandidateFrame(const SnapCandidate& candidate, int32_t orientation, eng
   if (v == 0) {
     axes = base;
   } else if (v == 2) {
-    axes = {screenNegated(base[0]), base[1], screenNegated(base[2])};
+    axes = {-base[0], base[1], -base[2]};
   } else if (kind <= kSnapMergedNotches) {
-    axes = v == 1 ? std::array<Point3D, 3>{base[2], base[1], screenNegated(base[0])}
-                  : std::array<Point3D, 3>{screenNegated(base[2]), base[1], base[0]};
+    axes = v == 1 ? std::array<Point3D, 3>{base[2], base[1], -base[0]}
+                  : std::array<Point3D, 3>{-base[2], base[1], base[0]};
   } else {
-    axes = v == 1 ? std::array<Point3D, 3>{screenNegated(base[0]), screenNegated(base[1]), base[2]}
-                  : std::array<Point3D, 3>{base[0], screenNegated(base[1]), screenNegated(base[2])};
+    axes = v == 1 ? std::array<Point3D, 3>{-base[0], -base[1], base[2]}
+                  : std::array<Point3D, 3>{base[0], -base[1], -base[2]};
   }
   for (int i = 0; i < 3; ++i) out->rotation[i] = {axes[i].x, axes[i].y, axes[i].z};
   Point3D origin = c;
@@ -171,7 +165,6 @@ bool snapCandidateFrame(const SnapCandidate& candidate, int32_t orientation, eng
     }
   }
   out->translation = origin;
-  (void)screenScaled;
   return true;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segment_intersection.h"
@@ -109,7 +110,7 @@ bool measureTabOutline(const SceneDesign* design, Item** tab, Point2D d, bool fo
     engine::itemBox(item, &b);
     addBox(&box, b);
   }
-  const float chord = std::hypot(s.x - e.x, s.y - e.y);
+  const float chord = engine::hypotLength(s - e);
   out->width = out->width2 = s.x;
   out->overhangBefore = box.xmax - s.x;
   out->overhangAfter = -box.xmin;

@@ -8,6 +8,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -55,11 +56,6 @@ constexpr float kNearEnd = engine::kPointTolerance;
 constexpr float kRegionMargin = engine::kPointTolerance;
 constexpr int kSlotLines = 30;
 
-
-float distance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 engine::BoundingBox boxOf(const Item* list) {
   engine::BoundingBox box;
   engine::itemListBox(list, &box);
@@ -74,7 +70,7 @@ bool boxesOverlap(const engine::BoundingBox& a, const engine::BoundingBox& b, fl
 Point2D unitTangent(const Item& item, Point2D at) {
   Point2D t{};
   engine::itemTangentAtPoint(item, at, t);
-  const float n = std::hypot(t.x, t.y);
+  const float n = engine::hypotLength(t);
   return n > 0.0f ? Point2D{t.x / n, t.y / n} : t;
 }
 
@@ -112,7 +108,7 @@ engine::ItemListPtr reversedCopy(const Item* list) {
 }
 
 void appendLine(Item** list, Point2D a, Point2D b, int16_t type) {
-  if (distance(a, b) <= 0.0f) return;
+  if (engine::hypotLength(a - b) <= 0.0f) return;
   engine::LineItem* line = engine::makeLine(a, b);
   line->typeCode = type;
   engine::appendItem(list, line);
@@ -142,8 +138,8 @@ Point2D nearestVertex(const std::vector<Point2D>& v, Point2D p) {
   Point2D best = p;
   float d = 1e30f;
   for (const Point2D& q : v)
-    if (distance(p, q) < d) {
-      d = distance(p, q);
+    if (engine::hypotLength(p - q) < d) {
+      d = engine::hypotLength(p - q);
       best = q;
     }
   return best;
@@ -198,7 +194,7 @@ void pruneChains(const SceneDesign* design, Chain** chains) {
     Chain* chain = *slot;
     const float length = listLength(chain->items);
     const Point2D s = engine::itemListStart(chain->items), e = engine::itemListEnd(chain->items);
-    const float gap = distance(s, e);
+    const float gap = engine::hypotLength(s - e);
     const int16_t type = lineTypeOf(chain);
     const float w = bendWidth(design, type);
     bool remove = false;

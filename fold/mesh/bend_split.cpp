@@ -7,6 +7,7 @@
 
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/kernel/region_split.h"
 #include "fold/board/board_look.h"
 #include "fold/mesh/face_display.h"
@@ -43,37 +44,20 @@ bool foldsAsBend(int16_t type) {
   return type == kBendType || engine::isFoldableLineType(type);
 }
 
-struct Vec {
-  double x, y;
-};
-Vec vec(const Point2D& p) {
-  return {p.x, p.y};
-}
-Vec sub(Vec a, Vec b) {
-  return {a.x - b.x, a.y - b.y};
-}
-Vec add(Vec a, Vec b, double s) {
-  return {a.x + b.x * s, a.y + b.y * s};
-}
-double cross(Vec a, Vec b) {
-  return a.x * b.y - a.y * b.x;
-}
-double length(Vec a) {
-  return std::hypot(a.x, a.y);
-}
+using engine::Vector2D;
 
 // The crossing of the lines p + s u and q + t v; false when parallel. *s
 // and *t get the parameters.
-bool crossLines(Vec p, Vec u, Vec q, Vec v, double* s, double* t) {
+bool crossLines(Vector2D p, Vector2D u, Vector2D q, Vector2D v, double* s, double* t) {
   const double d = cross(u, v);
-  if (std::fabs(d) <= kParallel * length(u) * length(v)) return false;
-  const Vec w = sub(q, p);
+  if (std::fabs(d) <= kParallel * engine::hypotLength(u) * engine::hypotLength(v)) return false;
+  const Vector2D w = q - p;
   *s = cross(w, v) / d;
   *t = cross(w, u) / d;
   return true;
 }
 
-double signedArea(const std::vector<Vec>& p) {
+double signedArea(const std::vector<Vector2D>& p) {
   double a = 0.0;
   for (size_t i = 0; i < p.size(); ++i) a += cross(p[i], p[(i + 1) % p.size()]);
   return 0.5 * a;
@@ -87,7 +71,7 @@ struct Anchor {
   bool square = false;  // a cut running on in line or turning away: the strip ends square at the corner
   size_t edge = 0;
   double at = 0.0;
-  Vec point{0, 0};
+  Vector2D point{0, 0};
 };
 
 // The strip of a fold edge: its two ends and the corners of short cut
@@ -106,28 +90,28 @@ struct StripLayout {
 };
 
 struct Outline {
-  const std::vector<Vec>& p;
+  const std::vector<Vector2D>& p;
   double orientation;
   size_t size() const { return p.size(); }
   size_t next(size_t k) const { return (k + 1) % p.size(); }
   size_t prev(size_t k) const { return (k + p.size() - 1) % p.size(); }
-  Vec dir(size_t k) const { return sub(p[next(k)], p[k]); }
-  Vec inward(size_t k) const {
-    const Vec d = dir(k);
-    const double l = length(d);
-    return orientation > 0 ? Vec{-d.y / l, d.x / l} : Vec{d.y / l, -d.x / l};
+  Vector2D dir(size_t k) const { return p[next(k)] - p[k]; }
+  Vector2D inward(size_t k) const {
+    const Vector2D d = dir(k);
+    const double l = engine::hypotLength(d);
+    return orientation > 0 ? Vector2D{-d.y / l, d.x / l} : Vector2D{d.y / l, -d.x / l};
   }
 };
 
 // The crossing of the inner sides of fold edges k - 1 and k at corner k.
-bool mitreAt(const Outline& o, const StripLayout& s, size_t k, Vec* out) {
+bool mitreAt(const Outline& o, const StripLayout& s, size_t k, Vector2D* out) {
   const size_t prev = o.prev(k);
-  const Vec a = add(o.p[prev], o.inward(prev), s.widths[prev]);
-  const Vec b = add(o.p[k], o.inward(k), s.widths[k]);
+  const Vector2D a = o.p[prev] + o.inward(prev) * s.widths[prev];
+  const Vector2D b = o.p[k] + o.inward(k) * s.widths[k];
   double u = 0.0, v = 0.0;
   // Two fold edges running on in one line meet square.
-  *out = crossLines(a, o.dir(prev), b, o.dir(k), &u, &v) ? add(b, o.dir(k), v) : b;
-  return length(sub(*out, o.p[k])) <= kMitreLimit * std::max(s.widths[k], s.widths[prev]);
+  *out = crossLines(a, o.dir(prev), b, o.dir(k), &u, &v) ? (b + o.dir(k) * v) : b;
+  return engine::hypotLength((*out) - o.p[k]) <= kMitreLimit * std::max(s.widths[k], s.widths[prev]);
 }
 
 // Walks from the corner of fold edge k along the cut edges (backwards for
@@ -137,31 +121,31 @@ bool walkToCut(const Outline& o, const StripLayout& s, size_t k, bool backwards,
                std::vector<size_t>* corners, std::vector<size_t>* passed) {
   const size_t g = o.size();
   const double w = s.widths[k];
-  const Vec line = add(o.p[k], o.inward(k), w);
-  const Vec in = o.inward(k);
+  const Vector2D line = o.p[k] + o.inward(k) * w;
+  const Vector2D in = o.inward(k);
   size_t j = backwards ? o.prev(k) : o.next(k);
-  const Vec along = o.dir(k), cut = o.dir(j);
+  const Vector2D along = o.dir(k), cut = o.dir(j);
   // The turn at the corner, seen along the outline: outwards at a corner
   // pointing into the face.
   const double turn = (backwards ? cross(cut, along) : cross(along, cut)) * (o.orientation > 0 ? 1.0 : -1.0);
-  const bool inLine =
-      std::fabs(turn) <= kInLine * length(along) * length(cut) && along.x * cut.x + along.y * cut.y > 0;
+  const bool inLine = std::fabs(turn) <= kInLine * engine::hypotLength(along) * engine::hypotLength(cut) &&
+                      along.x * cut.x + along.y * cut.y > 0;
   if (inLine || turn < 0.0) {
     anchor->square = true;
-    anchor->point = add(o.p[backwards ? k : o.next(k)], in, w);
+    anchor->point = o.p[backwards ? k : o.next(k)] + in * w;
     return true;
   }
   for (size_t steps = 0; steps + 2 < g; ++steps) {
     if (s.folds[j]) return false;
     double a = 0.0, b = 0.0;
-    const double tol = kPointTolerance / length(o.dir(j));
+    const double tol = kPointTolerance / engine::hypotLength(o.dir(j));
     if (crossLines(line, o.dir(k), o.p[j], o.dir(j), &a, &b) && b >= tol && b <= 1.0 - tol) {
-      *anchor = Anchor{false, false, j, b, add(o.p[j], o.dir(j), b)};
+      *anchor = Anchor{false, false, j, b, (o.p[j] + o.dir(j) * b)};
       return true;
     }
     // The corner at the far end of edge j is taken into the strip.
     const size_t corner = backwards ? j : o.next(j);
-    const Vec off = sub(o.p[corner], o.p[k]);
+    const Vector2D off = o.p[corner] - o.p[k];
     const double depth = off.x * in.x + off.y * in.y;
     if (depth < -kPointTolerance || depth > w + kPointTolerance) return false;
     if (backwards)
@@ -198,9 +182,9 @@ bool layStrips(const Outline& o, StripLayout* s) {
     }
     if (ok) {
       // The inner side runs the way of its edge.
-      const Vec run = sub(st.end.point, st.start.point);
-      const Vec d = o.dir(k);
-      ok = run.x * d.x + run.y * d.y > kPointTolerance * length(d);
+      const Vector2D run = st.end.point - st.start.point;
+      const Vector2D d = o.dir(k);
+      ok = run.x * d.x + run.y * d.y > kPointTolerance * engine::hypotLength(d);
     }
     if (!ok) {
       s->folds[k] = false;
@@ -238,7 +222,7 @@ bool layStrips(const Outline& o, StripLayout* s) {
     }
     for (size_t e = 0; e < g && !clash; ++e)
       clash = endSplit[e] >= 0.0 && startSplit[e] <= 1.0 &&
-              endSplit[e] >= startSplit[e] - kPointTolerance / length(o.dir(e));
+              endSplit[e] >= startSplit[e] - kPointTolerance / engine::hypotLength(o.dir(e));
     if (clash) {
       s->folds[k] = false;
       return true;
@@ -264,8 +248,8 @@ bool fillWithStrips(const SceneDesign* design, FaceTessellation* t, const std::v
   const size_t g = points.size();
   foldCheck(g < 3 || lineTypes.size() != g, "faceout");
   count16(static_cast<int64_t>(g), "bendsplitn");
-  std::vector<Vec> p(g);
-  for (size_t i = 0; i < g; ++i) p[i] = vec(points[i]);
+  std::vector<Vector2D> p(g);
+  for (size_t i = 0; i < g; ++i) p[i] = engine::widen(points[i]);
   const double orientation = signedArea(p);
 
   const Outline o{p, orientation};
@@ -289,7 +273,7 @@ bool fillWithStrips(const SceneDesign* design, FaceTessellation* t, const std::v
   }
   // The point table: the outline in order with the split points of its cut
   // edges, then the strip corners inside the face.
-  std::vector<Vec> table;
+  std::vector<Vector2D> table;
   std::vector<int16_t> outlineTypes;
   std::vector<int32_t> corner(g), startAt(g, -1), endAt(g, -1), mitre(g, -1);
   struct Split {
@@ -362,7 +346,7 @@ bool fillWithStrips(const SceneDesign* design, FaceTessellation* t, const std::v
       flat.push_back(int32_t(i));
     }
   }
-  std::vector<Vec> flatVec;
+  std::vector<Vector2D> flatVec;
   for (int32_t i : flat) flatVec.push_back(table[size_t(i)]);
   const bool narrow = flat.size() < 3 || signedArea(flatVec) * orientation <= 0.0;
   // A face too narrow for its strips is drawn flat.

@@ -32,11 +32,11 @@ const engine::LineItem* lineOf(const engine::Item* item) {
 }
 
 Point3D unit(const Point3D& v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const float l = engine::length(v);
   return l > 0.0f ? Point3D{v.x / l, v.y / l, v.z / l} : v;
 }
 Point2D unit2(Point2D v) {
-  const float l = std::hypot(v.x, v.y);
+  const float l = engine::hypotLength(v);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : v;
 }
 void put3(float* at, const Point3D& p) {

@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -126,10 +127,9 @@ void splitWherePointLies(engine::Point2D p, engine::Item* list) {
   float along = 0.0f;
   const engine::Item* nearest = engine::nearestItemInList(list, p, &foot, &along);
   if (!nearest || nearest->kind != engine::ItemKind::Line) return;
-  if (std::hypot(foot.x - p.x, foot.y - p.y) > kPointTolerance) return;
+  if (engine::hypotLength(foot - p) > kPointTolerance) return;
   const engine::Point2D s = engine::itemStartPointValue(nearest), t = engine::lineEndPointValue(nearest);
-  if (std::hypot(foot.x - s.x, foot.y - s.y) <= kPointTolerance ||
-      std::hypot(foot.x - t.x, foot.y - t.y) <= kPointTolerance)
+  if (engine::hypotLength(foot - s) <= kPointTolerance || engine::hypotLength(foot - t) <= kPointTolerance)
     return;
   engine::splitItemAtPoint(*static_cast<engine::LineItem*>(const_cast<engine::Item*>(nearest)), foot);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -61,10 +62,6 @@ bool tangentAt(const engine::Item* e, bool atEnd, engine::Point2D* out) {
   return true;
 }
 
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // The ends of the fold lines of the folds of which the face is a side.
 std::vector<engine::Point2D> foldLineEnds(const SceneDesign* design, const Face* face) {
   std::vector<engine::Point2D> ends;
@@ -96,7 +93,7 @@ bool startsRun(const engine::Item* previous, const engine::Item* current, const 
   const float reach = dot < kSharpCorner ? kSharpReach : kBluntReach;
   const engine::Point2D corner = engine::lineEndPointValue(previous);
   return std::any_of(foldEnds.begin(), foldEnds.end(),
-                     [&](engine::Point2D p) { return distance(p, corner) < reach; });
+                     [&](engine::Point2D p) { return engine::hypotLength(p - corner) < reach; });
 }
 
 // Appends the item (unlinked) to the list whose last item is *tail.

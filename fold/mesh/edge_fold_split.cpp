@@ -8,6 +8,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -118,8 +119,8 @@ void carryFoldVertices(const EdgeFoldRun& run) {
     auto* nearest = const_cast<engine::Item*>(engine::nearestLineItemInList(run.innerSide.get(), p, &foot, &along));
     engine::LineItem* line = lineOf(nearest);
     if (!line || line->geometry.radius >= 0.0f) continue;
-    const float fromStart = std::hypot(foot.x - line->geometry.start.x, foot.y - line->geometry.start.y);
-    const float fromEnd = std::hypot(foot.x - line->geometry.end.x, foot.y - line->geometry.end.y);
+    const float fromStart = engine::hypotLength(foot - line->geometry.start);
+    const float fromEnd = engine::hypotLength(foot - line->geometry.end);
     if (fromStart > kSnapMargin && fromEnd > kSnapMargin) engine::splitItemAtPoint(*line, foot);
   }
 }
@@ -359,8 +360,8 @@ bool trimFlatFace(engine::Item** flat) {
         engine::lineIntersectionFlag(line->geometry.start, line->geometry.end, other->geometry.start,
                                      other->geometry.end, found, hit);
         if (!found || !onItem(hit, f) || !onItem(hit, g)) continue;
-        const float fromStart = std::hypot(hit.x - line->geometry.start.x, hit.y - line->geometry.start.y);
-        const float fromEnd = std::hypot(hit.x - line->geometry.end.x, hit.y - line->geometry.end.y);
+        const float fromStart = engine::hypotLength(hit - line->geometry.start);
+        const float fromEnd = engine::hypotLength(hit - line->geometry.end);
         if (fromStart > kCrossingMargin && fromEnd > kCrossingMargin) {
           engine::splitItemAtPoint(*line, hit);
           changed = split = true;

@@ -9,6 +9,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -40,10 +41,6 @@ float caliperOf(const SceneDesign* design) {
 
 bool coincide(engine::Point2D a, engine::Point2D b) {
   return std::fabs(a.x - b.x) <= kCoincide && std::fabs(a.y - b.y) <= kCoincide;
-}
-
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 engine::Item* lastOf(engine::Item* list) {
@@ -160,7 +157,7 @@ engine::ItemListPtr innerOffset(const engine::Item* foldRun, float width) {
   if (const engine::LineItem* first = straightLine(copy)) {
     engine::Point2D t{};
     engine::segmentTangentAt(first->geometry, first->geometry.start, t);
-    const float length = std::hypot(t.x, t.y);
+    const float length = engine::hypotLength(t);
     if (length > 0.0f) across = {across.x - width * t.y / length, across.y + width * t.x / length};
   }
   if (engine::offsetOpenList(-width, engine::kOffsetSharpCorners, 1, &copy) != engine::kOffsetDone) return nullptr;
@@ -168,8 +165,8 @@ engine::ItemListPtr innerOffset(const engine::Item* foldRun, float width) {
   // starts elsewhere: it is turned to start across from the run's start.
   engine::Item* nearest = copy;
   for (engine::Item* e = copy; e; e = e->next)
-    if (distance(engine::itemStartPointValue(e), across) <
-        distance(engine::itemStartPointValue(nearest), across))
+    if (engine::hypotLength(engine::itemStartPointValue(e) - across) <
+        engine::hypotLength(engine::itemStartPointValue(nearest) - across))
       nearest = e;
   if (nearest != copy) {
     engine::Item* before = copy;
@@ -313,7 +310,7 @@ void joinEdgeFoldCorners(float width, int mode, EdgeFoldRun& run, EdgeFoldRun& n
     engine::Point2D hit;
     if (a && cutFirst && coincide(engine::itemStartPointValue(cutFirst), foldEnd) &&
         crossing(a, cutFirst, &hit) && liesOn(hit, cutFirst) &&
-        distance(hit, a->geometry.start) > kCoincide) {
+        engine::hypotLength(hit - a->geometry.start) > kCoincide) {
       meet = hit;
       setEnds(a, a->geometry.start, meet);
     }
@@ -324,7 +321,8 @@ void joinEdgeFoldCorners(float width, int mode, EdgeFoldRun& run, EdgeFoldRun& n
     engine::Point2D meet = b ? b->geometry.start : listStart(next.innerSide.get());
     engine::Point2D hit;
     if (b && cutLast && coincide(engine::lineEndPointValue(cutLast), nextFoldStart) &&
-        crossing(b, cutLast, &hit) && liesOn(hit, cutLast) && distance(hit, b->geometry.end) > kCoincide) {
+        crossing(b, cutLast, &hit) && liesOn(hit, cutLast) &&
+        engine::hypotLength(hit - b->geometry.end) > kCoincide) {
       meet = hit;
       setEnds(b, meet, b->geometry.end);
     }

@@ -76,7 +76,7 @@ std::vector<float> cumulativeLengths(const FaceTessellation& mesh) {
   std::vector<float> out(size_t(n) + 1, 0.0f);
   for (int32_t k = 0; k < n; ++k) {
     const engine::Point2D p = mesh.points[k], q = mesh.points[(k + 1) % n];
-    out[size_t(k) + 1] = out[size_t(k)] + std::hypot(q.x - p.x, q.y - p.y);
+    out[size_t(k) + 1] = out[size_t(k)] + engine::hypotLength(q - p);
   }
   return out;
 }
@@ -162,7 +162,7 @@ int32_t edgeTextureSpan(const SceneDesign* design, const FaceTessellation* mesh,
   if (!mesh || mesh->pointsPerLayer < 1 || length <= 0.0f) return 1;
   const int32_t i = outlinePoint(*mesh, index), j = outlinePoint(*mesh, nextIndex);
   const engine::Point2D a = mesh->points[i], b = mesh->points[j];
-  const float span = std::hypot(b.x - a.x, b.y - a.y);
+  const float span = engine::hypotLength(b - a);
   if (span < kDegenerateSide) return 1;
   if (design->edgeTextureMode <= 1) {
     float l = 0.0f, direction = 0.0f, u = 0.0f;
@@ -247,7 +247,9 @@ void fillEdgeTextureCoords(const SceneDesign* design, const FaceDisplayNode* nod
       const engine::Point2D b = mesh->points[outlinePoint(*mesh, k[1])];
       for (int c = 0; c < 4; ++c) {
         const engine::Point3D q = at(node->vertices, k[c]);
-        u[size_t(c)] = std::hypot(q.x - a.x, q.y - a.y) <= std::hypot(q.x - b.x, q.y - b.y) ? u0 : u1;
+        u[size_t(c)] =
+            engine::hypotLength(engine::flatten(q) - a) <= engine::hypotLength(engine::flatten(q) - b) ? u0
+                                                                                                       : u1;
       }
     }
     if (corrugated && kind == kEdgeQuad && !degenerate) {

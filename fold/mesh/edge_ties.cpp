@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -52,10 +53,6 @@ constexpr int16_t kBendType = 9;
 constexpr int16_t kOneSidedCreaseType = 206;
 constexpr int16_t kSlitTypeA = 108;
 constexpr int16_t kSlitTypeB = 109;
-
-float distance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 const LineItem* lineOf(const Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<const LineItem*>(item) : nullptr;
@@ -217,7 +214,7 @@ Nearest nearestOnCopy(const FoldCopy& copy, Point2D p, int16_t index) {
   float along = 0.0f;
   n.item = engine::nearestLineItemInList(copy.line.get(), p, &n.foot, &along);
   if (!n.item) n.item = engine::nearestItemInList(copy.line.get(), p, &n.foot, &along);
-  if (n.item) n.distance = distance(p, n.foot);
+  if (n.item) n.distance = engine::hypotLength(p - n.foot);
   return n;
 }
 
@@ -321,12 +318,14 @@ void tieEntry(engine::EngineContext* workspace, const SceneDesign* design, FaceE
            ownOffsets)
     offset = own[1];
   if (isPreset(fold)) {
-    const float d = distance(tablePoint(table, lastIndexedPoint(*entry), "edgepnt"), entry->foldPoint);
+    const float d =
+        engine::hypotLength(tablePoint(table, lastIndexedPoint(*entry), "edgepnt") - entry->foldPoint);
     const float last = ownOffsets ? own[5] : 0.0f;
     entry->depthRatio = last > 1e-6f ? d / last : 1.0f;
     return;
   }
-  const float d = distance(tablePoint(table, entry->innerPointIndex, "edgepnt"), entry->foldPoint);
+  const float d =
+      engine::hypotLength(tablePoint(table, entry->innerPointIndex, "edgepnt") - entry->foldPoint);
   if (d > kFarDepth * design->caliper)
     entry->depthRatio = 1.0f;
   else
@@ -362,7 +361,7 @@ FoldTie findFoldTie(const FaceEdgeTable& table, int32_t foldIndex) {
   if (!fold) return tie;
   const Point2D m = foldMiddle(fold);
   Point2D dir{fold->end.x - fold->start.x, fold->end.y - fold->start.y};
-  const float length = std::hypot(dir.x, dir.y);
+  const float length = engine::hypotLength(dir);
   if (length > 1e-7f) dir = Point2D{dir.x / length, dir.y / length};
   const std::vector<int32_t> candidates = tieCandidates(table, foldIndex, m, dir);
   auto pointOf = [&](int32_t i) { return tablePoint(table, table.entries[i].pointIndex, "edgepnt"); };
@@ -372,7 +371,7 @@ FoldTie findFoldTie(const FaceEdgeTable& table, int32_t foldIndex) {
   };
   float best = 1e30f;
   for (int32_t i : candidates) {
-    const float d = distance(pointOf(i), m);
+    const float d = engine::hypotLength(pointOf(i) - m);
     if (d < best) {
       best = d;
       tie.entry = i;
@@ -385,7 +384,7 @@ FoldTie findFoldTie(const FaceEdgeTable& table, int32_t foldIndex) {
   for (int32_t i : candidates) {
     const float e2 = alongOf(i);
     if ((e1 > 0.0f ? e2 >= -kSamePoint : e2 <= kSamePoint) || std::fabs(e2) <= kSamePoint) continue;
-    const float d = distance(pointOf(i), m);
+    const float d = engine::hypotLength(pointOf(i) - m);
     if (d < best) {
       best = d;
       tie.secondEntry = i;
@@ -405,7 +404,7 @@ Point2D recomputedMiddle(const Fold* fold) {
   Point2D m = foldMiddle(fold);
   for (const Item* e = fold->lineItems; e; e = e->next) {
     const Point2D s = engine::itemStartPointValue(e);
-    if (distance(s, m) <= kMiddleSnap) return s;
+    if (engine::hypotLength(s - m) <= kMiddleSnap) return s;
   }
   return m;
 }
@@ -416,7 +415,7 @@ float distanceToFold(const Fold* fold, Point2D p) {
   line.kind = engine::ItemKind::Line;
   line.geometry.start = fold->start;
   line.geometry.end = fold->end;
-  line.geometry.length = distance(fold->start, fold->end);
+  line.geometry.length = engine::hypotLength(fold->start - fold->end);
   return engine::distanceToItem(p, line);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segments.h"
@@ -106,7 +107,7 @@ void snapOutlineEnds(engine::Item* outline) {
     const engine::Item* next = item->next ? item->next : outline;
     if (!line || next->kind != engine::ItemKind::Line) continue;
     const engine::Point2D to = static_cast<const engine::LineItem*>(next)->geometry.start;
-    const float gap = std::hypot(line->geometry.end.x - to.x, line->geometry.end.y - to.y);
+    const float gap = engine::hypotLength(line->geometry.end - to);
     if (gap > 0.0f && gap < kSnapGap) engine::moveItemEnd(engine::kMoveEnd, to, *line);
   }
 }

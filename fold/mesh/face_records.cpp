@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -101,7 +102,7 @@ Point2D leftNormal(const Item* item, Point2D p) {
   if (!line) return Point2D{0.0f, 0.0f};
   Point2D t{};
   engine::segmentTangentAt(line->geometry, p, t);
-  const float length = std::hypot(t.x, t.y);
+  const float length = engine::hypotLength(t);
   if (length <= 0.0f) return Point2D{0.0f, 0.0f};
   return Point2D{-t.y / length, t.x / length};
 }

@@ -84,7 +84,7 @@ void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Po
 
 // The vector scaled to unit length when it is longer than the limit.
 Point3D normalised(Point3D v, float limit) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  const float l = engine::length(v);
   return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
 }
 
@@ -127,7 +127,7 @@ std::vector<MitreEdge> mitreEdges(const SceneDesign* design, const Face* face, c
     Point3D r = there - middle;
     const float along = r.x * d.x + r.y * d.y;
     r = {r.x - along * d.x, r.y - along * d.y, r.z};
-    const float length = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    const float length = engine::length(r);
     if (length <= kNormalLength) continue;
     const float cosine = (r.x * inward.x + r.y * inward.y) / length;  // of the angle between the faces
     const float sine = std::fabs(r.z) / length;
@@ -161,7 +161,7 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
     t = normalised(t, kDirectionLength);
     const Point3D side = normalised(cross(t, anchorNormals[size_t(i)]), kNormalLength);
     const engine::Point2D* group = mate->path + kGroupPoints * i;
-    const float width = std::hypot(group[3].x - group[0].x, group[3].y - group[0].y);
+    const float width = engine::hypotLength(group[3] - group[0]);
     const float k = width > kBeadWidthLimit ? kBeadWidthLimit / width : 1.0f;
     const float top = kHalf * width * k;
     const float tilt = kBeadTilt * k;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
@@ -45,7 +46,7 @@ struct Direction {
 Direction directionOf(const engine::Point2D* points, const PolygonEdge& e) {
   const engine::Point2D d{points[e.end].x - points[e.start].x, points[e.end].y - points[e.start].y};
   Direction out;
-  out.length = std::sqrt(d.x * d.x + d.y * d.y);
+  out.length = engine::length(d);
   out.unit = out.length > 0.0f ? engine::Point2D{d.x / out.length, d.y / out.length} : d;
   return out;
 }
@@ -72,10 +73,6 @@ std::vector<PolygonEdge> quadEdges(const FaceTessellation& t) {
   return edges;
 }
 
-float distance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // The distance along the segment from p to the foot of q, clamped to it,
 // and the distance of q from that foot.
 void project(engine::Point2D p, engine::Point2D r, engine::Point2D q, float* along, float* off) {
@@ -85,7 +82,7 @@ void project(engine::Point2D p, engine::Point2D r, engine::Point2D q, float* alo
   t = std::fmax(0.0f, std::fmin(1.0f, t));
   const engine::Point2D foot{p.x + t * dx, p.y + t * dy};
   *along = t * std::sqrt(len2);
-  *off = distance(q, foot);
+  *off = engine::hypotLength(q - foot);
 }
 
 bool showsImage(engine::ItemTreeNode* section, const engine::ImageItem* image) {
@@ -195,7 +192,7 @@ float edgeTextureRepeat(const SceneDesign* design) {
 
 bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon, engine::Point2D a,
                       engine::Point2D b, float* length, float* direction, float* u) {
-  *length = distance(a, b);
+  *length = engine::hypotLength(a - b);
   *direction = 1.0f;
   *u = 0.0f;
   const float repeat = edgeTextureRepeat(design);
@@ -212,7 +209,7 @@ bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon
         *u = repeat > 0.0f ? (alongA + before) / repeat : 0.0f;
         *direction = alongA > alongB ? -1.0f : 1.0f;
       }
-      before += distance(p, r);
+      before += engine::hypotLength(p - r);
     }
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "fold/model/fold_check.h"
@@ -20,20 +21,14 @@ constexpr float kCrossingEnd =
     engine::kPointTolerance;  // crossings this near an end of a connection do not count
 constexpr int16_t kCutLine = 1;
 
-struct Vec {
-  double x, y;
-};
+using engine::Vector2D;
 
-Vec pointAt(const engine::Point2D* points, int32_t index) {
-  return {points[index].x, points[index].y};
+Vector2D pointAt(const engine::Point2D* points, int32_t index) {
+  return engine::widen(points[index]);
 }
 
-double orient(Vec a, Vec b, Vec c) {
+double orient(Vector2D a, Vector2D b, Vector2D c) {
   return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-}
-
-double distance(Vec a, Vec b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
 }
 
 std::vector<engine::Item*>& queuedOutlines() {
@@ -70,7 +65,7 @@ class EarCutter {
   EarCutter(TriangulationWork* work, std::vector<int32_t> ring) : work_(work), ring_(std::move(ring)) {
     double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
     for (int32_t index : ring_) {
-      const Vec p = at(index);
+      const Vector2D p = at(index);
       xmin = std::min(xmin, p.x);
       xmax = std::max(xmax, p.x);
       ymin = std::min(ymin, p.y);
@@ -102,7 +97,7 @@ class EarCutter {
  private:
   static constexpr size_t kNone = static_cast<size_t>(-1);
 
-  Vec at(int32_t index) const { return pointAt(work_->points, index); }
+  Vector2D at(int32_t index) const { return pointAt(work_->points, index); }
   size_t prev(size_t k) const { return (k + ring_.size() - 1) % ring_.size(); }
   size_t next(size_t k) const { return (k + 1) % ring_.size(); }
   bool same(int32_t a, int32_t b) const { return engine::pointsCoincide(work_->points[a], work_->points[b]); }
@@ -110,7 +105,7 @@ class EarCutter {
   double signedArea() const {
     double area = 0.0;
     for (size_t k = 0; k < ring_.size(); ++k) {
-      const Vec p = at(ring_[k]), q = at(ring_[next(k)]);
+      const Vector2D p = at(ring_[k]), q = at(ring_[next(k)]);
       area += p.x * q.y - q.x * p.y;
     }
     return area / 2.0;
@@ -132,11 +127,11 @@ class EarCutter {
   // corner's triangle (points at its corners do not count).
   bool triangleHoldsAPoint(size_t k) const {
     const int32_t p = ring_[prev(k)], i = ring_[k], q = ring_[next(k)];
-    const Vec a = at(p), b = at(i), c = at(q);
+    const Vector2D a = at(p), b = at(i), c = at(q);
     for (size_t m = 0; m < ring_.size(); ++m) {
       const int32_t v = ring_[m];
       if (m == prev(k) || m == k || m == next(k) || same(v, p) || same(v, i) || same(v, q)) continue;
-      const Vec x = at(v);
+      const Vector2D x = at(v);
       if (sense_ * orient(a, b, x) >= -areaTolerance_ && sense_ * orient(b, c, x) >= -areaTolerance_ &&
           sense_ * orient(c, a, x) >= -areaTolerance_)
         return true;
@@ -148,11 +143,11 @@ class EarCutter {
   // meet it at its ends do not count).
   bool diagonalCrossed(size_t k) const {
     const int32_t p = ring_[prev(k)], q = ring_[next(k)];
-    const Vec a = at(p), b = at(q);
+    const Vector2D a = at(p), b = at(q);
     for (size_t m = 0; m < ring_.size(); ++m) {
       const int32_t u = ring_[m], w = ring_[next(m)];
       if (same(u, p) || same(u, q) || same(w, p) || same(w, q)) continue;
-      const Vec c = at(u), d = at(w);
+      const Vector2D c = at(u), d = at(w);
       const double s1 = orient(a, b, c), s2 = orient(a, b, d), s3 = orient(c, d, a), s4 = orient(c, d, b);
       if (((s1 > areaTolerance_ && s2 < -areaTolerance_) || (s1 < -areaTolerance_ && s2 > areaTolerance_)) &&
           ((s3 > areaTolerance_ && s4 < -areaTolerance_) || (s3 < -areaTolerance_ && s4 > areaTolerance_)))
@@ -162,17 +157,18 @@ class EarCutter {
   }
 
   bool fits(size_t k) const {
-    const Vec a = at(ring_[prev(k)]), b = at(ring_[k]), c = at(ring_[next(k)]);
+    const Vector2D a = at(ring_[prev(k)]), b = at(ring_[k]), c = at(ring_[next(k)]);
     return sense_ * orient(a, b, c) > areaTolerance_ && !triangleHoldsAPoint(k) && !diagonalCrossed(k);
   }
 
   // The diagonal's length beside the shorter boundary path between its ends.
   double score(size_t k) const {
-    const Vec a = at(ring_[prev(k)]), b = at(ring_[k]), c = at(ring_[next(k)]);
+    const Vector2D a = at(ring_[prev(k)]), b = at(ring_[k]), c = at(ring_[next(k)]);
     double perimeter = 0.0;
-    for (size_t m = 0; m < ring_.size(); ++m) perimeter += distance(at(ring_[m]), at(ring_[next(m)]));
-    const double cut = distance(a, b) + distance(b, c);
-    return distance(a, c) / std::max(1e-12, std::min(cut, perimeter - cut));
+    for (size_t m = 0; m < ring_.size(); ++m)
+      perimeter += engine::hypotLength(at(ring_[next(m)]) - at(ring_[m]));
+    const double cut = engine::hypotLength(b - a) + engine::hypotLength(c - b);
+    return engine::hypotLength(c - a) / std::max(1e-12, std::min(cut, perimeter - cut));
   }
 
   size_t chooseEar() const {
@@ -351,20 +347,20 @@ void splitIntoTriangles(TriangulationWork* work, const int32_t* indexes, int32_t
 
 bool diagonalCrossesEdge(const engine::Point2D& a, const engine::Point2D& b, const engine::Point2D* points,
                          const int32_t* indexes, int32_t count) {
-  const Vec p{a.x, a.y}, d{double(b.x) - a.x, double(b.y) - a.y};
-  const double length = std::hypot(d.x, d.y);
+  const Vector2D p{a.x, a.y}, d{double(b.x) - a.x, double(b.y) - a.y};
+  const double length = engine::hypotLength(d);
   if (length <= 2.0 * kCrossingEnd) return false;
   const double xlo = std::min(a.x, b.x), xhi = std::max(a.x, b.x), ylo = std::min(a.y, b.y),
                yhi = std::max(a.y, b.y);
   for (int32_t i = 1; i < count; ++i) {
-    const Vec q = pointAt(points, indexes[i - 1]), r = pointAt(points, indexes[i]);
+    const Vector2D q = pointAt(points, indexes[i - 1]), r = pointAt(points, indexes[i]);
     if (std::max(q.x, r.x) < xlo || std::min(q.x, r.x) > xhi || std::max(q.y, r.y) < ylo ||
         std::min(q.y, r.y) > yhi)
       continue;
-    const Vec e{r.x - q.x, r.y - q.y};
+    const Vector2D e{r.x - q.x, r.y - q.y};
     const double denominator = d.x * e.y - d.y * e.x;
-    if (std::fabs(denominator) < 1e-12 * length * std::hypot(e.x, e.y)) continue;  // parallel
-    const Vec w{q.x - p.x, q.y - p.y};
+    if (std::fabs(denominator) < 1e-12 * length * engine::hypotLength(e)) continue;  // parallel
+    const Vector2D w{q.x - p.x, q.y - p.y};
     const double t = (w.x * e.y - w.y * e.x) / denominator;  // along a–b
     const double u = (w.x * d.y - w.y * d.x) / denominator;  // along the edge
     if (u < 0.0 || u > 1.0) continue;
@@ -380,7 +376,7 @@ float triangleNormal(const engine::Point3D& p, const engine::Point3D& q, const e
   engine::unitVectorBetween3D(p, q, &u);
   engine::unitVectorBetween3D(q, r, &v);
   engine::crossProduct3D(u, v, normal);
-  const float length = std::sqrt(normal->x * normal->x + normal->y * normal->y + normal->z * normal->z);
+  const float length = engine::length(*normal);
   if (length > 1e-5f) {
     normal->x /= length;
     normal->y /= length;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/face.h"
@@ -25,8 +26,6 @@ constexpr int kGlueFlapSlot = 9;
 constexpr int kFirstClosureFold = 21;
 constexpr int kLastClosureFold = 24;
 
-double distance(engine::Point2D a, engine::Point2D b) { return std::hypot(double(a.x) - b.x, double(a.y) - b.y); }
-
 engine::Point2D boxCentre(const engine::BoundingBox& box) {
   return {0.5f * (box.xmin + box.xmax), 0.5f * (box.ymin + box.ymax)};
 }
@@ -37,10 +36,13 @@ engine::Point2D interiorPoint(const engine::ItemTreeNode* section) {
   return p;
 }
 
-double foldLength(const Fold* fold) { return distance(fold->start, fold->end); }
+double foldLength(const Fold* fold) {
+  return engine::distanceD(fold->start, fold->end);
+}
 
 double foldScore(const Fold* candidate, const Fold* fold) {
-  return std::fmax(distance(candidate->middle, fold->middle), std::fabs(foldLength(candidate) - foldLength(fold)));
+  return std::fmax(engine::distanceD(candidate->middle, fold->middle),
+                   std::fabs(foldLength(candidate) - foldLength(fold)));
 }
 
 // The fold of the list, of the fold's kind, with the lowest score; a
@@ -50,7 +52,7 @@ Fold* lowestScoreOfKind(Fold* list, const Fold* fold) {
   double best = std::numeric_limits<double>::max();
   Fold* found = nullptr;
   for (Fold* f = list; f; f = f->nextFold) {
-    if (f->kind != fold->kind || distance(f->middle, fold->middle) >= best) continue;
+    if (f->kind != fold->kind || engine::distanceD(f->middle, fold->middle) >= best) continue;
     const double score = foldScore(f, fold);
     if (score < best) {
       best = score;
@@ -64,7 +66,7 @@ Fold* nearestMidpoint(Fold* list, const Fold* fold, double limit) {
   double best = limit;
   Fold* found = nullptr;
   for (Fold* f = list; f; f = f->nextFold) {
-    const double d = distance(f->middle, fold->middle);
+    const double d = engine::distanceD(f->middle, fold->middle);
     if (d < best) {
       best = d;
       found = f;
@@ -93,9 +95,9 @@ Face* findNearestSection(const Face* face, Face* faces) {
   for (Face* f = faces; f; f = f->nextFace) {
     if (!f->outlineSection) continue;
     const engine::BoundingBox& other = f->outlineSection->box;
-    double d = distance(centre, boxCentre(other));
+    double d = engine::distanceD(centre, boxCentre(other));
     if (d < kCloseOutline) d = std::fmax(d, std::fabs(double(box.xmin) - other.xmin) + std::fabs(double(box.ymin) - other.ymin));
-    if (d < kCloseOutline) d = std::fmax(d, distance(inside, interiorPoint(f->outlineSection)));
+    if (d < kCloseOutline) d = std::fmax(d, engine::distanceD(inside, interiorPoint(f->outlineSection)));
     if (d < best) {
       best = d;
       found = f;

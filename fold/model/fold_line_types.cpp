@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/curves.h"
@@ -27,7 +28,6 @@ constexpr int16_t kCutLineType = 1;
 constexpr const char* kFoldTypes = "2..6,8..9,15,205..206,223..224,251..256,267,269";
 constexpr const char* kOutlineTypes = "1..6,8..9,15,100,108..109,205..206,223..224,251..256,261,267..270";
 
-
 // Distance of p from the straight line through a and b (from a when they
 // coincide).
 float distanceFromChord(Point2D p, Point2D a, Point2D b) {
@@ -45,7 +45,6 @@ Point2D unitTangent(const Item& item, float t) {
   engine::evalCurveFrame(form, t, frame);
   return frame.tangent;
 }
-
 
 float distanceToSegment(Point2D p, Point2D a, Point2D b) {
   const float dx = b.x - a.x;

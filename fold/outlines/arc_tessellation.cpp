@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -24,7 +25,7 @@ float distanceToLineOf(Point2D p, Point2D a, Point2D b) {
   const float dx = b.x - a.x;
   const float dy = b.y - a.y;
   const float length = std::sqrt(dx * dx + dy * dy);
-  if (length <= 0.0f) return std::hypot(p.x - a.x, p.y - a.y);
+  if (length <= 0.0f) return engine::hypotLength(p - a);
   return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
 }
 
@@ -70,15 +71,15 @@ Item* piecesOf(const Item* item, int32_t n, Item** last) {
 int32_t bezierPieceCountFor(const engine::BezierItem& curve, float factor) {
   const Point2D p0 = curve.start;
   const Point2D p3 = curve.end;
-  const float chord = std::hypot(p3.x - p0.x, p3.y - p0.y);
+  const float chord = engine::hypotLength(p3 - p0);
   float t = 0.0f;
   float u = 0.0f;
   if (chord > 1.0f) {
     t = distanceToLineOf(curve.control1, p0, p3);
     u = distanceToLineOf(curve.control2, p0, p3);
   } else {
-    t = std::hypot(curve.control1.x - p0.x, curve.control1.y - p0.y);
-    u = std::hypot(p3.x - curve.control2.x, p3.y - curve.control2.y);
+    t = engine::hypotLength(curve.control1 - p0);
+    u = engine::hypotLength(p3 - curve.control2);
   }
   const float sum = std::fabs(t) + chord / 2.0f + std::fabs(u);
   return 1 + static_cast<int32_t>(std::floor(0.5f * std::sqrt(sum / factor)));

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/list_matching.h"
@@ -107,7 +108,7 @@ Mate* findMatchingMate(const SceneDesign* design, const Mate* mate) {
   Mate* found = nullptr;
   for (Mate* m = design->mates; m; m = m->nextInDesign) {
     if (m->kind != mate->kind) continue;
-    const double d = std::hypot(double(m->anchor.x) - mate->anchor.x, double(m->anchor.y) - mate->anchor.y);
+    const double d = engine::distanceD(m->anchor, mate->anchor);
     if (d < best) {
       best = d;
       found = m;

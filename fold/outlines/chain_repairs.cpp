@@ -233,12 +233,8 @@ LineItem* lineAt(Item* i) {
   return i && i->kind == engine::ItemKind::Line ? static_cast<LineItem*>(i) : nullptr;
 }
 
-float gapBetween(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 Point2D direction(const SegmentGeom& g) {
-  const float l = gapBetween(g.start, g.end);
+  const float l = engine::hypotLength(g.start - g.end);
   return l > 0.0f ? Point2D{(g.end.x - g.start.x) / l, (g.end.y - g.start.y) / l} : Point2D{};
 }
 
@@ -291,14 +287,15 @@ void tidyChainJoints(Item** list) {
     LineItem* b = lineAt(i->next);
     if (!a || !b) continue;
     LineItem* c = lineAt(b->next);
-    if (b->geometry.length < kSliver && c && gapBetween(a->geometry.end, c->geometry.start) <= kReach) {
+    if (b->geometry.length < kSliver && c &&
+        engine::hypotLength(a->geometry.end - c->geometry.start) <= kReach) {
       const Point2D m = (a->geometry.end + c->geometry.start) / 2.0f;
       dropAfter(a);
       moveEnd(a, false, m);
       moveEnd(c, true, m);
       continue;
     }
-    const float gap = gapBetween(a->geometry.end, b->geometry.start);
+    const float gap = engine::hypotLength(a->geometry.end - b->geometry.start);
     if (gap > kLeastGap && gap < kReach) {
       const Point2D m = (a->geometry.end + b->geometry.start) / 2.0f;
       moveEnd(a, false, m);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -194,12 +195,9 @@ void dropZeroLengthItems(Item** list) {
   }
 }
 
-
 bool coincide(Point2D a, Point2D b) {
   return std::fabs(a.x - b.x) < kPointTolerance && std::fabs(a.y - b.y) < kPointTolerance;
 }
-
-float pointDistance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 Point2D startOf(const Item* item) {
   Point2D s, e;
@@ -234,7 +232,6 @@ bool chainClosed(const engine::Chain* chain) {
   return chain->items && coincide(s, e);
 }
 
-
 // The distance of the fold-line chain from the outline chain: from its
 // middle, or for a fold-type outline chain the larger of its ends' when that
 // is smaller and the middle lies within half the fold line of it.
@@ -245,7 +242,7 @@ float foldLineDistance(const engine::Chain* foldLine, const engine::Chain* outli
   const float d = engine::distanceToList(middle, outline->items);
   if (!isFoldElement(outline->items)) return d;
   const float ends = std::max(engine::distanceToList(a, outline->items), engine::distanceToList(b, outline->items));
-  return ends < d && d < 0.5f * pointDistance(a, b) ? ends : d;
+  return ends < d && d < 0.5f * engine::hypotLength(a - b) ? ends : d;
 }
 
 }  // namespace
@@ -507,7 +504,7 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design) {
     for (size_t i = 0; i < n; ++i) {
       const Item* item = items[i];
       const Item* next = items[(i + 1) % n];
-      if (pointDistance(endOf(item), startOf(next)) > kGapLimit) {
+      if (engine::hypotLength(endOf(item) - startOf(next)) > kGapLimit) {
         if (coincide(endOf(item), firstStart)) break;
         ++gaps;
       }
@@ -525,7 +522,7 @@ void checkFaceOutlines(engine::EngineContext* workspace, SceneDesign* design) {
                                   clean.head());
         if (engine::itemListLength(clean.get()) < kTurnBackShare * length) repair = OutlineRepair::Full;
       }
-      const float open = pointDistance(firstStart, endOf(items[n - 1]));
+      const float open = engine::hypotLength(firstStart - endOf(items[n - 1]));
       if (repair == OutlineRepair::None && open > kGapLimit && open > kOpenShare * length) {
         bool rebuild = false;
         newOutline = outlineOfLoops(face->outline, &rebuild);

@@ -5,6 +5,7 @@
 
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/geometry/segments.h"
@@ -32,11 +33,9 @@ const LineItem* straightPiece(const Item* item) {
   return line->geometry.radius < 0.0f ? line : nullptr;
 }
 
-float distance(Point2D a, Point2D b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
 float turnCosine(const SegmentGeom& a, const SegmentGeom& b) {
-  const float la = distance(a.start, a.end);
-  const float lb = distance(b.start, b.end);
+  const float la = engine::hypotLength(a.start - a.end);
+  const float lb = engine::hypotLength(b.start - b.end);
   if (la <= 0.0f || lb <= 0.0f) return 1.0f;
   return ((a.end.x - a.start.x) * (b.end.x - b.start.x) + (a.end.y - a.start.y) * (b.end.y - b.start.y)) / (la * lb);
 }
@@ -45,13 +44,13 @@ float cosineLimit(int16_t lineType) { return lineType == 1 || lineType == 261 ? 
 
 // Distance of q from the arc's circle, or from the straight line's segment.
 float distanceFromArc(Point2D q, const SegmentGeom& arc) {
-  if (arc.radius > 0.0f) return std::fabs(distance(q, arc.centre) - arc.radius);
+  if (arc.radius > 0.0f) return std::fabs(engine::hypotLength(q - arc.centre) - arc.radius);
   const float dx = arc.end.x - arc.start.x;
   const float dy = arc.end.y - arc.start.y;
   const float l2 = dx * dx + dy * dy;
   float t = l2 > 0.0f ? ((q.x - arc.start.x) * dx + (q.y - arc.start.y) * dy) / l2 : 0.0f;
   t = std::fmin(1.0f, std::fmax(0.0f, t));
-  return distance(q, {arc.start.x + t * dx, arc.start.y + t * dy});
+  return engine::hypotLength(q - engine::Point2D{arc.start.x + t * dx, arc.start.y + t * dy});
 }
 
 // The run of pieces that may be refitted from first on.
@@ -66,10 +65,10 @@ std::vector<const LineItem*> growRun(const LineItem* first, float longestPiece) 
     const float spread = std::fabs(l - l0);
     if (l >= longestPiece || spread > kLengthSpread || spread > kLengthShare * l0 + kLengthSlack) break;
     const SegmentGeom& before = run.back()->geometry;
-    if (distance(before.end, piece->geometry.start) > kJoinTolerance) break;
+    if (engine::hypotLength(before.end - piece->geometry.start) > kJoinTolerance) break;
     if (turnCosine(before, piece->geometry) < limit) break;
     run.push_back(piece);
-    if (distance(piece->geometry.end, first->geometry.start) <= kJoinTolerance) break;
+    if (engine::hypotLength(piece->geometry.end - first->geometry.start) <= kJoinTolerance) break;
   }
   return run;
 }
@@ -96,7 +95,8 @@ int refitFacetedArcs(Item** list, float tolerance, float longestPiece) {
       continue;
     }
     std::vector<const LineItem*> run = growRun(first, longestPiece);
-    bool closes = run.size() > 1 && distance(run.back()->geometry.end, first->geometry.start) <= kJoinTolerance;
+    bool closes = run.size() > 1 &&
+                  engine::hypotLength(run.back()->geometry.end - first->geometry.start) <= kJoinTolerance;
     if (closes && run.size() <= kCirclePieces) {
       run.pop_back();
       closes = false;

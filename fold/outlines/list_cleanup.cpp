@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/type_params.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
@@ -38,10 +39,6 @@ engine::LineItem* lineOf(engine::Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<engine::LineItem*>(item) : nullptr;
 }
 
-float distance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 Point2D tangentAt(const SegmentGeom& s, Point2D p) {
   Point2D t{};
   engine::segmentTangentAt(s, p, t);
@@ -59,7 +56,7 @@ float offLine(const SegmentGeom& s, Point2D p) {
   Point2D foot{};
   float along = 0.0f, offset = 0.0f;
   engine::projectPointOnSegment(p, s, foot, along, offset);
-  return distance(foot, p);
+  return engine::hypotLength(foot - p);
 }
 
 // The point at half the combined length of the pair.
@@ -239,7 +236,7 @@ bool nearestStraightRun(engine::EngineContext* workspace, const engine::Item* li
   engine::projectPointOnSegment(point, line->geometry, foot, d, off);
   const bool towardsEnd = d > line->geometry.length / 2.0f;
   const Point2D end = towardsEnd ? line->geometry.end : line->geometry.start;
-  if (distance(point, end) > kEndReach) return true;
+  if (engine::hypotLength(point - end) > kEndReach) return true;
   const engine::Item* neighbour = nullptr;
   if (towardsEnd) {
     neighbour = item->next ? item->next : list;
@@ -280,7 +277,7 @@ const engine::Item* nearestPointAlongList(const engine::Item* list, engine::Poin
     Point2D onItem = foot;
     if (d < 0.0f) onItem = g.start;
     if (d > g.length) onItem = g.end;
-    const float dist = distance(point, onItem);
+    const float dist = engine::hypotLength(point - onItem);
     if (!best || dist < bestDistance) {
       best = i;
       bestDistance = dist;

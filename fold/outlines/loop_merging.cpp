@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
@@ -352,7 +353,7 @@ Chain* mergeChainsWithReference(Item** list, Chain* reference) {
         continue;
       }
       const Point2D rs = chainStartPoint(r->items), re = chainEndPoint(r->items);
-      const float span = std::hypot(re.x - rs.x, re.y - rs.y);
+      const float span = engine::hypotLength(re - rs);
       if (span * 1.05f <= engine::itemListLength(r->items)) continue;
       const Point2D rd{(re.x - rs.x) / span, (re.y - rs.y) / span};
       auto continues = [&](Point2D at, Point2D outward) {
@@ -364,7 +365,7 @@ Chain* mergeChainsWithReference(Item** list, Chain* reference) {
       };
       const Point2D st = startTangent(c->items);
       const Point2D cd{e.x - s.x, e.y - s.y};
-      const float cl = std::hypot(cd.x, cd.y);
+      const float cl = engine::hypotLength(cd);
       const Point2D et = cl > 0.0f ? Point2D{cd.x / cl, cd.y / cl} : st;
       if (continues(s, {-st.x, -st.y})) {
         continuesStart = r;
@@ -472,7 +473,7 @@ bool extendFoldEndToCut(engine::EngineContext* workspace, engine::ItemTreeNode* 
   });
   if (bestDistance <= kTolerance || bestDistance >= kReach) return false;
   // Another fold running on from this end.
-  const float dl = std::hypot(end.x - otherEnd.x, end.y - otherEnd.y);
+  const float dl = engine::hypotLength(end - otherEnd);
   const Point2D dir = dl > 0.0f ? Point2D{(end.x - otherEnd.x) / dl, (end.y - otherEnd.y) / dl} : Point2D{};
   for (const Fold* f = design ? design->folds : nullptr; f; f = f->nextFold) {
     if (f == fold) continue;
@@ -480,7 +481,7 @@ bool extendFoldEndToCut(engine::EngineContext* workspace, engine::ItemTreeNode* 
       const Point2D at = k == 0 ? f->start : f->end;
       const Point2D from = k == 0 ? f->end : f->start;
       if (!engine::pointsCoincide(at, end)) continue;
-      const float l = std::hypot(at.x - from.x, at.y - from.y);
+      const float l = engine::hypotLength(at - from);
       if (l > 0.0f && ((at.x - from.x) * dir.x + (at.y - from.y) * dir.y) / l > kSameWay) return false;
     }
   }

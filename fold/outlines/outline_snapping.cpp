@@ -8,6 +8,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
@@ -24,10 +25,6 @@ constexpr float kReachBase = 0.01f;
 constexpr float kReachScale = 5e-6f;
 constexpr float kShortestReference = engine::kPointTolerance;
 
-float pointDistance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // The nearest outline start strictly within reach of p in x and in y (the
 // first of equal distances); false when there is none.
 bool nearestOutlineStart(const std::vector<engine::Point2D>& starts, engine::Point2D p, float reach,
@@ -35,7 +32,7 @@ bool nearestOutlineStart(const std::vector<engine::Point2D>& starts, engine::Poi
   bool any = false;
   for (const engine::Point2D& s : starts) {
     if (!(std::fabs(s.x - p.x) < reach && std::fabs(s.y - p.y) < reach)) continue;
-    const float d = pointDistance(s, p);
+    const float d = engine::hypotLength(s - p);
     if (!any || d < *distance) {
       *found = s;
       *distance = d;

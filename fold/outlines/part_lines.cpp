@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/type_params.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
@@ -70,10 +71,6 @@ void moveNearerEnd(engine::LineItem* line, float d, engine::Point2D to) {
   engine::moveItemEnd(d > line->geometry.length / 2.0f ? engine::kMoveEnd : engine::kMoveStart, to, *line);
 }
 
-float distanceTo(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 }  // namespace
 
 void joinCrossingEnds(engine::EngineContext* workspace, engine::Item* items) {
@@ -89,8 +86,11 @@ void joinCrossingEnds(engine::EngineContext* workspace, engine::Item* items) {
       float dr = 0.0f;
       if (!crossing(p->geometry, r->geometry, &at, &dp, &dr)) continue;
       if (!nearAnEnd(dp, p->geometry.length) || !nearAnEnd(dr, r->geometry.length)) continue;
-      if (distanceTo(at, p->geometry.start) < 1e-6f || distanceTo(at, p->geometry.end) < 1e-6f) {
-        if (distanceTo(at, r->geometry.start) < 1e-6f || distanceTo(at, r->geometry.end) < 1e-6f) continue;
+      if (engine::hypotLength(at - p->geometry.start) < 1e-6f ||
+          engine::hypotLength(at - p->geometry.end) < 1e-6f) {
+        if (engine::hypotLength(at - r->geometry.start) < 1e-6f ||
+            engine::hypotLength(at - r->geometry.end) < 1e-6f)
+          continue;
       }
       moveNearerEnd(p, dp, at);
       moveNearerEnd(r, dr, at);
@@ -130,13 +130,14 @@ bool cutCornerBetween(engine::Point2D corner, engine::Item* first, float firstDi
     return false;
   // The end of each item nearer the corner moves.
   auto cornerEnd = [&](const engine::SegmentGeom& g) {
-    return distanceTo(g.end, corner) < distanceTo(g.start, corner) ? engine::kMoveEnd : engine::kMoveStart;
+    return engine::hypotLength(g.end - corner) < engine::hypotLength(g.start - corner) ? engine::kMoveEnd
+                                                                                       : engine::kMoveStart;
   };
   engine::moveItemEnd(cornerEnd(a->geometry), onA, *a);
   engine::moveItemEnd(cornerEnd(b->geometry), onB, *b);
   engine::LineItem* link = static_cast<engine::LineItem*>(engine::copyItem(a));
   link->next = nullptr;
-  link->geometry = engine::SegmentGeom{distanceTo(onA, onB), -1.0f, onA, onB, {}, 0.0f};
+  link->geometry = engine::SegmentGeom{engine::hypotLength(onA - onB), -1.0f, onA, onB, {}, 0.0f};
   link->typeCode = kCutLine;
   link->pen = kCornerLayer;
   engine::appendItem(out, link);

@@ -268,7 +268,7 @@ bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point
   const FaceCurveData& curve = *bent->curveData;
   const CurveParams& parts = *bent->curveParams;
   engine::Point2D d = curve.axisDirection;
-  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  const float length = engine::length(d);
   if (length > 0.0f) d = {d.x / length, d.y / length};
   const engine::Point2D offset{uv.x - curve.axisPoint.x, uv.y - curve.axisPoint.y};
   const float along = offset.x * d.x + offset.y * d.y;

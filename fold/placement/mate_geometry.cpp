@@ -9,6 +9,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -329,7 +330,7 @@ bool computeMateAnchor(int kind, const Item* chain, Point2D* anchor2, Point2D* p
   Point2D start, end, tangent;
   engine::itemListEndPoints(chain, &start, &end);
   engine::itemTangentAt(*chain, 0.0f, tangent);
-  const float length = std::hypot(tangent.x, tangent.y);
+  const float length = engine::hypotLength(tangent);
   if (!(length > 0.0f)) return false;
   tangent = {tangent.x / length, tangent.y / length};
   if (tangent.x * (end.x - start.x) + tangent.y * (end.y - start.y) < 0.0f)

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -280,7 +281,7 @@ float orthogonalizeAgainst3D(const engine::Point3D& a, engine::Point3D* b) {
   engine::Point3D n{a.y * b->z - a.z * b->y, a.z * b->x - a.x * b->z, a.x * b->y - a.y * b->x};
   engine::normalize3D(&n);
   *b = {n.y * a.z - n.z * a.y, n.z * a.x - n.x * a.z, n.x * a.y - n.y * a.x};
-  const float length = std::sqrt(b->x * b->x + b->y * b->y + b->z * b->z);
+  const float length = engine::length(*b);
   engine::normalize3D(b);
   return length;
 }
@@ -311,7 +312,7 @@ void foldArcTangentAt(const Fold* fold, Point2D point, const engine::Transform2D
     const Point2D r{point.x - arc.centre.x, point.y - arc.centre.y};
     t = arc.sweep >= 0.0f ? Point2D{-r.y, r.x} : Point2D{r.y, -r.x};
   }
-  const float length = std::sqrt(t.x * t.x + t.y * t.y);
+  const float length = engine::length(t);
   if (length > 0.0f) t = {t.x / length, t.y / length};
   if (engine::pointDistance(point, e) < engine::pointDistance(point, s)) t = {-t.x, -t.y};
   *direction = t;
@@ -329,7 +330,7 @@ constexpr float kTinyVector = 1e-7f;
 
 // Normalises v when it is longer than the limit; returns its length before.
 float normalizeAbove(engine::Point3D* v, float limit) {
-  const float length = std::sqrt(v->x * v->x + v->y * v->y + v->z * v->z);
+  const float length = engine::length(*v);
   if (length > limit) {
     v->x /= length;
     v->y /= length;
@@ -401,7 +402,7 @@ bool mapLineWithSideTo3D(engine::Point2D a, engine::Point2D b, engine::Point2D p
   normalizeAbove(&s, kTinyVector);
   engine::Point3D n;
   engine::crossProduct3D(e, s, &n);
-  const float nLength = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  const float nLength = engine::length(n);
   if (nLength >= kOnLine) {
     normalizeAbove(&n, kTinyVector);
   } else {

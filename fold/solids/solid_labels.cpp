@@ -12,6 +12,7 @@
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -49,11 +50,6 @@ bool boxesOverlapInHeight(const engine::BoundingBox& a, const engine::BoundingBo
   return halfHeights - 0.5f > std::fabs(boxCentreY(a) - boxCentreY(b));
 }
 
-float labelEdgeLength(const engine::Point3D& a, const engine::Point3D& b) {
-  const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 // The span the two walkers reach round the ring from ring index k before
 // they meet: they step out from the point at x0, the right walker while it
 // is no further out than the left one.
@@ -67,8 +63,8 @@ float ringSpanFrom(const SolidModel& model, const SolidSection& section, int32_t
     span = rightAt - leftAt;
     const int32_t nextRight = (right + 1) % c;
     const int32_t nextLeft = (left + c - 1) % c;
-    const float rightTo = rightAt + labelEdgeLength(ring[right], ring[nextRight]);
-    const float leftTo = leftAt - labelEdgeLength(ring[left], ring[nextLeft]);
+    const float rightTo = rightAt + engine::length(ring[nextRight] - ring[right]);
+    const float leftTo = leftAt - engine::length(ring[nextLeft] - ring[left]);
     if (rightTo <= -leftTo) {
       right = nextRight;
       rightAt = rightTo;

@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/sections/section_tree.h"
@@ -55,10 +56,6 @@ float meshDistance(const Mesh& mesh, int32_t a, int32_t b) {
 engine::Point2D entryUv(const MappingEdge& e, const LabelUv* uvs) {
   const LabelUv& uv = uvs[e.vertex];
   return e.copy ? engine::Point2D{uv.u2, uv.v2} : engine::Point2D{uv.u, uv.v};
-}
-
-float planeDistance(engine::Point2D a, engine::Point2D b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
 }
 
 bool segmentsCross(engine::Point2D a, engine::Point2D b, engine::Point2D c, engine::Point2D d) {
@@ -138,7 +135,7 @@ void cleanMappingBoundary(std::vector<MappingEdge>& b, const LabelUv* uvs) {
       }
       const engine::Point2D p = entryUv(b[prev], uvs), m = entryUv(b[i], uvs), q = entryUv(b[next], uvs);
       const float cross = (m.x - p.x) * (q.y - p.y) - (m.y - p.y) * (q.x - p.x);
-      const float len = planeDistance(p, q);
+      const float len = engine::hypotLength(q - p);
       const float dot = (m.x - p.x) * (q.x - m.x) + (m.y - p.y) * (q.y - m.y);
       if (len > 0 && std::fabs(cross) / len < kGrowNear && dot < 0) {
         b[prev].done = 0;
@@ -201,7 +198,7 @@ int32_t growLabelMapping(engine::EngineContext*, SolidModel* model, const SolidL
     if (sleeve) {
       q = sleeveUv(*model, width, meshVertex(mesh, f), 0.5f * (pi.x + pj.x));
     } else {
-      const float e = planeDistance(pi, pj);
+      const float e = engine::hypotLength(pj - pi);
       if (e <= 0.0f) {
         close();
         continue;
@@ -248,7 +245,8 @@ int32_t growLabelMapping(engine::EngineContext*, SolidModel* model, const SolidL
       edge.opposite = -1;
       continue;
     }
-    if (!sleeve && planeDistance(pi, q) + planeDistance(q, pj) > 24.0f * planeDistance(pi, pj))
+    if (!sleeve &&
+        engine::hypotLength(q - pi) + engine::hypotLength(pj - q) > 24.0f * engine::hypotLength(pj - pi))
       uvs[f].stop = 1;
   }
 

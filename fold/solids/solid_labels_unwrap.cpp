@@ -5,6 +5,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/solid_model.h"
 #include "fold/model/solid_sections.h"
@@ -18,16 +19,11 @@ const engine::Point3D& unwrapRingPoint(const SolidModel& model, const SolidSecti
   return model.loftVertices[section.firstVertex + k];
 }
 
-float unwrapDistance3D(const engine::Point3D& a, const engine::Point3D& b) {
-  const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 float unwrapRingLength(const SolidModel& model, const SolidSection& section) {
   const int32_t c = section.pointCount;
   float sum = 0.0f;
   for (int32_t k = 0; k < c; ++k)
-    sum += unwrapDistance3D(unwrapRingPoint(model, section, k), unwrapRingPoint(model, section, (k + 1) % c));
+    sum += engine::length(unwrapRingPoint(model, section, k) - unwrapRingPoint(model, section, (k + 1) % c));
   return sum;
 }
 
@@ -141,7 +137,7 @@ float ringArcPosition(const SolidModel& model, float labelWidth, const SolidSect
   const int32_t seam = section.seamPoint >= 0 && section.seamPoint < c ? section.seamPoint : 0;
   float f = unwrapRingPoint(model, section, seam).x;
   for (int32_t i = seam; i != k; i = (i + 1) % c)
-    f += unwrapDistance3D(unwrapRingPoint(model, section, i), unwrapRingPoint(model, section, (i + 1) % c));
+    f += engine::length(unwrapRingPoint(model, section, i) - unwrapRingPoint(model, section, (i + 1) % c));
   const engine::Point3D& at = unwrapRingPoint(model, section, k);
   // The ring lies at one height: measure the offsets in its plane.
   const engine::Point3D flat{point.x, point.y, at.z};

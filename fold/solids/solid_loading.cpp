@@ -10,6 +10,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -153,10 +154,6 @@ void dropShortItems(Item** list) {
   }
 }
 
-float pointDistance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // Cuts the closed profile, which starts at its bottom crossing, at its top
 // crossing: side B runs from the bottom to the top along the profile, side A
 // is the rest reversed (bottom to top too).
@@ -166,7 +163,7 @@ void splitProfile(Item* profile, Point2D top, Item** sideA, Item** sideB) {
   Item* best = nullptr;
   float bestDistance = 0.0f;
   for (Item* item = profile; item; item = item->next) {
-    const float d = pointDistance(engine::curveItemEnd(*item), top);
+    const float d = engine::hypotLength(engine::curveItemEnd(*item) - top);
     if (!best || d < bestDistance) {
       best = item;
       bestDistance = d;
@@ -179,8 +176,8 @@ void splitProfile(Item* profile, Point2D top, Item** sideA, Item** sideB) {
       float along = 0.0f, distance = 0.0f;
       Point2D foot;
       engine::nearestPointOnPath(*item, top, foot, along, distance);
-      if (distance < kPointTolerance && pointDistance(foot, line->geometry.start) >= kPointTolerance &&
-          pointDistance(foot, line->geometry.end) >= kPointTolerance) {
+      if (distance < kPointTolerance && engine::hypotLength(foot - line->geometry.start) >= kPointTolerance &&
+          engine::hypotLength(foot - line->geometry.end) >= kPointTolerance) {
         engine::splitItemAtPoint(*line, top);
         best = item;
         break;

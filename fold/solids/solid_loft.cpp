@@ -7,6 +7,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -89,10 +90,6 @@ Point2D unitBetween(Point2D a, Point2D b) {
   return {dx / d, dy / d};
 }
 
-float distance(Point2D a, Point2D b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 Ring makeRing(const Item* outline) {
   Ring ring;
   for (const Item* item = outline; item; item = item->next)
@@ -106,8 +103,8 @@ Ring makeRing(const Item* outline) {
     const Point2D out = unitBetween(ring.points[size_t(k)], ring.points[size_t(ring.wrap(k + 1))]);
     const Point2D sum{in.x + out.x, in.y + out.y};
     ring.normals[size_t(k)] = {sum.y, -sum.x};
-    ring.sharpness[size_t(k)] = std::sqrt(sum.x * sum.x + sum.y * sum.y);
-    ring.length += distance(ring.points[size_t(k)], ring.points[size_t(ring.wrap(k + 1))]);
+    ring.sharpness[size_t(k)] = engine::length(sum);
+    ring.length += engine::hypotLength(ring.points[size_t(ring.wrap(k + 1))] - ring.points[size_t(k)]);
   }
   if (n > 0) {
     ring.minX = ring.maxX = ring.points[0].x;
@@ -160,7 +157,7 @@ struct Stitch {
 
   float cost(int i, int j) const {
     const Point2D a = p.points[size_t(i)], b = q.points[size_t(j)];
-    float c = distance(a, b);
+    float c = engine::hypotLength(b - a);
     if (c < kPointTolerance) c = 0.0f;
     const Point2D d = unitBetween(a, b);
     const float mp = p.sharpness[size_t(i)], mq = q.sharpness[size_t(j)];

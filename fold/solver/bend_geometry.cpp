@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "fold/creases/bend_data_repair.h"
@@ -285,16 +286,10 @@ int32_t solveParallelGroup(const GroupEntry& entry, std::span<float> angles) {
 
 namespace {
 
-float crossLength(const Point3D& a, const Point3D& b) {
-  Point3D c;
-  engine::crossProduct3D(a, b, &c);
-  return std::sqrt(engine::dotProduct3D(c, c));
-}
-
 // How far the rib is from running along w: the sine of the angle between
 // them, counted from 1 up for a rib pointing away from w.
 float awayFrom(const Point3D& rib, const Point3D& w) {
-  const float sine = crossLength(rib, w);
+  const float sine = engine::length(engine::cross(rib, w));
   return engine::dotProduct3D(rib, w) >= 0.0f ? sine : 2.0f - sine;
 }
 
@@ -320,8 +315,10 @@ void towardsCurvedPartner(engine::EngineContext* workspace, SceneDesign* design,
   engine::transformPoint3D(lastEnd.points[lastEnd.pointCount - 1].position3D, across, &e2);
   engine::subtractPoints3D(at, e1, &w1);
   engine::subtractPoints3D(at, e2, &w2);
-  const float viaSecond = std::min(crossLength(w2, *r1), crossLength(w2, *r2));
-  const float viaFirst = std::min(crossLength(w1, *r1), crossLength(w1, *r2));
+  const float viaSecond =
+      std::min(engine::length(engine::cross(w2, *r1)), engine::length(engine::cross(w2, *r2)));
+  const float viaFirst =
+      std::min(engine::length(engine::cross(w1, *r1)), engine::length(engine::cross(w1, *r2)));
   Point3D w = viaSecond > viaFirst ? w1 : w2;
   if (std::sqrt(engine::dotProduct3D(w, w)) >= 1e-6f) engine::normalize3D(&w);
   if (awayFrom(*r1, w) <= awayFrom(*r2, w))
@@ -345,8 +342,8 @@ float probeFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold
   engine::subtractPoints3D(last.position3D, first.position3D, &d);
   if (std::sqrt(engine::dotProduct3D(d, d)) >= 1e-6f) engine::normalize3D(&d);
   const Point2D vertex = group ? group->vertex : Point2D{};
-  const bool lastNearer = std::hypot(last.position.x - vertex.x, last.position.y - vertex.y) <
-                          std::hypot(first.position.x - vertex.x, first.position.y - vertex.y);
+  const bool lastNearer =
+      engine::hypotLength(last.position - vertex) < engine::hypotLength(first.position - vertex);
   const BendPoint& chosen = lastNearer ? last : first;
   Point3D r1 = chosen.rib3DFirst;
   Point3D r2 = chosen.rib3DSecond;

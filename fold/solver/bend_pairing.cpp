@@ -31,11 +31,8 @@ using engine::Point2D;
 
 constexpr int16_t kBend = 2;
 
-float distance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
 Point2D unit(Point2D v) {
-  const float l = std::hypot(v.x, v.y);
+  const float l = engine::hypotLength(v);
   return l > 1e-7f ? Point2D{v.x / l, v.y / l} : v;
 }
 Point2D unitBetween(Point2D a, Point2D b) {
@@ -129,8 +126,8 @@ int32_t bestCandidate(const ProbeContext& ctx, int32_t i, Point2D probe, float* 
     }
     if (!facing) continue;
     const float tol = ctx.pairing->tolerance;
-    const bool near = distance(outlineStart(me), outlineEnd(other)) < tol &&
-                      distance(outlineStart(other), outlineEnd(me)) < tol;
+    const bool near = engine::hypotLength(outlineStart(me) - outlineEnd(other)) < tol &&
+                      engine::hypotLength(outlineStart(other) - outlineEnd(me)) < tol;
     if (!(otherKind == ctx.pairing->pairingKind || near ||
           dot(chordDirection(me), chordDirection(other)) < -0.25f))
       continue;
@@ -195,7 +192,7 @@ void ringPairing(FaceBendPairing* p, const SceneDesign* design) {
     const int32_t j = (i + 1) % n;
     FaceFoldEntry& a = es[size_t(i)];
     FaceFoldEntry& b = es[size_t(j)];
-    const float gap = distance(outlineEnd(a), outlineStart(b));
+    const float gap = engine::hypotLength(outlineEnd(a) - outlineStart(b));
     const bool qualifies = (a.fold->kind == kBend && b.fold->kind == kBend) ||
                            (p->closingPairs && closureRole(design, a.fold) == 1 &&
                             closureRole(design, b.fold) == 1 && gap < 0.2f);
@@ -224,7 +221,7 @@ void threeFoldClosure(FaceBendPairing* p, const SceneDesign* design) {
     const int ra = closureRole(design, a.fold);
     const int rb = closureRole(design, b.fold);
     if (ra <= 0 || rb <= 0) continue;
-    if (distance(outlineEnd(a), outlineStart(b)) < 0.1f && ra == 1 && rb == 1)
+    if (engine::hypotLength(outlineEnd(a) - outlineStart(b)) < 0.1f && ra == 1 && rb == 1)
       closing = true;
     else if (std::fabs(a.length - b.length) < 0.1f && dot(chordDirection(a), chordDirection(b)) < -0.99f)
       opposed = true;
@@ -280,7 +277,9 @@ void cleanUpPartners(FaceBendPairing* p, const SceneDesign* design) {
     for (int32_t j = i + 1; j < n; ++j) {
       FaceFoldEntry& b = es[size_t(j)];
       if (b.prevPartner != a.prevPartner || b.fold->kind == 4) continue;
-      FaceFoldEntry& loser = distance(a.midPoint, v.midPoint) <= distance(b.midPoint, v.midPoint) ? b : a;
+      FaceFoldEntry& loser =
+          engine::hypotLength(a.midPoint - v.midPoint) <= engine::hypotLength(b.midPoint - v.midPoint) ? b
+                                                                                                       : a;
       loser.prevPartner = loser.nextPartner = -1;
       break;
     }
@@ -342,7 +341,8 @@ bool makeBendRecords(FaceBendPairing* p) {
         changed |= raiseEnds(other, 2);
       } else if (fold->bendData->endCount == 1 && other->endCount == 2) {
         const bool longer = pe.length > 2.2f * e.length;
-        const bool close = distance(e.start, pe.end) < 3.0f || distance(pe.start, e.end) < 3.0f;
+        const bool close =
+            engine::hypotLength(e.start - pe.end) < 3.0f || engine::hypotLength(pe.start - e.end) < 3.0f;
         if (!(longer && close)) changed |= raiseEnds(fold->bendData, 2);
       }
     }

@@ -11,6 +11,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -57,10 +58,6 @@ constexpr int16_t kFoldLineType = 14;
 constexpr int32_t kTooManyEntries = 3;
 constexpr int32_t kOverlapSplitFull = 4;
 constexpr int32_t kMaxPairingRounds = 64;
-
-float distance(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
 
 Scene3D* failureScene(engine::EngineContext* workspace) {
   return workspace ? sceneOf(workspace) : nullptr;
@@ -209,8 +206,8 @@ int32_t facingEnd(const FaceFoldEntry& partner, const Face* face, Point2D a, Poi
   for (int32_t k = 0; k < 2; ++k) {
     const BendEnd& end = bend->ends[size_t(k)];
     const Point2D m{0.5f * (end.chordStart.x + end.chordEnd.x), 0.5f * (end.chordStart.y + end.chordEnd.y)};
-    if (distance(mid, m) < best) {
-      best = distance(mid, m);
+    if (engine::hypotLength(mid - m) < best) {
+      best = engine::hypotLength(mid - m);
       chosen = k;
     }
   }
@@ -230,7 +227,7 @@ void snapOntoOutline(const Item* outline, Point2D* point) {
   Point2D nearest;
   float along = 0.0f;
   if (!engine::nearestItemInList(outline, *point, &nearest, &along)) return;
-  if (distance(*point, nearest) > kChordSnapDistance) *point = nearest;
+  if (engine::hypotLength((*point) - nearest) > kChordSnapDistance) *point = nearest;
 }
 
 void snappedChord(const FaceBuild* b, const Fold* fold, const BendEnd* end, Point2D* a, Point2D* c) {
@@ -250,14 +247,14 @@ engine::ItemListPtr stripOutline(FaceBuild* b, const FaceFoldEntry& me, const Be
   if (theirs) {
     Point2D b0, b1;
     snappedChord(b, other->fold, theirs, &b0, &b1);
-    const float la = distance(a0, a1), lb = distance(b0, b1);
+    const float la = engine::hypotLength(a0 - a1), lb = engine::hypotLength(b0 - b1);
     if (me.fold->kind != kBend && other->fold->kind != kBend && (la < 0.3f * lb || lb < 0.3f * la))
       return nullptr;
-    if (distance(a1, b0) < distance(a1, b1)) std::swap(b0, b1);
+    if (engine::hypotLength(a1 - b0) < engine::hypotLength(a1 - b1)) std::swap(b0, b1);
     points = {a0, a1, b1, b0};
   } else {
     const float w = std::max(b->faceBox.xmax - b->faceBox.xmin, b->faceBox.ymax - b->faceBox.ymin);
-    const float l = distance(a0, a1);
+    const float l = engine::hypotLength(a0 - a1);
     if (!(l > 1e-7f)) return nullptr;
     Point2D n{-(a1.y - a0.y) / l, (a1.x - a0.x) / l};
     const Point2D mid{0.5f * (a0.x + a1.x), 0.5f * (a0.y + a1.y)};

@@ -41,9 +41,6 @@ Point2D unit2D(Point2D a) {
   const float l = engine::hypotLength(a);
   return l > 1e-7f ? a / l : a;
 }
-Point3D unitCross(const Point3D& a, const Point3D& b) {
-  return engine::normalized(engine::cross(a, b), 1e-7f);
-}
 
 void reportFailure(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t code) {
   Scene3D* scene = sceneOf(workspace);
@@ -147,7 +144,7 @@ bool singleEntryFrame(SceneDesign* design, Face* q, const Fold* foldB, const Ben
   rotationBetweenDirections(u, c, &r1);
   Point3D vTurned;
   engine::transformVector3D(v, r1, &vTurned);
-  Point3D n = unitCross(c, vTurned);
+  Point3D n = engine::normalized(engine::cross(c, vTurned), 1e-7f);
   const Point2D ref = q->curveData->axisPoint;
   if ((p0.x - ref.x) * u2.x + (p0.y - ref.y) * u2.y > 0.0f) engine::negateVector3D(&n);
   Frame3D r2;
@@ -328,9 +325,9 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
   if (extremesClose) {
     Point3D t;
     engine::crossProduct3D(chordA, ribA, &t);
-    ribA = unitCross(t, chordA);
+    ribA = engine::normalized(engine::cross(t, chordA), 1e-7f);
     engine::crossProduct3D(chordB, ribB, &t);
-    ribB = unitCross(t, chordB);
+    ribB = engine::normalized(engine::cross(t, chordB), 1e-7f);
   }
   Point3D v = ribB;
   engine::negateVector3D(&v);
@@ -342,7 +339,8 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
   rotationBetweenDirections(v, ribA, &r1);
   Point3D chordTurned;
   engine::transformVector3D(chordB, r1, &chordTurned);
-  rotationBetweenDirections(unitCross(chordTurned, ribA), unitCross(chordA, ribA), &r2);
+  rotationBetweenDirections(engine::normalized(engine::cross(chordTurned, ribA), 1e-7f),
+                            engine::normalized(engine::cross(chordA, ribA), 1e-7f), &r2);
   Frame3D r = then(r1, r2);
   r.translation = {0.0f, 0.0f, 0.0f};
   Point3D moved, target;

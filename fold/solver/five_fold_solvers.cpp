@@ -7,6 +7,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/solver/fold_solve_work.h"
@@ -119,10 +120,10 @@ bool kind12Hold(const FoldGroup& g, int32_t start, const SolveOutput& out, FiveF
 // from the fold at `position` through the group's vertex; -1 when none.
 int32_t straightOn(const FoldGroup& g, int32_t start, int32_t position) {
   const auto away = [&](const Fold* f, float* x, float* y) {
-    const float ds = std::hypot(f->start.x - g.vertex.x, f->start.y - g.vertex.y);
-    const float de = std::hypot(f->end.x - g.vertex.x, f->end.y - g.vertex.y);
+    const float ds = engine::hypotLength(f->start - g.vertex);
+    const float de = engine::hypotLength(f->end - g.vertex);
     const engine::Point2D far = ds > de ? f->start : f->end;
-    const float l = std::max(std::hypot(far.x - g.vertex.x, far.y - g.vertex.y), 1e-6f);
+    const float l = std::max(engine::hypotLength(far - g.vertex), 1e-6f);
     *x = (far.x - g.vertex.x) / l;
     *y = (far.y - g.vertex.y) / l;
   };

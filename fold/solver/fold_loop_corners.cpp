@@ -89,7 +89,7 @@ void fillEntry(FoldTarget* slot, FoldTarget* next, Face* const* faces, int32_t i
 Point2D apply(const Transform2D& t, Point2D p) { return {t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy}; }
 
 Point2D unit(Point2D v) {
-  const float l = std::sqrt(v.x * v.x + v.y * v.y);
+  const float l = engine::length(v);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : v;
 }
 

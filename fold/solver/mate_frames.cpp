@@ -127,7 +127,7 @@ Point2D tangentAt(const Item& item, bool atEnd) {
   engine::itemToCurve(item, form);
   engine::CurveFrame frame;
   engine::evalCurveFrame(form, atEnd ? 1.0f : 0.0f, frame);
-  const float length = std::hypot(frame.tangent.x, frame.tangent.y);
+  const float length = engine::hypotLength(frame.tangent);
   return length > 1e-7f ? Point2D{frame.tangent.x / length, frame.tangent.y / length} : frame.tangent;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -31,7 +32,7 @@ float clampedAcos(float x) {
 float distanceFromLine(const Fold* fold, engine::Point2D p) {
   const float dx = fold->end.x - fold->start.x, dy = fold->end.y - fold->start.y;
   const float len = std::hypot(dx, dy);
-  if (len < kNoWidth) return std::hypot(p.x - fold->middle.x, p.y - fold->middle.y);
+  if (len < kNoWidth) return engine::hypotLength(p - fold->middle);
   return std::fabs((p.x - fold->start.x) * dy - (p.y - fold->start.y) * dx) / len;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
@@ -46,10 +47,6 @@ const BendPoint* referencePoint(const Fold* fold) {
   return point;
 }
 
-float distance2D(Point2D a, Point2D b) {
-  return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // The first of the fold's bend points (over all its ends) nearest to p.
 const BendPoint* nearestBendPoint(const Fold* fold, Point2D p) {
   if (!hasPoints(fold)) return nullptr;
@@ -60,7 +57,7 @@ const BendPoint* nearestBendPoint(const Fold* fold, Point2D p) {
     const BendEnd& end = bend.ends[size_t(e)];
     if (!end.points) continue;
     for (int32_t i = 0; i < end.pointCount; ++i) {
-      const float d = distance2D(end.points[i].position, p);
+      const float d = engine::hypotLength(end.points[i].position - p);
       if (d < bestDistance) {
         bestDistance = d;
         best = &end.points[i];
@@ -135,7 +132,7 @@ bool threeFoldGroupPoints(const SceneDesign* design, const FoldGroup* group, Thr
   Point3D start3D, end3D;
   foldLinePoint3D(design, nullptr, lone, false, &start3D, &end3D);
   Point2D direction{end2D.x - start2D.x, end2D.y - start2D.y};
-  const float length = std::hypot(direction.x, direction.y);
+  const float length = engine::hypotLength(direction);
   if (length > 1e-7f) direction = {direction.x / length, direction.y / length};
   Point3D direction3D;
   engine::unitVectorBetween3D(start3D, end3D, &direction3D);

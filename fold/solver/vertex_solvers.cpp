@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/solver/fold_solve_work.h"
@@ -33,8 +34,8 @@ float wrapPositive(float a) {
 // The unit direction of the fold line pointing away from the vertex.
 engine::Point2D awayFrom(const Fold* fold, engine::Point2D vertex) {
   engine::Point2D from = fold->start, to = fold->end;
-  const float ds = std::hypot(vertex.x - from.x, vertex.y - from.y);
-  const float de = std::hypot(vertex.x - to.x, vertex.y - to.y);
+  const float ds = engine::hypotLength(vertex - from);
+  const float de = engine::hypotLength(vertex - to);
   if (ds > de) std::swap(from, to);
   const float dx = to.x - from.x, dy = to.y - from.y, len = std::hypot(dx, dy);
   return len > 1e-7f ? engine::Point2D{dx / len, dy / len} : engine::Point2D{dx, dy};
@@ -174,7 +175,7 @@ int32_t shortestSideFold(const FoldGroup& g) {
   float length = 0.0f;
   for (int32_t k : {2, 3, 1}) {
     const Fold* f = g.folds[k];
-    const float l = std::hypot(f->end.x - f->start.x, f->end.y - f->start.y);
+    const float l = engine::hypotLength(f->end - f->start);
     if (best < 0 || l < length) best = k, length = l;
   }
   return best;

@@ -5,6 +5,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -89,7 +90,7 @@ bool outlineIsClosed(const engine::Item* outline) {
     engine::Point2D start, end, nextStart, nextEnd;
     if (!engine::itemEndPoints(item, &start, &end) || !engine::itemEndPoints(next, &nextStart, &nextEnd))
       continue;
-    if (std::hypot(nextStart.x - end.x, nextStart.y - end.y) > kDisplayOutlineGap) return false;
+    if (engine::hypotLength(nextStart - end) > kDisplayOutlineGap) return false;
   }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
@@ -139,7 +140,7 @@ bool overlapWithFace(const Segment& edge, const Face* far, Segment* out) {
     float t0 = 0.0f;
     float t1 = 0.0f;
     // Both ends of the other edge on the line through the near edge.
-    const float length = std::hypot(edge.end.x - edge.start.x, edge.end.y - edge.start.y);
+    const float length = engine::hypotLength(edge.end - edge.start);
     if (length < kPointTolerance) return;
     const auto offLine = [&](Point2D p, float* t) {
       const float cross = (edge.end.x - edge.start.x) * (p.y - edge.start.y) -
@@ -188,7 +189,7 @@ bool lineFromSharedEdge(Fold* fold, Point2D reference) {
     Segment shared{};
     if (!overlapWithFace(edge, fold->farFace, &shared)) return;
     const bool through = distanceToSegment(reference, shared.start, shared.end, nullptr) <= kPointTolerance;
-    const float length = std::hypot(shared.end.x - shared.start.x, shared.end.y - shared.start.y);
+    const float length = engine::hypotLength(shared.end - shared.start);
     if (found && (throughReference && !through)) return;
     if (found && through == throughReference && length <= bestLength) return;
     best = shared;

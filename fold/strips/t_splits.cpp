@@ -70,7 +70,7 @@ constexpr int16_t kCircleType = 14;
 constexpr float kFoldedBelow = 3.141f;
 
 Point2D unit(Point2D v) {
-  const float l = std::hypot(v.x, v.y);
+  const float l = engine::hypotLength(v);
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{0.0f, 1.0f};
 }
 

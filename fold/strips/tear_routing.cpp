@@ -47,10 +47,6 @@ Point2D midOf(const Item& item) {
   return m;
 }
 
-float dist(Point2D p, Point2D q) {
-  return std::hypot(p.x - q.x, p.y - q.y);
-}
-
 Point2D tangentAt(const Item& item, float t) {
   const float a = engine::pathTangentAngle(item, t);
   return {std::cos(a), std::sin(a)};
@@ -136,7 +132,7 @@ bool meetWithin(const Item& a, const Item& b, float tolerance, Point2D near, Poi
   for (int k = 0; k < count; ++k) {
     const Point2D p = hits[k].point;
     if (distanceTo(p, a) > tolerance + kTolerance || distanceTo(p, b) > tolerance + kTolerance) continue;
-    const float d = dist(p, near);
+    const float d = engine::hypotLength(p - near);
     if (!found || d < best) {
       found = true;
       best = d;
@@ -152,8 +148,8 @@ float offLine(Point2D p, const Item& item) {
   const auto& line = static_cast<const engine::LineItem&>(item);
   if (line.geometry.radius >= 0.0f) return distanceTo(p, item);
   const Point2D s = line.geometry.start, e = line.geometry.end;
-  const float l = dist(s, e);
-  if (l < 1e-9f) return dist(p, s);
+  const float l = engine::hypotLength(s - e);
+  if (l < 1e-9f) return engine::hypotLength(p - s);
   return std::fabs((e.x - s.x) * (p.y - s.y) - (e.y - s.y) * (p.x - s.x)) / l;
 }
 
@@ -169,7 +165,7 @@ void closeRingCorners(const SceneDesign* design, Item** ring) {
       continue;
     }
     const Point2D e = engine::pathEnd(*item), s = engine::pathStart(*next);
-    const float g = dist(e, s);
+    const float g = engine::hypotLength(e - s);
     if (g < kTolerance) {
       item = item->next;
       continue;
@@ -257,8 +253,9 @@ int routeOutlineAlongTearChains(const SceneDesign* design, Chain* chains, Item**
       if (isPath(i) && i->typeCode == 1) engine::appendItem(&cuts, engine::copyItem(i));
     if (cuts && opposite) engine::reverseItemChain(&cuts);
     if (cuts) clipItemsToReference(item, &cuts);
-    if (cuts && !cuts->next && dist(engine::pathStart(*cuts), engine::pathStart(*item)) < kTolerance &&
-        dist(engine::pathEnd(*cuts), engine::pathEnd(*item)) < kTolerance)
+    if (cuts && !cuts->next &&
+        engine::hypotLength(engine::pathStart(*cuts) - engine::pathStart(*item)) < kTolerance &&
+        engine::hypotLength(engine::pathEnd(*cuts) - engine::pathEnd(*item)) < kTolerance)
       engine::freeItemList(&cuts);
     if (!cuts) {
       item = item->next;
@@ -302,7 +299,7 @@ int routeOutlineAlongTearChains(const SceneDesign* design, Chain* chains, Item**
     // Go on after the replaced stretch.
     item = nullptr;
     for (Item* i = *outline; i; i = i->next)
-      if (isPath(i) && dist(engine::pathEnd(*i), resume) < kTolerance) {
+      if (isPath(i) && engine::hypotLength(engine::pathEnd(*i) - resume) < kTolerance) {
         item = i->next;
         break;
       }

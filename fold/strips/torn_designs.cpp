@@ -13,6 +13,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/geometry/arc_splitting.h"
@@ -79,10 +80,6 @@ Point2D midOf(const Item& item) {
   Point2D m;
   engine::itemMidpoint(item, m);
   return m;
-}
-
-float dist(Point2D p, Point2D q) {
-  return std::hypot(p.x - q.x, p.y - q.y);
 }
 
 bool near(Point2D p, Point2D q) {
@@ -218,7 +215,7 @@ bool hasGaps(const Item* items) {
   const Item* prev = nullptr;
   for (const Item* i = items; i; i = i->next) {
     if (!engine::isPathItem(i)) continue;
-    if (prev && dist(engine::pathEnd(*prev), engine::pathStart(*i)) > kGap) return true;
+    if (prev && engine::hypotLength(engine::pathEnd(*prev) - engine::pathStart(*i)) > kGap) return true;
     prev = i;
   }
   return false;
@@ -226,7 +223,7 @@ bool hasGaps(const Item* items) {
 
 void setFoldGeometry(Fold* fold) {
   engine::itemListEndPoints(fold->lineItems, &fold->start, &fold->end);
-  const float l = dist(fold->start, fold->end);
+  const float l = engine::hypotLength(fold->start - fold->end);
   fold->direction = l > 0.0f ? Point2D{(fold->end.x - fold->start.x) / l, (fold->end.y - fold->start.y) / l}
                              : Point2D{1.0f, 0.0f};
   const float half = 0.5f * engine::itemListLength(fold->lineItems);
@@ -549,7 +546,7 @@ void fitFoldLineToFaces(Fold* fold) {
       static_cast<engine::LineItem*>(line)->geometry.radius < 0.0f) {
     auto* l = static_cast<engine::LineItem*>(line);
     const Point2D s = l->geometry.start, e = l->geometry.end;
-    const float len = dist(s, e);
+    const float len = engine::hypotLength(s - e);
     if (len > 0.0f) {
       const Point2D d{(e.x - s.x) / len, (e.y - s.y) / len};
       const Point2D m = midOf(*line);

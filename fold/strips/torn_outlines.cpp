@@ -11,6 +11,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -56,10 +57,6 @@ Point2D midOf(const Item& item) {
   Point2D m;
   engine::itemMidpoint(item, m);
   return m;
-}
-
-float dist(Point2D p, Point2D q) {
-  return std::hypot(p.x - q.x, p.y - q.y);
 }
 
 float along(const Item* list, Point2D p, Point2D* foot = nullptr) {
@@ -177,7 +174,7 @@ void replaceStretch(bool closed, Item* item, Item** outline) {
     Item* best = nullptr;
     float bestDistance = kOnOutline;
     for (Item* i = rebuilt; i; i = i->next) {
-      const float d = dist(engine::pathEnd(*i), start);
+      const float d = engine::hypotLength(engine::pathEnd(*i) - start);
       if (isPath(i) && d <= bestDistance) {
         bestDistance = d;
         best = i;
@@ -246,7 +243,7 @@ void markShortCutStretches(const SceneDesign* design, const Item* items, const e
     const float from = along(*outline, p.end, &a);
     const float to = along(*outline, q.start, &b);
     if (to - from <= kOnOutline) continue;
-    const bool atStart = dist(a, engine::itemListStart(*outline)) <= kTolerance;
+    const bool atStart = engine::hypotLength(a - engine::itemListStart(*outline)) <= kTolerance;
     Item* before = engine::splitItemAtListPoint(*outline, a);
     Item* last = engine::splitItemAtListPoint(*outline, b);
     if (!before || !last) continue;
@@ -278,7 +275,8 @@ void followFoldLines(const SceneDesign* design, bool crossing, Item** outline) {
   box.ymin -= kTolerance;
   box.xmax += kTolerance;
   box.ymax += kTolerance;
-  const bool closed = dist(engine::itemListStart(*outline), engine::itemListEnd(*outline)) <= kTolerance;
+  const bool closed =
+      engine::hypotLength(engine::itemListStart(*outline) - engine::itemListEnd(*outline)) <= kTolerance;
 
   Item* tearItems = nullptr;
   if (crossing)

@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
@@ -80,7 +81,6 @@ void keepHeavySteps(Scene3D* scene) {
     if (isHeavy(*slot)) ++heavy;
   }
 }
-
 
 // Appends the models of `from` to `to`, freeing those whose design `to`
 // names already; `from` is emptied.
@@ -186,16 +186,12 @@ engine::Point2D outlineCentre(const Face* face) {
   return engine::Point2D{(box.xmin + box.xmax) * 0.5f, (box.ymin + box.ymax) * 0.5f};
 }
 
-float distance2D(engine::Point2D a, engine::Point2D b) {
-  return static_cast<float>(std::hypot(double(a.x) - b.x, double(a.y) - b.y));
-}
-
 Fold* nearestFold(SceneDesign* design, engine::Point2D point) {
   Fold* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   for (Fold* fold = design->foldOrder ? design->foldOrder : design->folds; fold;
        fold = design->foldOrder ? fold->nextInOrder : fold->nextFold) {
-    const float d = distance2D(fold->middle, point);
+    const float d = engine::preciseDistance(fold->middle, point);
     if (d < bestDistance) {
       bestDistance = d;
       best = fold;
@@ -208,7 +204,7 @@ Face* nearestFace(SceneDesign* design, engine::Point2D point) {
   Face* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
   for (Face* face = design->faces; face; face = face->nextFace) {
-    const float d = distance2D(outlineCentre(face), point);
+    const float d = engine::preciseDistance(outlineCentre(face), point);
     if (d < bestDistance) {
       bestDistance = d;
       best = face;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/bend_selection.h"
 #include "fold/model/display_services.h"
@@ -48,7 +49,7 @@ int bendZone(const fold::Face* face, engine::Point2D point) {
   const fold::CurveParams& parts = *face->curveParams;
   if (parts.part1End < kNoWidth && parts.part2End < kNoWidth) return 0;
   const fold::FaceCurveData& curve = *face->curveData;
-  const float n = std::hypot(curve.axisDirection.x, curve.axisDirection.y);
+  const float n = engine::hypotLength(curve.axisDirection);
   if (n <= 0.0f) return 0;
   const float d = std::fabs((point.x - curve.axisPoint.x) * curve.axisDirection.x / n +
                             (point.y - curve.axisPoint.y) * curve.axisDirection.y / n);

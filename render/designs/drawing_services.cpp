@@ -211,7 +211,7 @@ engine::Item* dashedGuideLines(const fold::Scene3D& scene, const engine::Camera&
   const engine::Point2D& p3 = scene.measuringPoints[2];
   const float dash = kDashPixels * u;
   if (scene.measuringGuideMode == kExtendMode) {
-    const float span = std::hypot(p2.x - p1.x, p2.y - p1.y);
+    const float span = engine::hypotLength(p2 - p1);
     if (span <= kLeastGuideSpan) return nullptr;
     const float l =
         std::hypot(static_cast<float>(camera.pictureWidth), static_cast<float>(camera.pictureHeight)) * u;
@@ -238,14 +238,11 @@ constexpr float kAxisSlackTolerances = 2.5f;
 
 float distanceToLine(const engine::Point2D& p, const engine::Point2D& a, const engine::Point2D& b) {
   const float dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
-  if (l <= 0.0f) return std::hypot(p.x - a.x, p.y - a.y);
+  if (l <= 0.0f) return engine::hypotLength(p - a);
   return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / l;
 }
 bool axisParallel(const engine::Point2D& a, const engine::Point2D& b, float slack) {
   return std::fabs(b.x - a.x) < slack || std::fabs(b.y - a.y) < slack;
-}
-float lineLength(const engine::Point2D& a, const engine::Point2D& b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
 }
 
 engine::Item* lineLike(const engine::LineItem& model, const engine::Point2D& a, const engine::Point2D& b) {
@@ -269,7 +266,7 @@ void mergeCollinearLines(engine::Item** list, float tolerance, bool axisOnly) {
       continue;
     }
     const engine::Point2D start = first->geometry.start;
-    const bool firstLongAxis = lineLength(start, first->geometry.end) > kLongLine &&
+    const bool firstLongAxis = engine::hypotLength(first->geometry.end - start) > kLongLine &&
                                axisParallel(start, first->geometry.end, kAxisTolerance);
     size_t end = i + 1;  // the run is items[i, end)
     while (end < items.size()) {
@@ -283,7 +280,7 @@ void mergeCollinearLines(engine::Item** list, float tolerance, bool axisOnly) {
         if (fits && k < end) fits = distanceToLine(piece->geometry.end, start, to) <= tolerance;
       }
       if (fits && axisOnly) {
-        const bool candidateLongAxis = lineLength(candidate->geometry.start, to) > kLongLine &&
+        const bool candidateLongAxis = engine::hypotLength(to - candidate->geometry.start) > kLongLine &&
                                        axisParallel(candidate->geometry.start, to, kAxisTolerance);
         if ((firstLongAxis || candidateLongAxis) && !axisParallel(start, to, kAxisTolerance)) fits = false;
       }
@@ -295,7 +292,7 @@ void mergeCollinearLines(engine::Item** list, float tolerance, bool axisOnly) {
       continue;
     }
     const engine::Point2D to = engine::asLine(items[end - 1])->geometry.end;
-    const float chord = lineLength(start, to);
+    const float chord = engine::hypotLength(to - start);
     const float slack =
         kAxisSlackTolerances * tolerance < kAxisSlackShare * chord ? tolerance : kAxisSlackShare * chord;
     bool parted = false;
@@ -305,12 +302,12 @@ void mergeCollinearLines(engine::Item** list, float tolerance, bool axisOnly) {
       for (size_t k = i; k < end; ++k) {
         const engine::LineItem* piece = engine::asLine(items[k]);
         const engine::LineItem* best = engine::asLine(items[longest]);
-        if (lineLength(piece->geometry.start, piece->geometry.end) >
-            lineLength(best->geometry.start, best->geometry.end))
+        if (engine::hypotLength(piece->geometry.end - piece->geometry.start) >
+            engine::hypotLength(best->geometry.end - best->geometry.start))
           longest = k;
       }
       const engine::LineItem* best = engine::asLine(items[longest]);
-      if (lineLength(best->geometry.start, best->geometry.end) > kSplitShare * chord) {
+      if (engine::hypotLength(best->geometry.end - best->geometry.start) > kSplitShare * chord) {
         const engine::Point2D at = longest == i ? best->geometry.end : best->geometry.start;
         out.push_back(lineLike(*first, start, at));
         out.push_back(lineLike(*first, at, to));

@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/sections/section_tree.h"
 #include "fold/model/fold.h"
@@ -99,7 +100,7 @@ bool inFoldSelection(const fold::Scene3D& scene, const fold::Fold* fold) {
 void drawFoldLine(RenderState& state, const engine::Camera& camera, float offsetFraction,
                   const fold::SceneDesign* design, const fold::Fold* fold, std::uint32_t colour, std::int32_t kind) {
   if (!design || !fold) return;
-  if (std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y) < kShortestFold) return;
+  if (engine::hypotLength(fold->end - fold->start) < kShortestFold) return;
   engine::Point3D a, b;
   if (!carried(design, fold->nearFace, *fold, &a, &b) && !carried(design, fold->farFace, *fold, &a, &b)) return;
   if (offsetFraction > 0.0f) {

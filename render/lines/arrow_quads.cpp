@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 
 namespace render {
 
@@ -42,7 +43,7 @@ void addQuadToVertexArrays(const engine::Point3D& p0, const engine::Point3D& p1,
   const engine::Point3D e1{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
   const engine::Point3D e2{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
   engine::Point3D n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
-  const float length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+  const float length = engine::length(n);
   if (length > 0.0f) n = {n.x / length, n.y / length, n.z / length};
   const auto base = static_cast<uint32_t>(arrays->vertices.size());
   for (const engine::Point3D& p : {p0, p1, p2, p3}) {
@@ -80,7 +81,7 @@ void addArrowHeadQuads(const ArrowPlane& plane, engine::Point2D p, engine::Point
 
 void addDimensionArrowQuads(const ArrowPlane& plane, engine::Point2D p, engine::Point2D q,
                             engine::Point2D direction, float arm, float halfWidth, QuadArrays* arrays) {
-  const float span = std::hypot(q.x - p.x, q.y - p.y);
+  const float span = engine::hypotLength(q - p);
   engine::Point2D u;
   if (span < kNearEndsArms * arm + kNearEnds) {
     const float d2 = direction.x * direction.x + direction.y * direction.y;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "fold/extents/scene_extents.h"
@@ -69,7 +70,7 @@ void drawMarkedSegments(RenderState& state, const engine::Camera& camera, const 
                         std::uint32_t colour) {
   for (const fold::SceneSegment* s = scene.segments; s; s = s->next) {
     const Point3D d{s->end.x - s->start.x, s->end.y - s->start.y, s->end.z - s->start.z};
-    const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float length = engine::length(d);
     if (length > kShortestLine) {
       const Point3D side = lineSideVector({d.x / length, d.y / length, d.z / length});
       const float start[3] = {s->start.x, s->start.y, s->start.z};

@@ -6,6 +6,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -76,7 +77,7 @@ Point2D tangentAt(const Item& item, Point2D p) {
   }
   Point2D d;
   engine::subtractPoints(engine::pathStart(item), engine::pathEnd(item), d);
-  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  const float length = engine::length(d);
   return length > 0.0f ? Point2D{d.x / length, d.y / length} : Point2D{};
 }
 

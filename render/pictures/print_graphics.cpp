@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/diemaking/stripping_elements.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/drawing/tool_sorting.h"
@@ -73,7 +74,7 @@ bool joinFollowingLoops(engine::Loop& loop, engine::Loop* all) {
     for (engine::Loop* other = all; other; other = other->next) {
       if (other == &loop || !other->items || other->tree) continue;
       const Point2D start = engine::pathStart(*other->items);
-      if (std::hypot(start.x - at.x, start.y - at.y) > kLoopsMeet) continue;
+      if (engine::hypotLength(start - at) > kLoopsMeet) continue;
       if (engine::itemListLength(loop.items) < 0.5f * engine::itemListLength(other->items)) {
         lastOf(loop.items)->next = other->items;
         other->items = nullptr;
@@ -199,7 +200,7 @@ void classifyFaceGraphics(FaceGraphicsClass* result, const FaceGraphicsRegion& r
       } else {
         ++*scaledImageCount;
         if (image.rows > 0) {
-          const float edge = std::hypot(image.corners[1].x - image.corners[0].x, image.corners[1].y - image.corners[0].y);
+          const float edge = engine::hypotLength(image.corners[1] - image.corners[0]);
           *smallestScale = std::min(*smallestScale, edge / float(image.rows));
         }
       }

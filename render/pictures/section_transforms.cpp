@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/numbering.h"
@@ -32,7 +33,7 @@ float offChord(Point2D p, Point2D a, Point2D b) {
   const float dx = b.x - a.x;
   const float dy = b.y - a.y;
   const float length = std::hypot(dx, dy);
-  if (length < 1e-9f) return std::hypot(p.x - a.x, p.y - a.y);
+  if (length < 1e-9f) return engine::hypotLength(p - a);
   return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
 }
 
@@ -213,7 +214,7 @@ engine::Item* arcAsBeziers(const engine::Item* arc) {
     const Point2D p2{static_cast<float>(p3.x + k * r * std::sin(angle + step)),
                      static_cast<float>(p3.y - k * r * std::cos(angle + step))};
     engine::Item* piece = nullptr;
-    const bool straight = std::hypot(p3.x - p0.x, p3.y - p0.y) < kTolerance ||
+    const bool straight = engine::hypotLength(p3 - p0) < kTolerance ||
                           (offChord(p1, p0, p3) <= kTolerance && offChord(p2, p0, p3) <= kTolerance);
     if (straight) {
       engine::LineItem* segment = engine::makeLine(p0, p3);

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/images/image_release.h"
 #include "engine/images/raster_image.h"
 #include "fold/model/scene3d.h"
@@ -33,13 +34,13 @@ bool holds24BitRows(const engine::ImagePixels& p) {
          static_cast<std::int64_t>(p.pixels.size()) >= std::int64_t{3} * p.width * p.height;
 }
 
-float distance(const engine::Point2D& a, const engine::Point2D& b) {
-  return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 // Placed width (lower left to lower right) and height (lower left to upper left).
-float placedWidth(const engine::ImageItem& image) { return distance(image.corners[0], image.corners[1]); }
-float placedHeight(const engine::ImageItem& image) { return distance(image.corners[0], image.corners[2]); }
+float placedWidth(const engine::ImageItem& image) {
+  return engine::hypotLength(image.corners[1] - image.corners[0]);
+}
+float placedHeight(const engine::ImageItem& image) {
+  return engine::hypotLength(image.corners[2] - image.corners[0]);
+}
 
 std::vector<std::uint8_t> newBlock(size_t bytes, const char* operation, int line) {
   std::vector<std::uint8_t> block;

@@ -103,8 +103,8 @@ void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int
   const std::int32_t p2 = nextQuad[1];
   const Point2D a{t.points[p].x - t.points[p0].x, t.points[p].y - t.points[p0].y};
   const Point2D b{t.points[p2].x - t.points[p].x, t.points[p2].y - t.points[p].y};
-  const float la = std::sqrt(a.x * a.x + a.y * a.y);
-  const float lb = std::sqrt(b.x * b.x + b.y * b.y);
+  const float la = engine::length(a);
+  const float lb = engine::length(b);
   const float cosine = la > 0.0f && lb > 0.0f ? (a.x * b.x + a.y * b.y) / (la * lb) : 1.0f;
   const Point3D P0 = vertexOf(node, p0), P = vertexOf(node, p), Q = vertexOf(node, q), P2 = vertexOf(node, p2);
   if (cosine < kSmoothJoinCosine) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "defaults/defaults_services.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "frontend/measure_entries.h"
 #include "frontend/snap_entries.h"
@@ -51,7 +52,7 @@ engine::SegmentGeom straightSegment(const POINT& a, const POINT& b) {
   s.radius = -1.0f;
   s.start = {float(a.x), float(a.y)};
   s.end = {float(b.x), float(b.y)};
-  s.length = std::hypot(s.end.x - s.start.x, s.end.y - s.start.y);
+  s.length = engine::hypotLength(s.end - s.start);
   return s;
 }
 

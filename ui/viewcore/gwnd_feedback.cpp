@@ -11,6 +11,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "frontend/feedback_entries.h"
 #include "engine/geometry/item_list.h"
@@ -419,7 +420,7 @@ void drawConstruction(CGWnd& window, pal::Dc* dc, const engine::ConItem& con) {
   PenScope pen(dc, kOlive);
   if (con.form != 0) {
     const POINT c = pixelOf(window, con.point);
-    const double length = std::hypot(con.vector.x, con.vector.y);
+    const double length = engine::hypotLength(con.vector);
     const auto t = static_cast<LONG>(std::lround(std::min(std::fabs(window.DesignLengthToDeviceD(length)), 1.0e9)));
     dc->Arc(c.x - t, c.y - t, c.x + t, c.y + t, c.x + t, c.y, c.x + t, c.y);
     return;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -56,8 +57,6 @@ void placeEyeAndFrame(engine::Camera* camera) {
   engine::updateCameraEye(camera);
   engine::updateCameraMatrix(camera);
 }
-
-float distanceBetween(const engine::Point3D& a, const engine::Point3D& b) { return engine::pointDistance3D(a, b); }
 
 }  // namespace
 
@@ -127,7 +126,7 @@ bool zoomCameraFieldOfView(engine::EngineContext* workspace, double k, engine::V
                            engine::Camera* camera) {
   endDragForZoom(workspace);
   const float a = camera->distance;
-  const double b = drag ? distanceBetween(drag->dragEye, drag->dragTarget) : a;
+  const double b = drag ? engine::pointDistance3D(drag->dragEye, drag->dragTarget) : a;
   const float dolly = camera->zoomBaseDistance;
   if (drag && dolly > 0.0f) drag->dollyActive = 1;
   const float halfOpening = 0.5f;

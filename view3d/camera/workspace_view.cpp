@@ -59,11 +59,6 @@ const char* prefixFor(engine::EngineContext* source, engine::EngineContext* scen
 
 uint32_t colourOf(float value) { return static_cast<uint32_t>(static_cast<int32_t>(value)); }
 
-float distanceBetween(const engine::Point3D& a, const engine::Point3D& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return static_cast<float>(std::sqrt(dx * dx + dy * dy + dz * dz));
-}
-
 // Clips the segment to the rectangle 0..w x 0..h (Liang-Barsky); false when
 // nothing of it lies inside.
 bool clipToPicture(std::array<float, 4>* s, float w, float h) {
@@ -227,7 +222,8 @@ float unitsPerPixel(const engine::Camera& camera) {
 
 float unitsPerPixelAt(const engine::Camera& camera, const engine::Point3D& point) {
   if (camera.pictureHeight <= 0) return 0.0f;
-  const float d = camera.perspectiveOn ? distanceBetween(camera.eye, point) : camera.distance;
+  const float d =
+      camera.perspectiveOn ? static_cast<float>(engine::lengthD(camera.eye - point)) : camera.distance;
   return 2.0f * d * std::tan(camera.fieldOfView / 2.0f) / static_cast<float>(camera.pictureHeight);
 }
 

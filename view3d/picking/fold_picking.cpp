@@ -7,6 +7,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -53,7 +54,7 @@ bool designShown(const fold::SceneDesign* design) {
 }
 
 float lineLength(const fold::Fold* fold) {
-  return std::hypot(fold->end.x - fold->start.x, fold->end.y - fold->start.y);
+  return engine::hypotLength(fold->end - fold->start);
 }
 
 bool hasLine(const fold::Fold* fold) {
@@ -110,7 +111,7 @@ bool lineTouchesRect(engine::Point2D a, engine::Point2D b, const engine::Boundin
   engine::SegmentGeom segment;
   segment.start = a;
   segment.end = b;
-  segment.length = std::hypot(b.x - a.x, b.y - a.y);
+  segment.length = engine::hypotLength(b - a);
   return engine::segmentTouchesBox(segment, rect);
 }
 

@@ -85,7 +85,7 @@ bool nearestEdge(const fold::Face* face, const Point2D& p, Point2D* onEdge, floa
   const engine::Item* edge = engine::nearestItemInList(face->outline, p, onEdge, &along);
   Point2D start, end;
   if (!edge || !engine::itemEndPoints(edge, &start, &end)) return false;
-  *length = std::hypot(end.x - start.x, end.y - start.y);
+  *length = engine::hypotLength(end - start);
   return true;
 }
 
@@ -125,7 +125,7 @@ void chooseFlatFace(fold::SceneDesign* moving, const PickedFace& fixed, FlatChoi
       Point2D nearest;
       float along = 0.0f;
       if (engine::nearestItemInList(faceRegion(v), flat, &nearest, &along)) {
-        moved = std::hypot(nearest.x - flat.x, nearest.y - flat.y);
+        moved = engine::hypotLength(nearest - flat);
         fold::mapFacePointToWorld(moving, v, nearest, &g, nullptr);
       }
     }

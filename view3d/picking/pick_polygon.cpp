@@ -7,6 +7,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
@@ -275,7 +276,7 @@ float nearestPolygonEdge(const PickPolygon& polygon, engine::Point2D position, e
     } else if (along > segment.length) {
       at = b;
     }
-    const float d = std::hypot(position.x - at.x, position.y - at.y);
+    const float d = engine::hypotLength(position - at);
     if (d >= best) continue;
     best = d;
     if (nearest) *nearest = at;

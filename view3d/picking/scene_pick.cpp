@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -299,7 +300,7 @@ int32_t isNearDesignFace(engine::EngineContext* workspace, engine::EngineView* v
       const float reach = thicknessFactor * design->caliper;
       if (facePointAtViewPosition(camera, design, face, position.x, position.y, nullptr, &onFace) < reach &&
           engine::nearestItemInList(face->outline, onFace, &nearest, &along) &&
-          std::hypot(nearest.x - onFace.x, nearest.y - onFace.y) < reach)
+          engine::hypotLength(nearest - onFace) < reach)
         return 1;
     }
   }

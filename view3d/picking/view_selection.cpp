@@ -7,6 +7,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -279,7 +280,7 @@ int curvedFaceZone(const fold::Face* face, const engine::Point2D& point) {
   if (!face || !face->curveData || !face->curveParams || !face->curved) return 0;
   const fold::FaceCurveData& curve = *face->curveData;
   engine::Point2D d = curve.axisDirection;
-  const float length = std::sqrt(d.x * d.x + d.y * d.y);
+  const float length = engine::length(d);
   if (length > 0.0f) d = {d.x / length, d.y / length};
   const float c = std::fabs((point.x - curve.axisPoint.x) * d.y - (point.y - curve.axisPoint.y) * d.x);
   const float first = face->curveParams->part1End;

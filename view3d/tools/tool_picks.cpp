@@ -47,6 +47,7 @@ Point3D worldOf(const PickHit& hit) {
 
 struct Screen {
   float x = 0.0f, y = 0.0f, depth = 0.0f;
+  engine::Point2D at() const { return {x, y}; }
 };
 Screen project(const engine::Camera& camera, const Point3D& p) {
   Screen s;
@@ -180,7 +181,7 @@ int32_t axisScreenSegment(const engine::Camera& camera, const Point3D& origin, i
   const Screen a = project(camera, origin - d), b = project(camera, origin + d);
   if (start) *start = {a.x, a.y};
   if (end) *end = {b.x, b.y};
-  const float n = std::hypot(b.x - a.x, b.y - a.y);
+  const float n = engine::hypotLength(b.at() - a.at());
   if (!(n > 50.0f)) return kAxisHandleNone;
   int width = 0, height = 0;
   cameraViewport(camera, &width, &height);
@@ -285,7 +286,7 @@ int32_t setDimensionPoint(engine::EngineContext* workspace, engine::EngineView* 
   } else {
     Point3D a, b;
     const Screen s = project(camera, worldOf(snap.start)), e = project(camera, worldOf(snap.end));
-    if (answer != kSnapNothing && crease && std::hypot(e.x - s.x, e.y - s.y) > kShortestScreenEdge) {
+    if (answer != kSnapNothing && crease && engine::hypotLength(e.at() - s.at()) > kShortestScreenEdge) {
       referenceFromSnap(camera, snap, answer, true, x, y, tolerance, &a, &b);
     } else {
       SnapResult vertex;

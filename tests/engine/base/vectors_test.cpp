@@ -92,6 +92,33 @@ TEST(Vectors, HypotLengthAndRowVectorTimesRotation) {
   expectNear(turned * back, {1, 2, 3}, 0.0f);
 }
 
+// The double measures keep what float would round. 2^24 - 0.5 is no float:
+// the float difference rounds it to 2^24, distanceD and the double vector
+// keep it (narrowed back, it rounds again), and its square
+// (33554431^2 / 4) is exact in double. A length just above 1 (1 + 2^-25 to
+// first order) rounds to 1 in float, and (3, 4, 0) times 2^70 squares past
+// the float range but not the double one.
+TEST(Vectors, DoubleMeasuresKeepTheDifferences) {
+  const Point2D a{std::ldexp(1.0f, 24), 0.0f}, b{0.5f, 0.0f};
+  EXPECT_EQ(engine::hypotLength(a - b), std::ldexp(1.0f, 24));
+  EXPECT_EQ(engine::distanceD(a, b), 16777215.5);
+  EXPECT_EQ(engine::distanceD(b, a), 16777215.5);
+  EXPECT_EQ(engine::distanceSquaredD(a, b), 1125899839733761.0 / 4.0);
+  const engine::Vector2D wide = engine::widen(a) - engine::widen(b);
+  EXPECT_EQ(engine::hypotLength(wide), 16777215.5);
+  EXPECT_EQ(engine::narrow(wide).x, std::ldexp(1.0f, 24));
+  EXPECT_EQ(engine::preciseDistance(Point2D{3, 0}, Point2D{0, 4}), 5.0f);
+
+  const Point2D slant{1.0f, std::ldexp(1.0f, -12)};
+  EXPECT_EQ(engine::hypotLength(slant), 1.0f);
+  EXPECT_GT(engine::hypotLengthD(slant), 1.0);
+  EXPECT_LT(engine::hypotLengthD(slant), 1.0 + std::ldexp(1.0, -24));
+
+  const Point3D far{std::ldexp(3.0f, 70), std::ldexp(4.0f, 70), 0.0f};
+  EXPECT_TRUE(std::isinf(engine::length(far)));
+  EXPECT_EQ(engine::lengthD(far), std::ldexp(5.0, 70));
+}
+
 // The operators are the coordinates spelled out, so a routine moved onto
 // them keeps its floats: here a sum whose rounding depends on the order.
 TEST(Vectors, SameFloatsAsTheCoordinatesWrittenOut) {

@@ -9,6 +9,9 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
 
@@ -90,6 +93,67 @@ TEST_F(UserLineTypes, PatternKindsTakeTheirMembersAndGeneralType) {
   // Replacing by code.
   EXPECT_EQ(defineUserLineType(ws, "W2", "", 1, "5 5", "", "", "", "", 46), 46);
   EXPECT_EQ(text("TYPES.TP6.NAME$"), "W2");
+}
+
+TEST_F(UserLineTypes, EveryKindReadBackComparesEqualToItself) {
+  // Defined in an empty workspace, read back, compared: the stored code.
+  const struct {
+    const char* name;
+    int kind;
+    const char* first;
+    const char* second;
+    const char* rules;
+  } kinds[] = {
+      {"Cut", 1, "6 2 0.5 0 0", "1 0", ""},       {"Rotary", 3, "6 2 0.5 0 0 1.5", "2 1", "23.8 4 1 1 10 11 12"},
+      {"Zip", -1, "4 2 0.7 1", "0.5 1 2 3 0.2 8 9", ""}, {"Wave", -2, "3 1 0.5 0", "0.2 4", ""},
+      {"Eperf", -6, "2 1 0.3 0", "5 0.1", ""},     {"Side", -8, "1 1 0.4 0", "", ""},
+      {"Vee", -9, "1 0 0.2 0", "30 1", ""},        {"Tear", -12, "4 1 0.6 0", "5", ""},
+  };
+  int code = 41;
+  for (const auto& k : kinds) {
+    ASSERT_EQ(defineUserLineType(ws, k.name, "", k.kind, k.first, k.second, k.rules, "L", "", -1), code) << k.name;
+    LineTypeDefinition back;
+    EXPECT_FALSE(readLineTypeDefinition(ws, code - 40, back)) << k.name;  // read by index: no name was found
+    EXPECT_EQ(back.name, k.name);
+    EXPECT_EQ(back.kind, k.kind) << k.name;
+    EXPECT_EQ(matchLineTypeDefinition(ws, false, back), code) << k.name << " first '" << back.first << "' second '"
+                                                             << back.second << "'";
+    // Written again from what was read, the definition is the same.
+    ASSERT_EQ(defineUserLineType(ws, back.name, back.help, back.kind, back.first, back.second, back.rules,
+                                 back.label, back.design, -1),
+              code);
+    LineTypeDefinition again;
+    again.name = k.name;
+    EXPECT_TRUE(readLineTypeDefinition(ws, 0, again));
+    EXPECT_EQ(again.first, back.first) << k.name;
+    EXPECT_EQ(again.second, back.second) << k.name;
+    ++code;
+  }
+  // A definition equal to none gets the next code.
+  LineTypeDefinition other;
+  EXPECT_FALSE(readLineTypeDefinition(ws, 1, other));
+  other.first = " 7 3 0.5 0 0";
+  other.second = " 9 0";
+  EXPECT_EQ(matchLineTypeDefinition(ws, false, other), code);
+  other.name = "Nosuch";
+  EXPECT_FALSE(readLineTypeDefinition(ws, 0, other));
+  EXPECT_EQ(lineTypeIndexOfCode(ws, 43), 3);
+  EXPECT_EQ(lineTypeIndexOfCode(ws, 70), 0);
+  EXPECT_EQ(lineTypeNameByCode(ws, 48), "Tear");
+}
+
+TEST_F(UserLineTypes, AFreeCodeIsOneNoItemUses) {
+  ws->root = newNamedSectionNode("");
+  EXPECT_EQ(findFreeUserLineType(ws), 41);
+  for (int code = 41; code <= 79; ++code) {
+    LineItem* line = makeLine({0, 0}, {1, 0});
+    line->typeCode = static_cast<int16_t>(code);
+    line->number = static_cast<int16_t>(100 * (code - 40));
+    insertItemInSection(ws, line, ws->root, nullptr);
+  }
+  EXPECT_EQ(findFreeUserLineType(ws), 80);
+  deleteItemByNumber(ws->root, 300);
+  EXPECT_EQ(findFreeUserLineType(ws), 43);
 }
 
 TEST(ListNumbers, ByPositionFromEitherEnd) {

@@ -7,6 +7,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/tolerances.h"
 #include "engine/geometry/arc_splitting.h"
+#include "testkit/expect_geometry.h"
 #include "tests/engine/item_commands/item_fixture.h"
 
 namespace engine {
@@ -15,10 +16,6 @@ namespace {
 class PointMoves : public ItemCommandTest {
  protected:
   const LineItem* at(int number) { return lineAt(top(), number); }
-  static void expectPoint(Point2D p, float x, float y) {
-    EXPECT_NEAR(p.x, x, 1e-4f);
-    EXPECT_NEAR(p.y, y, 1e-4f);
-  }
 };
 
 // Two lines meeting at (10, 0), a line passing 0.003 beside that corner, an
@@ -35,19 +32,19 @@ testkit::DesignWriter corner() {
 TEST_F(PointMoves, MovePointMovesEveryEndOnThePointAndRefitsArcs) {
   load(corner());
   ASSERT_EQ(run("MOVEPOINT FROM 10,0 POSITION 20,-10"), "");
-  expectPoint(at(100)->geometry.start, 0, 0);
-  expectPoint(at(100)->geometry.end, 20, -10);
-  expectPoint(at(200)->geometry.start, 20, -10);
-  expectPoint(at(200)->geometry.end, 10, 10);
+  testkit::expectNear(at(100)->geometry.start, {0, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(100)->geometry.end, {20, -10}, testkit::kComputedTolerance);
+  testkit::expectNear(at(200)->geometry.start, {20, -10}, testkit::kComputedTolerance);
+  testkit::expectNear(at(200)->geometry.end, {10, 10}, testkit::kComputedTolerance);
   // The line that only passes near the corner stays.
-  expectPoint(at(300)->geometry.start, 10.003f, -5);
-  expectPoint(at(300)->geometry.end, 10.003f, 5);
+  testkit::expectNear(at(300)->geometry.start, {10.003f, -5}, testkit::kComputedTolerance);
+  testkit::expectNear(at(300)->geometry.end, {10.003f, 5}, testkit::kComputedTolerance);
   // The arc turned by 45 degrees and scaled by sqrt 2 about its end (20, 10):
   // its centre (10, 10) goes to (10, 0), its sweep stays a quarter turn.
   const SegmentGeom& arc = at(400)->geometry;
-  expectPoint(arc.start, 20, -10);
-  expectPoint(arc.end, 20, 10);
-  expectPoint(arc.centre, 10, 0);
+  testkit::expectNear(arc.start, {20, -10}, testkit::kComputedTolerance);
+  testkit::expectNear(arc.end, {20, 10}, testkit::kComputedTolerance);
+  testkit::expectNear(arc.centre, {10, 0}, testkit::kComputedTolerance);
   EXPECT_NEAR(arc.radius, 10.0f * std::numbers::sqrt2_v<float>, 1e-3f);
   EXPECT_NEAR(arc.sweep, std::numbers::pi_v<float> / 2.0f, 1e-5f);
   EXPECT_NEAR(arc.length, 10.0f * std::numbers::sqrt2_v<float> * std::numbers::pi_v<float> / 2.0f, 1e-3f);
@@ -104,7 +101,7 @@ TEST_F(PointMoves, MovePointNeedsAPointAndADestination) {
   EXPECT_EQ(run("MOVEPOINT POSITION 1,1"), "UIDMIS");
   EXPECT_EQ(run("MOVEPOINT FROM 10,0"), "UIDMIS");
   EXPECT_EQ(run("MOVEPOINT FROM 2000000,0 BY 1,1"), "UILSIZ");
-  expectPoint(at(100)->geometry.end, 10, 0);
+  testkit::expectNear(at(100)->geometry.end, {10, 0}, testkit::kComputedTolerance);
 }
 
 // Lines 1.00..3.00 along y = 0, 1, 2 from x = 0 to 10, a text, and section
@@ -124,11 +121,11 @@ testkit::DesignWriter endPoints() {
 TEST_F(PointMoves, TransptMovesTheNamedStartsAndEnds) {
   load(endPoints());
   ASSERT_EQ(run("TRANSPT 'END(,1) START(,3.00) END(A,1)' BY 0,5"), "");
-  expectPoint(at(100)->geometry.start, 0, 0);
-  expectPoint(at(100)->geometry.end, 10, 5);
-  expectPoint(at(300)->geometry.start, 0, 7);
-  expectPoint(at(300)->geometry.end, 10, 2);
-  expectPoint(lineAt(child("A"), 100)->geometry.end, 10, 35);
+  testkit::expectNear(at(100)->geometry.start, {0, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(100)->geometry.end, {10, 5}, testkit::kComputedTolerance);
+  testkit::expectNear(at(300)->geometry.start, {0, 7}, testkit::kComputedTolerance);
+  testkit::expectNear(at(300)->geometry.end, {10, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(lineAt(child("A"), 100)->geometry.end, {10, 35}, testkit::kComputedTolerance);
   EXPECT_NEAR(at(100)->geometry.length, std::hypot(10.0f, 5.0f), 1e-4f);
 }
 
@@ -147,20 +144,20 @@ TEST_F(PointMoves, TransptStopsAtTheFirstBadReference) {
     SCOPED_TRACE(c.text);
     load(endPoints());
     EXPECT_EQ(run(c.text), c.status);
-    expectPoint(at(200)->geometry.end, 10, 6);  // the reference before it was done
-    expectPoint(at(100)->geometry.end, 10, 0);
+    testkit::expectNear(at(200)->geometry.end, {10, 6}, testkit::kComputedTolerance);  // the reference before it was done
+    testkit::expectNear(at(100)->geometry.end, {10, 0}, testkit::kComputedTolerance);
   }
 }
 
 TEST_F(PointMoves, MoveLassoMovesWholeItemsAndStretchesEnds) {
   load(endPoints());
   ASSERT_EQ(run("MOVELASSO 1 4 STARTPT 2 ENDPT 3 BY 1,2"), "");
-  expectPoint(at(100)->geometry.start, 1, 2);
-  expectPoint(at(100)->geometry.end, 11, 2);
-  expectPoint(at(200)->geometry.start, 1, 3);
-  expectPoint(at(200)->geometry.end, 10, 1);
-  expectPoint(at(300)->geometry.start, 0, 2);
-  expectPoint(at(300)->geometry.end, 11, 4);
+  testkit::expectNear(at(100)->geometry.start, {1, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(at(100)->geometry.end, {11, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(at(200)->geometry.start, {1, 3}, testkit::kComputedTolerance);
+  testkit::expectNear(at(200)->geometry.end, {10, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(at(300)->geometry.start, {0, 2}, testkit::kComputedTolerance);
+  testkit::expectNear(at(300)->geometry.end, {11, 4}, testkit::kComputedTolerance);
   // The text moves only when KEEp is given.
   const auto* note = static_cast<const TextItem*>(findItem(top(), 400));
   ASSERT_NE(note, nullptr);
@@ -172,7 +169,7 @@ TEST_F(PointMoves, MoveLassoMovesWholeItemsAndStretchesEnds) {
 TEST_F(PointMoves, MoveLassoWithoutListsChangesNothing) {
   load(endPoints());
   EXPECT_EQ(run("MOVELASSO BY 1,2"), "");
-  expectPoint(at(100)->geometry.start, 0, 0);
+  testkit::expectNear(at(100)->geometry.start, {0, 0}, testkit::kComputedTolerance);
 }
 
 TEST_F(PointMoves, TransformInPlaceByReferencesWindowAndPoint) {
@@ -180,19 +177,19 @@ TEST_F(PointMoves, TransformInPlaceByReferencesWindowAndPoint) {
   // Two references of one section move in place and keep their numbers.
   ASSERT_EQ(run("TRANSFORM 1,3 BY 0,5"), "");
   EXPECT_EQ(numbers(top()), (std::vector<int>{100, 200, 300, 400, 1000}));
-  expectPoint(at(100)->geometry.start, 0, 5);
-  expectPoint(at(200)->geometry.start, 0, 1);
-  expectPoint(at(300)->geometry.start, 0, 7);
+  testkit::expectNear(at(100)->geometry.start, {0, 5}, testkit::kComputedTolerance);
+  testkit::expectNear(at(200)->geometry.start, {0, 1}, testkit::kComputedTolerance);
+  testkit::expectNear(at(300)->geometry.start, {0, 7}, testkit::kComputedTolerance);
   // Own numbers ending in 1 are a point: the items there move so that it
   // lands on the position.
   ASSERT_EQ(run("TRANSFORM END((A,1)) POSITION 20,30"), "");
-  expectPoint(lineAt(child("A"), 100)->geometry.start, 10, 30);
-  expectPoint(lineAt(child("A"), 100)->geometry.end, 20, 30);
-  expectPoint(at(100)->geometry.start, 0, 5);
+  testkit::expectNear(lineAt(child("A"), 100)->geometry.start, {10, 30}, testkit::kComputedTolerance);
+  testkit::expectNear(lineAt(child("A"), 100)->geometry.end, {20, 30}, testkit::kComputedTolerance);
+  testkit::expectNear(at(100)->geometry.start, {0, 5}, testkit::kComputedTolerance);
   // A window with COOrd takes what lies in it, section A whole.
   ASSERT_EQ(run("TRANSFORM WINDOW 9,29,21,31 COORD BY 0,-30"), "");
-  expectPoint(lineAt(child("A"), 100)->geometry.start, 10, 0);
-  expectPoint(at(100)->geometry.start, 0, 5);
+  testkit::expectNear(lineAt(child("A"), 100)->geometry.start, {10, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(100)->geometry.start, {0, 5}, testkit::kComputedTolerance);
 }
 
 TEST_F(PointMoves, TransformRefusals) {
@@ -209,7 +206,7 @@ TEST_F(PointMoves, TransformRefusals) {
     SCOPED_TRACE(c.text);
     load(endPoints());
     EXPECT_EQ(run(c.text), c.status);
-    expectPoint(at(100)->geometry.start, 0, 0);
+    testkit::expectNear(at(100)->geometry.start, {0, 0}, testkit::kComputedTolerance);
   }
 }
 

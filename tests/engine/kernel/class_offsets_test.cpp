@@ -14,6 +14,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 
 namespace engine {
@@ -40,9 +41,7 @@ Item* outline(Point2D start, const std::vector<Edge>& edges) {
   return list;
 }
 
-bool near(Point2D p, float x, float y) {
-  return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol;
-}
+bool near(Point2D p, float x, float y) { return testkit::pointsNear(p, {x, y}, kTol); }
 
 const SegmentGeom& geom(const Item* item) {
   return asLine(item)->geometry;

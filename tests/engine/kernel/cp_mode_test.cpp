@@ -39,7 +39,7 @@ struct CpMode : ::testing::Test {
 };
 
 const SegmentGeom& geom(const Item* item) { return asLine(item)->geometry; }
-bool near(Point2D p, float x, float y) { return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol; }
+bool near(Point2D p, float x, float y) { return testkit::pointsNear(p, {x, y}, kTol); }
 
 float signedArea(const Item* list) { return float(itemListSignedArea(list)); }
 

@@ -21,6 +21,7 @@
 #include "engine/kernel/cp_smoothing.h"
 #include "engine/kernel/cp_tool_points.h"
 #include "engine/kernel/region_offsets.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace cp_regions_test {
@@ -50,9 +51,7 @@ Item* design(CpSettings& cp) {
   return cp_fixture::sampleDesign(cp);
 }
 
-bool near(Point2D p, float x, float y) {
-  return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol;
-}
+bool near(Point2D p, float x, float y) { return testkit::pointsNear(p, {x, y}, kTol); }
 
 bool within(const Item* i, float x0, float y0, float x1, float y1) {
   const SegmentGeom& g = geom(i);

@@ -39,7 +39,7 @@ Item* polygon(std::vector<Point2D> p) {
 
 const SegmentGeom& geom(const Item* item) { return asLine(item)->geometry; }
 
-bool near(Point2D p, float x, float y) { return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol; }
+bool near(Point2D p, float x, float y) { return testkit::pointsNear(p, {x, y}, kTol); }
 
 // Runs of the list: (start, end, closed) for each stretch of connected items.
 struct PathRun {

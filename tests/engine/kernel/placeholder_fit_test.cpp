@@ -34,9 +34,7 @@ Item* polygon(const std::vector<Point2D>& p) {
   return testkit::polygon(p, testkit::kMadeLineType);
 }
 
-bool near(Point2D p, float x, float y) {
-  return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol;
-}
+bool near(Point2D p, float x, float y) { return testkit::pointsNear(p, {x, y}, kTol); }
 
 TEST(PlaceholderRectangle, FourPerpendicularLinesInOneClosedChain) {
   struct Case {

@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ constexpr float kTol = engine::kPointTolerance;
 constexpr float kPi = 3.14159265f;
 
 const SegmentGeom& geom(const Item* item) { return asLine(item)->geometry; }
-bool near(Point2D p, float x, float y) { return std::fabs(p.x - x) < kTol && std::fabs(p.y - y) < kTol; }
+bool near(Point2D p, float x, float y) { return testkit::pointsNear(p, {x, y}, kTol); }
 
 bool hasLine(const Item* list, Point2D a, Point2D b) {
   for (const Item* at = list; at; at = at->next) {

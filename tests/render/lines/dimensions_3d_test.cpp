@@ -69,11 +69,6 @@ TEST(DimensionText, OwnTextElseTheValueInItsFormat) {
   EXPECT_EQ(dimensionText(d), "flap");
 }
 
-bool near(const engine::Point3D& p, const engine::Point3D& q, float tolerance = 1e-4f) {
-  return std::fabs(p.x - q.x) < tolerance && std::fabs(p.y - q.y) < tolerance &&
-         std::fabs(p.z - q.z) < tolerance;
-}
-
 // A camera at azimuth and elevation looking at the target from 50 away.
 engine::Camera cameraAt(float azimuth, float elevation, const engine::Point3D& target) {
   engine::Camera camera;
@@ -161,7 +156,7 @@ TEST_F(DimensionLayout, TheGapsOfACachedTextFollowTheLineAndTheTextWidth) {
     ASSERT_TRUE(layOutDimension(ws(), camera, d));
     EXPECT_NEAR(d->arrowGaps[0], c.gapA, testkit::kRoundingTolerance);
     EXPECT_NEAR(d->arrowGaps[1], c.gapB, testkit::kRoundingTolerance);
-    EXPECT_TRUE(near(d->textAnchor, {1, 2, 3}));  // a cached text keeps its place
+    EXPECT_TRUE(testkit::pointsNear(d->textAnchor, {1, 2, 3}, testkit::kComputedTolerance));  // a cached text keeps its place
     EXPECT_EQ(d->textWidth, 4.0f);
   }
 }
@@ -208,7 +203,7 @@ TEST_F(DimensionLayout, AnUncachedTextIsMeasuredAndPlaced) {
     fold::setDimensionText(d, "88");
     ASSERT_TRUE(layOutDimension(ws(), cameraAt(c.azimuth, c.elevation, {5, 0, 0}), d));
     EXPECT_NEAR(d->textWidth, w, testkit::kRoundingTolerance);
-    EXPECT_TRUE(near(d->textAnchor, c.anchor))
+    EXPECT_TRUE(testkit::pointsNear(d->textAnchor, c.anchor, testkit::kComputedTolerance))
         << d->textAnchor.x << " " << d->textAnchor.y << " " << d->textAnchor.z;
     EXPECT_EQ(d->hasTextAnchor, 1);
   }

@@ -1,0 +1,145 @@
+// Repeated instances: the groups' boxes grown by the gaps between them, the
+// offsets LASt gives the later groups and the undo-history closing of a
+// definition. Numbers are worked out by hand from the box rules.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "drawing_fixture.h"
+#include "engine/drawing/user_line_types.h"
+#include "engine/geometry/transform.h"
+#include "engine/sections/section_names.h"
+#include "engine/geometry_commands/repeated_instances.h"
+#include "engine/plot_output/style_sets.h"
+#include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
+
+namespace engine {
+namespace {
+namespace repeated_instances_test {
+
+class RepeatTest : public DrawingFixture {
+ protected:
+  void SetUp() override {
+    DrawingFixture::SetUp();
+    setSectionCursor(&workspace, workspace.root, &view->targetCursor);
+  }
+  void TearDown() override {
+    DrawingFixture::TearDown();
+    // The pools the engine releases when it stops.
+    freeItemCopyPool();
+    freeStyleRulePool();
+  }
+  void line(int number, Point2D s, Point2D e) {
+    insertItemInSection(&workspace, testkit::line(s, e, {.type = 1, .number = static_cast<int16_t>(number)}),
+                        workspace.root, nullptr);
+  }
+  void expectRegion(int group, float xmin, float xmax, float ymin, float ymax) {
+    ASSERT_NE(workspace.repeat.boxes, nullptr);
+    const float* r = workspace.repeat.boxes[group].region;
+    EXPECT_NEAR(r[0], xmin, 1e-3f) << group;
+    EXPECT_NEAR(r[1], xmax, 1e-3f) << group;
+    EXPECT_NEAR(r[2], ymin, 1e-3f) << group;
+    EXPECT_NEAR(r[3], ymax, 1e-3f) << group;
+  }
+};
+
+TEST_F(RepeatTest, ASingleGroupGrowsByThreePercentOfItsLargerSide) {
+  line(100, {0, 0}, {100, 0});
+  line(200, {0, 0}, {0, 40});
+  ASSERT_EQ(run("CONGDEF 1 2 LAST"), "");
+  EXPECT_EQ(workspace.repeat.groupCount, 1);
+  EXPECT_EQ(workspace.repeat.complete, 1);
+  expectRegion(0, -3, 103, -3, 43);
+  ASSERT_NE(workspace.repeat.greyScheme, nullptr);
+  EXPECT_EQ(workspace.repeat.greyScheme->name, "GREY");
+}
+
+TEST_F(RepeatTest, GroupsTwentyApartGrowBySevenAcrossTheGap) {
+  // Two boxes 240 wide, 20 apart in x, overlapping in y; overall 500 wide:
+  // gx = 20, gy = 1e10, so x grows by min(7, 15) = 7 and y by 15.
+  line(100, {0, 0}, {240, 0});
+  line(200, {0, 0}, {0, 100});
+  line(300, {260, 0}, {500, 0});
+  line(400, {260, 0}, {260, 100});
+  ASSERT_EQ(run("CONGDEF 1 2"), "");
+  ASSERT_EQ(run("CONGDEF 3 4 LAST"), "");
+  expectRegion(0, -7, 247, -15, 115);
+  expectRegion(1, 253, 507, -15, 115);
+  // The shift that carries the first group onto the second.
+  const Transform2D& t = workspace.repeat.groups->next->transform;
+  EXPECT_NEAR(t.ox, 260.0f, 1e-3f);
+  EXPECT_NEAR(t.oy, 0.0f, 1e-3f);
+}
+
+TEST_F(RepeatTest, MirroredAndTurnedGroupsGetTheOffsetsOfTheirCorners) {
+  line(100, {0, 0}, {10, 0});
+  line(200, {0, 0}, {0, 5});
+  line(300, {60, 0}, {50, 0});  // the first mirrored in x and moved
+  line(400, {60, 0}, {60, 5});
+  line(500, {100, 0}, {100, 10});  // turned by a quarter
+  line(600, {100, 0}, {95, 0});
+  ASSERT_EQ(run("CONGDEF 1 2"), "");
+  ASSERT_EQ(run("CONGDEF 3 4 NEGATE X"), "");
+  ASSERT_EQ(run("CONGDEF 5 6 ROTATE 90 LAST"), "");
+  const RepeatGroup* mirrored = workspace.repeat.groups->next;
+  const RepeatGroup* turned = mirrored->next;
+  Point2D p;
+  transformPoint({10, 0}, mirrored->transform, p);
+  testkit::expectNear(p, {50, 0}, 1e-3f);
+  transformPoint({10, 0}, turned->transform, p);
+  testkit::expectNear(p, {100, 10}, 1e-3f);
+  // The later groups' items follow the first group's order.
+  EXPECT_EQ(mirrored->entries->item->number, 300);
+  EXPECT_EQ(turned->entries->item->number, 500);
+  EXPECT_EQ(turned->entries->next->item->number, 600);
+}
+
+TEST_F(RepeatTest, AMirroredGroupGetsTheMirrorOfAZipperType) {
+  ASSERT_EQ(defineUserLineType(&workspace, "Zip", "", -1, "4 2 0.7 1", "0.5 1 2 3 0.2", "", "", "", -1), 41);
+  line(100, {0, 0}, {10, 0});
+  line(200, {0, 0}, {0, 5});
+  line(300, {60, 0}, {50, 0});
+  line(400, {60, 0}, {60, 5});
+  insertItemInSection(&workspace, testkit::line({2, 2}, {4, 2}, {.type = 41, .number = 500}), workspace.root,
+                      nullptr);
+  insertItemInSection(&workspace, testkit::line({2, 3}, {4, 3}, {.type = 41, .number = 600}), workspace.root,
+                      nullptr);
+  ASSERT_EQ(run("CONGDEF 1 2"), "");
+  ASSERT_EQ(run("CONGDEF 3 4 NEGATE X LAST"), "");
+  ASSERT_EQ(run("CONG 5 ITEMREF (:,20)"), "");
+  ItemTreeNode* copies = lookupSection(&workspace, workspace.root, ":AR20:C1");
+  ASSERT_NE(copies, nullptr);
+  const Item* copy = findItem(copies, 100);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->typeCode, 42);
+  EXPECT_EQ(lineTypeNameByCode(&workspace, 42), "Zip_mirror");
+  LineTypeDefinition mirrored;
+  (void)readLineTypeDefinition(&workspace, 2, mirrored);
+  EXPECT_NEAR(nthListNumber(mirrored.first, 3), -0.7f, 1e-4f);
+  // A second copy finds the mirror type again.
+  ASSERT_EQ(run("CONG 6 ITEMREF (:,30)"), "");
+  ItemTreeNode* again = lookupSection(&workspace, workspace.root, ":AR30:C1");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(findItem(again, 100)->typeCode, 42);
+  EXPECT_EQ(lineTypeIndexOfCode(&workspace, 43), 0);
+}
+
+TEST_F(RepeatTest, ErrorsLeaveNoGroup) {
+  EXPECT_EQ(run("CONG UPDATE"), "UILNEX");
+  EXPECT_EQ(run("CONGDEF 1"), "UILNEX");
+  ConItem* con = newItemOf<ConItem>();
+  con->number = 100;
+  con->vector = {1, 0};
+  insertItemInSection(&workspace, con, workspace.root, nullptr);
+  line(200, {0, 0}, {1, 0});
+  EXPECT_EQ(run("CONGDEF 1 2"), "UIRSEC");
+  EXPECT_EQ(workspace.repeat.groupCount, 0);
+  ASSERT_EQ(run("CONGDEF 2"), "");
+  ASSERT_EQ(run("CONGEND"), "");
+  EXPECT_EQ(workspace.repeat.groups, nullptr);
+}
+
+}  // namespace repeated_instances_test
+}  // namespace
+}  // namespace engine
