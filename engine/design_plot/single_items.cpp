@@ -106,14 +106,22 @@ void drawSingleItem(ItemTreeNode* node, const Item& item, bool preview) {
   const bool plotted = item.kind == ItemKind::Text || isDimension(item.kind) ||
                        (sectionClass > 0 && item.kind != ItemKind::End && item.kind != ItemKind::Section);
   if (plotted) {
-    // A temporary section of that class around a copy, drawn by the item
-    // plotter so that the item looks exactly as in a repaint.
+    // A temporary SECTION of that class (blank name, no fill mode) around a
+    // copy, drawn by the item plotter so that the item looks exactly as in
+    // a repaint: the walk meets the SECTION and takes up its colour.
     ItemTreeNode* section = newNamedSectionNode("");
-    section->record->sectionClass = sectionClass;
     Item* copy = copyItem(&item);
     copy->next = nullptr;
-    itemBox(copy, &section->box);
-    insertItemInSection(workspace, copy, section, nullptr);
+    copy->number = kFirstItemNumber;
+    BoundingBox box;
+    itemBox(copy, &box);
+    SectionItem* holder = newNamedSectionItem("", kFirstItemNumber);  // consumed by the tree
+    holder->typeCode = sectionClass;
+    holder->box = box;
+    ItemTreeNode* inner = nullptr;
+    insertItemInSection(workspace, holder, section, &inner);
+    insertItemInSection(workspace, copy, inner ? inner : section, nullptr);
+    section->box = box;
     SectionCursor cursor;
     setSectionCursor(workspace, section, &cursor);
     ItemFilter all;

@@ -91,14 +91,17 @@ class SingleItems : public ::testing::Test {
 };
 
 // A line added to the design and drawn alone gives the pixels a repaint of
-// the whole design gives, in the view's section and one section down.
+// the whole design gives: in the view's section, one section down, and in
+// a colour section of class 1005 (drawn in colour 5 as the repaint draws it).
 TEST_F(SingleItems, DrawnItemMatchesAFullRepaint) {
   t.add(line(100, {5, 5}, {40, 5}));
-  ItemTreeNode* below = t.addSection("SUB", 300);
+  ItemTreeNode* below = t.addSection("SUB", 5000);
+  ItemTreeNode* coloured = t.addSection("RED", 6000);
+  coloured->record->sectionClass = 1005;
   struct Case {
     const char* name;
     ItemTreeNode* section;
-  } cases[] = {{"view section", t.root()}, {"section below", below}};
+  } cases[] = {{"view section", t.root()}, {"section below", below}, {"colour section", coloured}};
   int16_t number = 200;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,7 +163,7 @@ TEST_F(SingleItems, EraseOffTheScreenLeavesAdversAndDraws) {
 TEST_F(SingleItems, HiddenItemsAreNotDrawn) {
   LineItem* top = line(200, {5, 5}, {40, 40});
   t.add(top);
-  ItemTreeNode* below = t.addSection("SUB", 300);
+  ItemTreeNode* below = t.addSection("SUB", 5000);
   LineItem* inner = line(200, {5, 40}, {40, 5});
   t.add(inner, below);
   pal::RasterDc dc(kSide, kSide, kPaper);
