@@ -8,6 +8,7 @@
 #include "engine/context/current_context.h"
 #include "engine/dimensions/annotation_explode.h"
 #include "engine/dimensions/dimension_layout.h"
+#include "engine/dimensions/dimension_maintenance.h"
 #include "engine/geometry/item_list.h"
 #include "frontend/entry_forms.h"
 
@@ -88,38 +89,21 @@ bool engineSelectionHasExtendableTexts(EngineContext* workspace, EngineView* vie
 int engineDimensionPreview(EngineContext* workspace, EngineView* view, const Item* selection, Point2D point, int mode,
                            Item** out, float* value) {
   EntryFrame frame(kContext, workspace, view);
+  const int dragMode = mode == kPreviewAlign ? kDragMoveLine : mode == kPreviewTextShoulder ? kDragTextPositionOnly
+                                                                                              : kDragMoveText;
+  Item* laidOut = nullptr;
+  float angle = 0.0f;
+  (void)relayoutDimensionsForDrag(workspace, selection, point, dragMode, &laidOut, &angle);
   int count = 0;
-  DimensionLayoutOptions options;
-  if (mode == kPreviewAlign) {
-    options.extend = true;
-    options.extendPoint = point;
-  } else {
-    options.position = true;
-    options.positionPoint = point;
-    options.dn = mode == kPreviewTextShoulder;
-  }
-  for (const Item* item = selection; item; item = item->next) {
-    if (!asDimension(item)) continue;
-    Item* copy = copyItem(item);
-    DimensionItem* dim = asDimension(copy);
-    if (!dim) {
-      freeItem(&copy);
-      continue;
-    }
+  while (laidOut) {
+    Item* copy = laidOut;
+    laidOut = laidOut->next;
     copy->next = nullptr;
-    if (!layoutDimensionWith(workspace, *dim, kLayoutChange, options, true, false, false)) {
-      freeItem(&copy);
-      continue;
-    }
-    if (value && count == 0) *value = dim->value;
+    if (value && count == 0) *value = asDimension(copy)->value;
     // The explosion takes the copy over and frees it.
-    Item* pieces = nullptr;
-    (void)explodeItem(workspace, view, false, copy, &pieces);
-    if (out && pieces) {
-      (void)appendItemChain(pieces, out);
-    } else {
-      freeItemList(&pieces);
-    }
+    ItemListPtr pieces;
+    (void)explodeItem(workspace, view, false, copy, pieces.head());
+    if (out && pieces) (void)appendItemChain(pieces.release(), out);
     ++count;
   }
   return count;

@@ -44,9 +44,10 @@ inline constexpr int kPreviewTextPosition = 1;
 inline constexpr int kPreviewAlign = 2;
 inline constexpr int kPreviewTextShoulder = 4;
 // With the workspace and output object current: the selected dimensions
-// laid out again (their lines through the point for mode 2, their texts at
-// it for mode 1, on a shoulder leader for mode 4), drawn as plain items in
-// a new list the caller frees; value out: the first dimension's value.
+// laid out again by relayoutDimensionsForDrag (their lines through the point
+// for mode 2, their texts moved to it for mode 1, only the text position set
+// for mode 4), drawn as plain items in a new list the caller frees; value
+// out: the first dimension's value.
 // Answers how many dimensions the preview holds.
 int engineDimensionPreview(EngineContext* workspace, EngineView* view, const Item* selection, Point2D point, int mode,
                            Item** out, float* value);

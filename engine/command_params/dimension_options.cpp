@@ -6,6 +6,8 @@
 #include "engine/command_params/type_params.h"
 #include "engine/context/workspace.h"
 #include "engine/session/engine_globals.h"
+#include "engine/session/number_format.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -91,6 +93,43 @@ bool readDimensionOptions(EngineContext* workspace, DimensionLayoutOptions& out)
     for (int k = 0; k < 2 && k < slot.numberCount; ++k) out.toleranceValue[size_t(k)] = numberAt(g, slot.firstNumber + k);
   }
   return true;
+}
+
+bool readDimensionFormat(char* letter, int16_t* decimals) {
+  EngineGlobals& g = engineGlobals();
+  int16_t code = 0;
+  if (!getCountParam(g, kOptionFormat, code)) return false;
+  if (code == 32767) {
+    *letter = 'U';
+    *decimals = 99;
+    return true;
+  }
+  int16_t width = 0;
+  unpackNumberFormat(code, *letter, width, *decimals);
+  if (*decimals > 6) {
+    g.statusCode.set(status::UIDINV);
+    return false;
+  }
+  return true;
+}
+
+int trueTypeStyleCode(std::string* text) {
+  EngineGlobals& g = engineGlobals();
+  if (!optionPresent(g, kOptionFont)) return 0;
+  const ParameterSlot& slot = parameterSlot(g, kOptionFont);
+  std::string value;
+  getTextParamAsString(g, kOptionFont, value);
+  if (!g.statusCode.isBlank()) {
+    g.statusCode.clear();
+    return 0;
+  }
+  if (text && value.size() <= 6) *text = value;
+  if (slot.textCount != 1) return 0;
+  if (value == "TTF R") return 1;
+  if (value == "TTF B") return 2;
+  if (value == "TTF I") return 3;
+  if (value == "TTF BI") return 4;
+  return 0;
 }
 
 }  // namespace engine

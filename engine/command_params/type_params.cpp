@@ -218,4 +218,20 @@ Item* findPredecessor(Item* list, const Item* node) {
   return nullptr;
 }
 
+FontEntry* retargetTrueTypeFont(EngineContext* workspace, std::string_view faceName, int& fontNumber) {
+  if (!workspace) return nullptr;
+  (void)getFontTable(workspace, 32767);  // the list built
+  FontEntry* own = nullptr;
+  for (FontEntry& entry : workspace->fonts.entries)
+    if (entry.number == fontNumber) own = &entry;
+  if (!own || own->source.rfind("TTF", 0) != 0) return own;
+  const std::string systemName = own->name;
+  FontEntry* found = nullptr;
+  (void)findOrAddFont(workspace, faceName, systemName, found);
+  engineStatus().statusCode.clear();
+  if (!found) return own;
+  fontNumber = found->number;
+  return found;
+}
+
 }  // namespace engine

@@ -47,6 +47,11 @@ int defineFillColourParam();
 // for and not had). A face name or style word over 131 characters leaves
 // "UITBUF" and gives none; statuses of the option getters stay.
 const FontMetrics* readTextFontParams(EngineContext* workspace, int& fontNumber);
+// When the workspace's font of that number is a system face ("TTF ..."),
+// the font of the given face name with the same system name, found or added:
+// its number goes back through fontNumber and its entry is returned;
+// otherwise the font's own entry (null when there is none).
+FontEntry* retargetTrueTypeFont(EngineContext* workspace, std::string_view faceName, int& fontNumber);
 // findOrAddFont on the current workspace.
 bool findOrAddFontCurrent(std::string_view source, std::string_view name, FontEntry*& entry);
 

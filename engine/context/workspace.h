@@ -56,6 +56,11 @@ struct TextDefaults {
   int16_t lineType = 1;
   int16_t pointage = 2;
   int16_t font = 0;  // 20 when none is chosen
+  // Construction items (kind CON): line type, default width and length
+  // (internal length units).
+  int16_t constructionType = 34;
+  float constructionWidth = 5.08f;
+  float constructionLength = 5.08f;
 };
 
 // What a canvas (multi-part) workspace keeps of one part slot 0..250; slot 0

@@ -566,9 +566,11 @@ float detailMeasureScale(const ItemTreeNode* section) {
 }
 
 float itemRefMeasureScale(EngineContext* workspace, std::string_view itemRef) {
+  constexpr size_t kLongestItemRefText = 255;
   const float fallback = workspace ? workspace->textDefaults.dimensionFactor : 1.0f;
-  if (!workspace || !workspace->root) return fallback;
-  std::string text(itemRef.substr(0, 255));
+  // A reference text longer than an ITEMREF can be names no section here.
+  if (!workspace || !workspace->root || itemRef.size() > kLongestItemRefText) return fallback;
+  std::string text(itemRef);
   if (!text.empty() && text.front() == '(') {
     const std::size_t comma = text.rfind(',');
     text = comma == std::string::npos || comma < 1 ? std::string() : text.substr(1, comma - 1);

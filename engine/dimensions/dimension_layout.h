@@ -166,8 +166,8 @@ float detailScale(const ItemTreeNode* detail);
 float detailMeasureScale(const ItemTreeNode* section);
 // The measuring scale ITEMREF gives ("(<section>,<number>)" or a section
 // name): that of the first detail at or above the section; else, and when
-// the section cannot be found (no status is left), the workspace's measure
-// scale.
+// the section cannot be found (no status is left) or the text is longer than
+// 255 characters, the workspace's measure scale.
 float itemRefMeasureScale(EngineContext* workspace, std::string_view itemRef);
 
 // A problem of a layout during a rebuild: a zero-length line of line type

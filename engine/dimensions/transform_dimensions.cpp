@@ -1,5 +1,7 @@
 #include "engine/dimensions/transform_dimensions.h"
 
+#include "engine/dimensions/dimension_layout.h"
+
 #include <cmath>
 
 #include "engine/base/engine_status.h"
@@ -7,6 +9,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/dimension_layout.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
@@ -93,7 +96,7 @@ void placeRadiusLeader(DimensionItem& dim) {
 
 float dimensionUnitDivisor(const EngineContext* workspace, int16_t unitCode) {
   if (unitCode == 1 || unitCode == 3 || unitCode == 5 || unitCode == 7) return 25.4f;
-  if (unitCode == 0 && workspace && workspace->textUnit > 0.0f) return workspace->textUnit;
+  if (unitCode == 0) return dimensionUnitScale(workspace);
   return 1.0f;
 }
 

@@ -28,8 +28,8 @@ void remeasureDimension(EngineContext* workspace, const DimensionItem& source,
 void rescaleTextSize(const EngineContext* workspace, DimensionItem& dim, float factor);
 
 // Divisor from design units to a dimension's unit code: inches for 1, 3, 5
-// and 7, the workspace's text unit for 0 (1 without a workspace),
-// millimetres otherwise.
+// and 7, the dimension unit scale for 0 (the workspace's text unit, else its
+// unit factor; 1 without a workspace), millimetres otherwise.
 float dimensionUnitDivisor(const EngineContext* workspace, int16_t unitCode);
 
 }  // namespace engine

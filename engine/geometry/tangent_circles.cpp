@@ -409,13 +409,6 @@ int filletNear(const SegmentGeom& a, const SegmentGeom& b, float radius, float t
   return code;
 }
 
-float directionAngle(Point2D p, Point2D q) {
-  float length = 0.0f;
-  float angle = 0.0f;
-  polarBetween(p, q, length, angle);
-  return angle;
-}
-
 Point2D tangentTouchPoint(Point2D p, Point2D q, float r) {
   TangentArcState& s = tangentArcState();
   float distance = 0.0f;

@@ -15,6 +15,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/geometry/construction_routines.h"  // directionAngle
 #include "engine/geometry/segment_intersection.h"
 
 namespace engine {
@@ -99,8 +100,6 @@ float arcRadiusThroughPoint(Point2D start, Point2D target, float angle);
 // 0 when no fillet of that radius fits.
 int filletNear(const SegmentGeom& a, const SegmentGeom& b, float radius, float tolerance, Point2D* point);
 
-// The angle in [0, 2 pi) of the vector from p to q.
-float directionAngle(Point2D p, Point2D q);
 // The touching point on the circle of radius r about p of a tangent from q
 // (the left one for r > 0, seen from q toward p); p with noSolution set when
 // q lies within the tolerance of p or inside the circle.

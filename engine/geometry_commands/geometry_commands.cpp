@@ -6,21 +6,28 @@
 #include "engine/design_geometry/section_item_split.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/geometry_commands/adjust_commands.h"
+#include "engine/geometry_commands/annotation_commands.h"
 #include "engine/geometry_commands/bleed_command.h"
 #include "engine/geometry_commands/blend_commands.h"
 #include "engine/geometry_commands/coating_command.h"
+#include "engine/geometry_commands/construction_commands.h"
+#include "engine/geometry_commands/dimension_commands.h"
 #include "engine/geometry_commands/dimension_defaults.h"
 #include "engine/geometry_commands/follow_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/geometry_commands/intersect_command.h"
+#include "engine/geometry_commands/item_end_commands.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/look_commands.h"
 #include "engine/geometry_commands/merge_commands.h"
+#include "engine/geometry_commands/offset_commands.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/placeholder_command.h"
 #include "engine/geometry_commands/repeated_instances.h"
+#include "engine/geometry_commands/shape_commands.h"
+#include "engine/geometry_commands/text_commands.h"
 #include "engine/geometry_commands/trim_commands.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
@@ -68,7 +75,9 @@ void addSplitCommandHooks(SplitCommandHooks& split) {
 
 void addGeometryCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(kImpliedDrawCommand), &impliedDrawingHandler);
-  table.set(handlerSlot(commandCodeOf("BDEfault")), &dimensionDefaultsCommand);
+  table.set(handlerSlot(commandCodeOf("BDEfault")), &setDimensionDefaults);
+  table.set(handlerSlot(commandCodeOf("CDEfault")), &setConstructionDefaults);
+  table.set(handlerSlot(commandCodeOf("FORmat")), &setNumberFormat);
   table.set(handlerSlot(commandCodeOf("BLEED")), &bleedCommand);
   table.set(handlerSlot(commandCodeOf("VARNISH")), &varnishCommand);
   table.set(handlerSlot(commandCodeOf("PANEL")), &panelCommand);
@@ -82,6 +91,13 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   addIntersectCommandHandler(table);
   addTrimCommandHandlers(table);
   addRepeatedInstanceHandlers(table);
+  addAnnotationCommandHandlers(table);
+  addTextCommandHandlers(table);
+  addDimensionCommandHandlers(table);
+  addShapeCommandHandlers(table);
+  addOffsetCommandHandlers(table);
+  addConstructionCommandHandlers(table);
+  addItemEndCommandHandlers(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);

@@ -12,6 +12,7 @@
 #include "engine/drawing/bend_types.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
+#include "engine/geometry_commands/arc_construction.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -25,7 +26,6 @@ namespace {
 constexpr float kTolerance = kPointTolerance;
 constexpr float kPi = 3.14159265f;
 constexpr float kTwoPi = 6.28318531f;
-constexpr float kCoordinateLimit = 1.0e6f;
 
 EngineGlobals& globals() { return engineGlobals(); }
 bool has(int option) { return optionPresent(globals(), option); }
@@ -41,12 +41,16 @@ bool arcOptionGiven() {
   return false;
 }
 
-bool tooLarge(Point2D p) { return std::fabs(p.x) > kCoordinateLimit || std::fabs(p.y) > kCoordinateLimit; }
 
 // A condition given by centre and radius gets its side reversed.
 void reverseSide(PointCondition* condition) { condition->side = static_cast<int16_t>(-condition->side); }
 
 }  // namespace
+
+bool beyondCoordinateLimit(Point2D p) {
+  constexpr float kCoordinateLimit = 1.0e6f;
+  return std::fabs(p.x) > kCoordinateLimit || std::fabs(p.y) > kCoordinateLimit;
+}
 
 // ---------------------------------------------------------------- conditions
 
@@ -95,7 +99,7 @@ void readCircleItem(int option, PointCondition* condition) {
   }
   const LineItem* line = asLine(item);
   const ConItem* con = asCon(item);
-  if (!line && !(con && option == kOptionFcn)) {
+  if (!line && !(con && (option == kOptionFcn || option == kOptionThroArc))) {
     setStatus(status::UILDAT);
   } else if ((line && line->geometry.radius < 0.0f) || (con && con->form == 0)) {
     setStatus(status::UILCIR);
@@ -727,7 +731,7 @@ void buildStraightLine() {
   }
   completeEndPoint(&start, &end, haveAngle, angle, haveLength, length);
   if (!statusBlank()) return;
-  if (tooLarge(start.point) || tooLarge(end.point)) {
+  if (beyondCoordinateLimit(start.point) || beyondCoordinateLimit(end.point)) {
     setStatus(status::UILSIZ);
     return;
   }
@@ -755,9 +759,13 @@ void runImpliedDrawing() {
     buildStraightLine();
   } else if (has(kOptionLength) || has(kOptionToLine)) {
     setStatus(status::UIKCON);
+  } else if (has(kOptionSc) || has(kOptionCs)) {
+    if (buildStraightAndCurve()) {
+      engineStatus().statusCode.clear();
+      buildArc();
+    }
   } else {
-    // Arcs and straight-and-curve constructions are not part of this edition yet.
-    setStatus(status::UICSYS);
+    buildArc();
   }
   platform::StatusWord& code = engineStatus().statusCode;
   if (code == status::UILDEF && !arcOptionGiven()) code.set(status::UILLDF);

@@ -65,6 +65,9 @@ inline constexpr int kOptionToLineOff = 269;
 inline constexpr int kOptionToX = 272;
 inline constexpr int kOptionToY = 273;
 
+// A coordinate beyond 1e6 in absolute value: the drawing commands answer "UILSIZ".
+bool beyondCoordinateLimit(Point2D p);
+
 // The command handler (the current workspace and view are current).
 void runImpliedDrawing();
 void buildStraightLine();

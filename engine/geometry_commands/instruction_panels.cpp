@@ -19,6 +19,7 @@
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/trace_at_point.h"
 #include "engine/dimensions/text_fit.h"
+#include "engine/geometry/fit_scale.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
@@ -46,38 +47,6 @@ constexpr float kMarkTextHeight = 10.0f;
 constexpr int16_t kFillMarginMode = 10;
 constexpr int16_t kStyledWindowMarginMode = 7;
 
-std::string nameOf(const ItemTreeNode* section) {
-  if (!section || !section->record) return {};
-  std::string name(section->record->name.data(), section->record->name.size());
-  const size_t end = name.find_first_of(std::string(" \0", 2));
-  if (end != std::string::npos) name.resize(end);
-  return name;
-}
-
-// The entry number of a child section in its parent.
-int16_t numberOfChild(ItemTreeNode* parent, const ItemTreeNode* child) {
-  int16_t found = 0;
-  forEachEntry(parent, [&](const SectionEntry& e) {
-    if (e.section == child) found = e.number();
-  });
-  return found;
-}
-
-void emptySection(ItemTreeNode* section) {
-  for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = itemNumberAtOrAfter(section, 1))
-    deleteItemByNumber(section, static_cast<int16_t>(n));
-}
-
-bool sectionIsEmpty(ItemTreeNode* section) {
-  return !section || itemNumberAtOrAfter(section, 1) >= kNoItemNumber;
-}
-
-void setSectionName(ItemTreeNode* section, const std::string& name) {
-  if (!section || !section->record) return;
-  section->record->name.fill(' ');
-  std::copy_n(name.begin(), std::min(name.size(), section->record->name.size()), section->record->name.begin());
-}
-
 // The panel the reference names: an item-list entry of one section and its
 // first item number, looked up from the root.
 ItemTreeNode* sectionAt(ItemTreeNode* section, int16_t number) {
@@ -86,6 +55,39 @@ ItemTreeNode* sectionAt(ItemTreeNode* section, int16_t number) {
 }
 
 }  // namespace
+
+std::string panelSectionName(const ItemTreeNode* section) {
+  if (!section || !section->record) return {};
+  std::string name(section->record->name.data(), section->record->name.size());
+  const size_t end = name.find_first_of(std::string(" \0", 2));
+  if (end != std::string::npos) name.resize(end);
+  return name;
+}
+
+// The entry number of a child section in its parent.
+int16_t childEntryNumber(ItemTreeNode* parent, const ItemTreeNode* child) {
+  int16_t found = 0;
+  forEachEntry(parent, [&](const SectionEntry& e) {
+    if (e.section == child) found = e.number();
+  });
+  return found;
+}
+
+void emptyPanelSection(ItemTreeNode* section) {
+  for (int n = itemNumberAtOrAfter(section, 1); n < kNoItemNumber; n = itemNumberAtOrAfter(section, 1))
+    deleteItemByNumber(section, static_cast<int16_t>(n));
+}
+
+bool panelSectionIsEmpty(ItemTreeNode* section) {
+  return !section || itemNumberAtOrAfter(section, 1) >= kNoItemNumber;
+}
+
+void setPanelSectionName(ItemTreeNode* section, const std::string& name) {
+  if (!section || !section->record) return;
+  section->record->name.fill(' ');
+  std::copy_n(name.begin(), std::min(name.size(), section->record->name.size()), section->record->name.begin());
+}
+
 
 ItemTreeNode* panelFromReference(EngineGlobals& g, const SectionCursor& root, int numberEntry, int textEntry) {
   SectionCursor cursor;
@@ -111,7 +113,7 @@ ItemTreeNode* findChildSectionByName(ItemTreeNode* section, std::string_view nam
   if (!section) return nullptr;
   forEachEntry(section, [&](const SectionEntry& e) {
     if (found || !e.section || e.section->kind != kSectionNode) return;
-    if (nameOf(e.section).rfind(nameStart, 0) == 0) found = e.section;
+    if (panelSectionName(e.section).rfind(nameStart, 0) == 0) found = e.section;
   });
   return found;
 }
@@ -119,7 +121,7 @@ ItemTreeNode* findChildSectionByName(ItemTreeNode* section, std::string_view nam
 int panelNumberOf(ItemTreeNode* panel) {
   ItemTreeNode* window = findChildSectionByName(panel, "WSIZE");
   if (!window) return 0;
-  const std::string name = nameOf(window);
+  const std::string name = panelSectionName(window);
   return name.size() > 5 ? std::atoi(name.c_str() + 5) : 1;
 }
 
@@ -143,10 +145,10 @@ void redrawPanelWindow(EngineContext* workspace, ItemTreeNode* panel, const Boun
                        int style, int colour, float width) {
   ItemTreeNode* window = findChildSectionByName(panel, "WSIZE");
   if (!window) return;
-  emptySection(window);
+  emptyPanelSection(window);
   ItemListPtr outline = boxToItemList(box, visible ? kVisibleWindowType : kHiddenWindowType);
   insertNumberedItems(workspace, std::move(outline), window, 30000);
-  if (sectionIsEmpty(findChildSectionByName(panel, "GEOM")) && visible) {
+  if (panelSectionIsEmpty(findChildSectionByName(panel, "GEOM")) && visible) {
     const float w = box.xmax - box.xmin;
     const Point2D centre{0.5f * (box.xmin + box.xmax), 0.5f * (box.ymin + box.ymax)};
     const int number = panelNumberOf(panel);
@@ -187,30 +189,25 @@ void setPanelNumber(EngineContext* workspace, ItemTreeNode* panel, int number) {
   if (!window) return;
   std::string name = "WSIZE" + std::to_string(number);
   if (name.size() > 10) name.resize(10);
-  setSectionName(window, name);
+  setPanelSectionName(window, name);
   const Item* first = nullptr;
   const int n = itemNumberAtOrAfter(window, 1);
   if (n < kNoItemNumber) first = findItem(window, static_cast<int16_t>(n));
   const bool visible = !(first && first->typeCode == kHiddenWindowType);
   redrawPanelWindow(workspace, panel, sectionLineBox(window), visible, 0, 0, 0.0f);
-  noteElementChanged(workspace, panel, numberOfChild(panel, window));
+  noteElementChanged(workspace, panel, childEntryNumber(panel, window));
 }
 
 Transform2D anchorTransform(const BoundingBox& box, const BoundingBox& target, int anchor) {
-  const float bw = box.xmax - box.xmin, bh = box.ymax - box.ymin;
-  const float tw = target.xmax - target.xmin, th = target.ymax - target.ymin;
-  float s = std::numeric_limits<float>::max();
-  if (bw >= kPointTolerance) s = std::min(s, tw / bw);
-  if (bh >= kPointTolerance) s = std::min(s, th / bh);
-  if (s == std::numeric_limits<float>::max()) s = 1.0f;
-  Transform2D t{0.0f, 0.0f, s, 0.0f, 0.0f, s};
-  t.ox = 0.5f * (target.xmin + target.xmax) - s * 0.5f * (box.xmin + box.xmax);
-  t.oy = 0.5f * (target.ymin + target.ymax) - s * 0.5f * (box.ymin + box.ymax);
+  Transform2D t;
+  fitBoxTransform(box, target.xmin, target.xmax, target.ymin, target.ymax, false, true, 1.0f, 0.0f, &t);
   const int column = anchor % 3, row = anchor / 3;
-  const Point2D p{box.xmin + bw * float(column) / 2.0f, box.ymax - bh * float(row) / 2.0f};
-  const Point2D q{target.xmin + tw * float(column) / 2.0f, target.ymax - th * float(row) / 2.0f};
-  t.ox += q.x - (s * p.x + t.ox);
-  t.oy += q.y - (s * p.y + t.oy);
+  const Point2D p{box.xmin + (box.xmax - box.xmin) * float(column) / 2.0f,
+                  box.ymax - (box.ymax - box.ymin) * float(row) / 2.0f};
+  const Point2D q{target.xmin + (target.xmax - target.xmin) * float(column) / 2.0f,
+                  target.ymax - (target.ymax - target.ymin) * float(row) / 2.0f};
+  t.ox += q.x - (t.a * p.x + t.ox);
+  t.oy += q.y - (t.d * p.y + t.oy);
   return t;
 }
 
@@ -331,7 +328,7 @@ PanelFrame readPanelFrame(ItemTreeNode* panel) {
   f.window = sectionLineBox(window);
   f.border = border ? sectionLineBox(border) : f.window;
   if (ItemTreeNode* geom = findChildSectionByName(panel, "GEOM")) {
-    const std::string name = nameOf(geom);
+    const std::string name = panelSectionName(geom);
     f.anchor = name.size() > 4 ? std::clamp(std::atoi(name.c_str() + 4), 0, 8) : 4;
   }
   if (window && window->record) {
@@ -407,11 +404,11 @@ void panelMoveCommand(const CommandCall& call) {
   ItemTreeNode* sourceGeom = findChildSectionByName(source, "GEOM");
   ItemTreeNode* targetGeom = findChildSectionByName(target, "GEOM");
   if (!window) {
-    if (targetGeom && !sectionIsEmpty(targetGeom)) {
+    if (targetGeom && !panelSectionIsEmpty(targetGeom)) {
       recordUndoSectionOld(workspace, targetGeom, 1, kNoItemNumber - 1);
-      emptySection(targetGeom);
+      emptyPanelSection(targetGeom);
     }
-    if (sectionIsEmpty(sourceGeom)) return;
+    if (panelSectionIsEmpty(sourceGeom)) return;
     recordUndoSectionOld(workspace, sourceGeom, 1, kNoItemNumber - 1);
   }
   const int newNumber = panelNumberOf(target);
@@ -436,7 +433,7 @@ void panelMoveCommand(const CommandCall& call) {
       refreshNodePath(targetGeom);
       redrawPanelWindow(workspace, target, targetWindow, windowVisible(target), from.style, from.colour, from.width);
     }
-    noteElementChanged(workspace, target, numberOfChild(target, targetGeom));
+    noteElementChanged(workspace, target, childEntryNumber(target, targetGeom));
     if (optionGivenBySpelling(g, "CP")) carryItemsIntoNewGroup(workspace, g, root);
     // Attached items follow the window's lower-left corner and its change
     // of size, each option to its own anchor.
@@ -448,7 +445,7 @@ void panelMoveCommand(const CommandCall& call) {
         moveAttachedItems(workspace, g, o.spelling, root, {corner.x + o.w * grow.x, corner.y + o.h * grow.y},
                           oldNumber, newNumber);
   } else {
-    if (sourceGeom) emptySection(sourceGeom);
+    if (sourceGeom) emptyPanelSection(sourceGeom);
     if (!window && optionGivenBySpelling(g, "DCENXY")) {
       // The items centred on the drawing go with it.
       ItemListEntry* list = getItemListParam(g, optionKeywordNumber("DCENXY"), 0, root);
@@ -465,7 +462,7 @@ void panelMoveCommand(const CommandCall& call) {
       for (const AttachedOption& o : kAttachedOptions)
         if (optionGivenBySpelling(g, o.spelling)) moveAttachedItems(workspace, g, o.spelling, root, moved, 0, 0);
   }
-  if (!window && sourceGeom) noteElementChanged(workspace, source, numberOfChild(source, sourceGeom));
+  if (!window && sourceGeom) noteElementChanged(workspace, source, childEntryNumber(source, sourceGeom));
 }
 
 void panelSeqCommand(const CommandCall& call) {
@@ -525,7 +522,7 @@ void fillPanelCommand(const CommandCall& call) {
   // takes the fill mode.
   forEachEntry(section, [&](const SectionEntry& e) {
     if (e.section && e.section->record && e.section->record->sectionClass == fillClass &&
-        nameOf(e.section).rfind("FP", 0) == 0)
+        panelSectionName(e.section).rfind("FP", 0) == 0)
       e.section->record->marginMode = kFillMarginMode;
   });
 }

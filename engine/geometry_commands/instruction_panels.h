@@ -31,6 +31,17 @@ inline constexpr int16_t kVisibleWindowType = 210;
 inline constexpr int16_t kHiddenWindowType = 99;
 inline constexpr int16_t kPanelCrossType = 209;
 
+// The section's name up to its first blank.
+std::string panelSectionName(const ItemTreeNode* section);
+// The entry number of a child section in its parent (0 when it is none).
+int16_t childEntryNumber(ItemTreeNode* parent, const ItemTreeNode* child);
+// Deletes every entry of the section.
+void emptyPanelSection(ItemTreeNode* section);
+// No section, or one without entries.
+bool panelSectionIsEmpty(ItemTreeNode* section);
+// The section's name, blank-padded (cut to ten characters).
+void setPanelSectionName(ItemTreeNode* section, const std::string& name);
+
 // The first child section directly in the section whose name begins with
 // the text; null when there is none.
 ItemTreeNode* findChildSectionByName(ItemTreeNode* section, std::string_view nameStart);
@@ -65,8 +76,8 @@ void redrawPanelWindow(EngineContext* workspace, ItemTreeNode* panel, const Boun
 // type 99.
 void setPanelNumber(EngineContext* workspace, ItemTreeNode* panel, int number);
 
-// The transform that fits the box into the target (scaled by the smaller
-// ratio of their sides, a side under 0.005 not counting, centred) and then
+// The transform that fits the box into the target (fitBoxTransform with fit,
+// no mirror, aspect 1 and no margin) and then
 // moves the box's anchor point onto the target's: anchor a in 0..8, column
 // a mod 3 (left, centre, right), row a div 3 (top, middle, bottom).
 Transform2D anchorTransform(const BoundingBox& box, const BoundingBox& target, int anchor);

@@ -9,6 +9,7 @@
 #include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
+#include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"

@@ -5,6 +5,7 @@
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/cut_commands.h"
 #include "engine/item_commands/delete_commands.h"
+#include "engine/item_commands/file_windows.h"
 #include "engine/item_commands/lasso_moves.h"
 #include "engine/item_commands/leader_label_command.h"
 #include "engine/item_commands/panel_update_command.h"

@@ -371,13 +371,4 @@ int repeatIntoSiblingWindows(EngineContext* workspace, EngineView* view) {
   return 0;
 }
 
-void fileWindowCommand(const CommandCall& call) {
-  EngineGlobals& g = engineGlobals();
-  if (!optionGivenBySpelling(g, "REPrint")) {
-    g.statusCode.set(status::UICSYS);
-    return;
-  }
-  repeatIntoSiblingWindows(call.workspace, call.view);
-}
-
 }  // namespace engine

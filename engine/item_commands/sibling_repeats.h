@@ -33,9 +33,4 @@ SelectionWindow findEnclosingWindow(EngineContext* workspace, const ItemListEntr
 // none), the workspace unchanged, and 1.
 int repeatIntoSiblingWindows(EngineContext* workspace, EngineView* view);
 
-// Handler of "FILEWIN": with REPrint the repeat above; the placing and
-// updating of file windows is not part of this engine yet and answers
-// "UICSYS" with nothing changed.
-void fileWindowCommand(const CommandCall& call);
-
 }  // namespace engine

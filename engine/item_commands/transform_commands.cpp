@@ -13,6 +13,7 @@
 #include "engine/context/view_marks.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
+#include "engine/dimensions/dimension_maintenance.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/polygons.h"
@@ -150,6 +151,8 @@ void transformSelectedItems(EngineContext* workspace, EngineView* view, const Tr
       }
       noteElementChanged(workspace, s.cursor.section, n);
     }
+    // Dimension texts that read horizontally before the turn stay level.
+    keepDimensionTextsLevel(workspace, request.placement, s.cursor, n, n);
     drawNewItemsInView(view, s.cursor, n, n);
   }
   for (Selected& s : selected) freeItem(&s.item);

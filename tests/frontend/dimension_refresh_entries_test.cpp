@@ -26,33 +26,41 @@ void placeDistance(DimensionItem* dim) {
   dim->placement.position = {12.7f, 5.0f};
 }
 
-TEST(DimensionRefresh, LengthsAreMeasuredAgainInTheirUnitAndAnglesAreLeft) {
+// The stored dimension of that number (re-measuring puts a new record in its place).
+const DimensionItem* stored(ItemTreeNode* section, int16_t number) { return asDimension(findItem(section, number)); }
+
+TEST(DimensionRefresh, OnlyLengthsInTheWorkspacesUnitAreMeasuredAgain) {
   testing::LayerWorkspace ws;
+  ws.workspace.unitFactor = 25.4f;  // the workspace now counts in inches
   ItemTreeNode* layer = ws.addLayer("O1", 100);
-  DimensionItem* inches = dimension(ItemKind::Distance, 5, 1, 100);
+  DimensionItem* following = dimension(ItemKind::Distance, 5, 0, 100);
+  placeDistance(following);
+  DimensionItem* inches = dimension(ItemKind::Distance, 5, 1, 200);
   placeDistance(inches);
-  DimensionItem* metric = dimension(ItemKind::Distance, 5, 2, 200);
+  DimensionItem* metric = dimension(ItemKind::Distance, 5, 2, 300);
   placeDistance(metric);
-  DimensionItem* radius = dimension(ItemKind::Radius, 7, 2, 300);
+  DimensionItem* radius = dimension(ItemKind::Radius, 7, 0, 400);
   radius->points[1] = {0.0f, 0.0f};
-  radius->points[3] = {3.0f, 4.0f};
-  DimensionItem* diameter = dimension(ItemKind::Diameter, 8, 2, 400);
+  radius->points[3] = {3.0f * 25.4f, 4.0f * 25.4f};
+  DimensionItem* diameter = dimension(ItemKind::Diameter, 8, 0, 500);
   diameter->points = radius->points;
-  DimensionItem* angle = dimension(ItemKind::Angle, 6, 2, 500);
-  for (Item* item : {static_cast<Item*>(inches), static_cast<Item*>(metric), static_cast<Item*>(radius),
-                     static_cast<Item*>(diameter), static_cast<Item*>(angle)})
+  DimensionItem* angle = dimension(ItemKind::Angle, 6, 0, 600);
+  for (Item* item : {static_cast<Item*>(following), static_cast<Item*>(inches), static_cast<Item*>(metric),
+                     static_cast<Item*>(radius), static_cast<Item*>(diameter), static_cast<Item*>(angle)})
     ws.add(item, layer);
 
   std::vector<BoundingBox> areas;
   EXPECT_TRUE(engineRefreshDimensions(&ws.workspace, nullptr, nullptr, &areas));
-  EXPECT_NEAR(inches->value, 1.0f, testkit::kComputedTolerance);
-  EXPECT_NEAR(metric->value, 25.4f, testkit::kComputedTolerance);
-  EXPECT_NEAR(radius->value, 5.0f, testkit::kComputedTolerance);
-  EXPECT_NEAR(diameter->value, 10.0f, testkit::kComputedTolerance);
-  EXPECT_EQ(angle->value, 99.0f);
-  EXPECT_NEAR(inches->points[0].y, 5.0f, testkit::kComputedTolerance);  // moved to the text's level
+  EXPECT_NEAR(stored(layer, 100)->value, 1.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(stored(layer, 400)->value, 5.0f, testkit::kComputedTolerance);
+  EXPECT_NEAR(stored(layer, 500)->value, 10.0f, testkit::kComputedTolerance);
+  // Unit codes 1 and 2 keep their own unit; an angle has none.
+  EXPECT_EQ(stored(layer, 200)->value, 99.0f);
+  EXPECT_EQ(stored(layer, 300)->value, 99.0f);
+  EXPECT_EQ(stored(layer, 600)->value, 99.0f);
+  // The changed areas merged where they overlap.
   ASSERT_FALSE(areas.empty());
-  EXPECT_LE(areas.size(), 4u);
+  EXPECT_LE(areas.size(), 3u);
 }
 
 TEST(DimensionRefresh, ADetailsDimensionsMeasureAtItsScale) {
@@ -63,21 +71,23 @@ TEST(DimensionRefresh, ADetailsDimensionsMeasureAtItsScale) {
   ws.addLayer("D", 200, 0, ws.section("DET1"));
   ws.add(makeLine({0, 0}, {20, 10}), ws.section("DET1:C"));
   ws.add(makeLine({0, 0}, {10, 5}), ws.section("DET1:D"));
-  DimensionItem* inside = dimension(ItemKind::Distance, 5, 2, 300);
+  DimensionItem* inside = dimension(ItemKind::Distance, 5, 0, 300);
   placeDistance(inside);
   ws.add(inside, ws.section("DET1"));
-  DimensionItem* outside = dimension(ItemKind::Distance, 5, 2, 100);
+  DimensionItem* outside = dimension(ItemKind::Distance, 5, 0, 100);
   placeDistance(outside);
-  ws.add(outside, ws.addLayer("O1", 200));
+  ItemTreeNode* layer = ws.addLayer("O1", 200);
+  ws.add(outside, layer);
   std::vector<BoundingBox> areas;
   EXPECT_TRUE(engineRefreshDimensions(&ws.workspace, nullptr, nullptr, &areas));
-  EXPECT_NEAR(inside->value, 50.8f, testkit::kChainedTolerance);
-  EXPECT_NEAR(outside->value, 25.4f, testkit::kComputedTolerance);
+  EXPECT_NEAR(stored(ws.section("DET1"), 300)->value, 50.8f, testkit::kChainedTolerance);
+  EXPECT_NEAR(stored(layer, 100)->value, 25.4f, testkit::kComputedTolerance);
 }
 
 TEST(DimensionRefresh, NothingToMeasureAnswersFalse) {
   testing::LayerWorkspace ws;
-  ws.add(dimension(ItemKind::Angle, 6, 2, 100), ws.addLayer("O1", 100));
+  ws.add(dimension(ItemKind::Angle, 6, 0, 100), ws.addLayer("O1", 100));
+  ws.add(dimension(ItemKind::Distance, 5, 2, 200), ws.section("O1"));
   std::vector<BoundingBox> areas;
   EXPECT_FALSE(engineRefreshDimensions(&ws.workspace, nullptr, nullptr, &areas));
   EXPECT_TRUE(areas.empty());

@@ -362,6 +362,12 @@ TEST_F(OptionsTest, ADetailMeasuresAtItsScale) {
   EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, "(NOSUCH,3)"), 2.0f);  // the workspace's scale
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, "(3)"), 2.0f);
+  // A reference text over 255 characters names no section: the workspace's
+  // scale. Cut at 255 characters this one would read as "(DET1:U," and
+  // find the detail.
+  const std::string longText = "(DET1:U," + std::string(300, 'X') + ",3)";
+  EXPECT_FLOAT_EQ(itemRefMeasureScale(&w.ws, longText), 2.0f);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
 
   // UPDate measures a distance in the detail at the detail's scale.
   DimensionItem dim = distance({0, 0}, {10, 0}, {5, 0}, "");

@@ -22,6 +22,7 @@
 #include "engine/geometry_commands/print_areas.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"

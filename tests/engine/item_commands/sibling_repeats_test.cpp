@@ -163,8 +163,8 @@ TEST(SiblingRepeats, FilewinRepeatsThroughCommandText) {
     ItemTreeNode* group = ws.lastSection();
     ASSERT_NE(group, nullptr);
     EXPECT_NE(findSectionNode(group, 30), nullptr);
-    // Without REPrint FILEWIN does nothing here.
-    EXPECT_EQ(run("FILEWIN 11"), "UICSYS");
+    // Without REPrint, UPDate, SELection or WINdow there is nothing to do.
+    EXPECT_EQ(run("FILEWIN 11"), "UIDMIS");
   }
   testkit::clearCommandHandlers();
   resetReaderGlobals();

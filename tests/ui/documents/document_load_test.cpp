@@ -135,7 +135,11 @@ TEST_F(DocumentLoadTest, SwitchingUnitsMeasuresADesignsDimensionsAgain) {
   radius->points[3] = {3.0f, 4.0f};
   engine::insertItemInSection(&doc->workspace, radius, doc->workspace.root, nullptr);
   ASSERT_EQ(doc->SetMetricUnits(1), 1);
-  EXPECT_NE(radius->value, 99.0f);
+  // Measured again, the dimension is put back as a new record of its number.
+  const engine::DimensionItem* measured =
+      engine::asDimension(engine::findItem(doc->workspace.root, static_cast<int16_t>(29900)));
+  ASSERT_NE(measured, nullptr);
+  EXPECT_NE(measured->value, 99.0f);
 }
 
 // A design of layer sections O1 to On (numbered 200, 300 ...) with "ZNOL"

@@ -1,0 +1,25 @@
+#pragma once
+// The three-item blend of BLEND3: the middle item of three consecutive lines
+// becomes the arc tangent to all three, the outer two cut back to it.
+#include "engine/base/item.h"
+#include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
+
+namespace engine {
+
+// The crossing of two segments taken as unbounded curves (lines infinite,
+// arcs full circles; tolerance 0.005) that lies nearest to both pieces: of
+// two crossings the one whose parameters lie less far outside the pieces (the
+// first on a tie). 1 with the point, 0 when they do not meet.
+int nearestSegmentIntersection(const SegmentGeom& a, const SegmentGeom& b, Point2D* out);
+
+// Blends a, b and c in place: b is oriented from its crossing with a to its
+// crossing with c, a is turned to end and c to start at those crossings, and
+// the corners are smoothed by the circle tangent to the three lines, which
+// replaces b; a and c then end and start on it. False, nothing changed,
+// when a crossing is missing, both crossings lie at one place along b, or
+// the tangent circle cannot be had. Arcs among the three are not blended by
+// this edition (false).
+bool blendThreeItems(LineItem& a, LineItem& b, LineItem& c);
+
+}  // namespace engine

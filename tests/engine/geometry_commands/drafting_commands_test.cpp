@@ -1,0 +1,189 @@
+// The drafting commands on a new workspace: the arcs and SC/CS pairs of the
+// implied drawing command, the groups of ADDHOLE, ELLipse and RECTangle,
+// the angle-offset end points, and bad input that changes nothing.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "drawing_fixture.h"
+#include "engine/geometry_commands/instruction_panels.h"
+#include "engine/geometry_commands/offset_commands.h"
+#include "engine/geometry_commands/shape_commands.h"
+#include "engine/sections/numbering.h"
+
+namespace engine {
+namespace {
+namespace drafting_commands_test {
+
+constexpr float kPi = 3.14159265f;
+constexpr float kNear = 0.005f;
+
+class DraftingTest : public DrawingFixture {
+ protected:
+  std::vector<int> numbersIn(ItemTreeNode* section) {
+    std::vector<int> out;
+    for (int n = itemNumberAtOrAfter(section, 1); n < 30001; n = itemNumberAtOrAfter(section, n + 1)) out.push_back(n);
+    return out;
+  }
+};
+
+void expectPoint(Point2D p, float x, float y, const std::string& what) {
+  EXPECT_NEAR(p.x, x, kNear) << what;
+  EXPECT_NEAR(p.y, y, kNear) << what;
+}
+
+TEST_F(DraftingTest, BadInputAnswersItsStatusAndStoresNothing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"FROM 0,0 TO 10,0 RADIUS 4", "UILCON"},      // farther apart than the diameter
+      {"FROM 0,0 TO 20,0 THROUGH 30,0", "UILCON"},  // in line, not between
+      {"CIRCLE CENTER 0,0", "UILUND"},
+      {"FROM 0,0 TO 10,0 RADIUS 5 DIAMETER 3", "UILUND"},
+      {"FROM 0,0 TO 10,0 RADIUS 5 AT 0", "UILDEF"},
+      {"FROM 999999,0 TO 999999,10 RADIUS -6", "UILSIZ"},  // the centre lies past 1e6
+      {"CENTER 2000000,0 RADIUS 5", "UILSIZ"},
+      {"FROM 0,0 SC AT 0 FINISH 0 TO 10,10", "UILCON"},
+      {"FROM 0,0 SC CS AT 0 FINISH 90 TO 15,10", "UIFDEF"},
+      {"ADDHOLE DIAMETER 0.009 POSITION 0,0", "VSMALL"},
+      {"ADDHOLE DIAMETER 10 POSITION 0,0 CSSUBTYPE 3", "UIKNAM"},
+      {"ADDHOLE DIAMETER 10 POSITION 0,0 CSDIAM 12", "UIDMIS"},
+      {"ELLIPSE FROM 0,0", "UIDMIS"},
+      {"RECTANGLE FROM 0,0", "UIDMIS"},
+  };
+  for (const auto& [text, code] : cases) {
+    EXPECT_EQ(run(text), code) << text;
+    EXPECT_EQ(lastItemNumber(workspace.root), 0) << text;
+  }
+}
+
+TEST_F(DraftingTest, ArcsFromTheirFacts) {
+  struct Case {
+    const char* text;
+    Point2D start, end, centre;
+    float radius, sweep;
+  };
+  const Case cases[] = {
+      {"FROM 0,0 TO 10,0 RADIUS 5", {0, 0}, {10, 0}, {5, 0}, 5, kPi},
+      {"FROM 0,0 TO 10,0 RADIUS -5", {0, 0}, {10, 0}, {5, 0}, 5, -kPi},
+      // the shorter arc of radius 6 in the given sense: centre above the chord
+      {"FROM 0,0 TO 10,0 RADIUS 6", {0, 0}, {10, 0}, {5, std::sqrt(11.0f)}, 6, 2 * std::asin(5.0f / 6.0f)},
+      {"CENTER 0,0 RADIUS 5", {0, -5}, {0, -5}, {0, 0}, 5, 2 * kPi},
+      {"ARC FROM 0,0 AT 0 TO 10,10", {0, 0}, {10, 10}, {0, 10}, 10, kPi / 2},
+      {"ARC FROM 0,0 TO 10,10 FINISH 90", {0, 0}, {10, 10}, {0, 10}, 10, kPi / 2},
+      {"ARC FROM 0,0 AT 0 FINISH 90 TOX 10", {0, 0}, {10, 10}, {0, 10}, 10, kPi / 2},
+      // through (5,5): the circle about (5,0), clockwise over the top
+      {"FROM 0,0 TO 10,0 THROUGH 5,5", {0, 0}, {10, 0}, {5, 0}, 5, -kPi},
+  };
+  for (const Case& c : cases) {
+    const int before = lastItemNumber(workspace.root);
+    ASSERT_EQ(run(c.text), "") << c.text;
+    const LineItem* arc = lineAt(lastItemNumber(workspace.root));
+    ASSERT_TRUE(arc && lastItemNumber(workspace.root) > before) << c.text;
+    expectPoint(arc->geometry.start, c.start.x, c.start.y, c.text);
+    expectPoint(arc->geometry.end, c.end.x, c.end.y, c.text);
+    expectPoint(arc->geometry.centre, c.centre.x, c.centre.y, c.text);
+    EXPECT_NEAR(arc->geometry.radius, c.radius, kNear) << c.text;
+    EXPECT_NEAR(arc->geometry.sweep, c.sweep, 1e-4f) << c.text;
+    EXPECT_NEAR(arc->geometry.length, std::fabs(c.sweep) * c.radius, kNear) << c.text;
+  }
+  // three points in line with the through point between: a straight line
+  ASSERT_EQ(run("FROM 0,50 TO 10,50 THROUGH 5,50"), "");
+  EXPECT_LT(lineAt(lastItemNumber(workspace.root))->geometry.radius, 0.0f);
+}
+
+TEST_F(DraftingTest, StraightAndCurvePairs) {
+  ASSERT_EQ(run("FROM 0,0 SC AT 0 FINISH 90 TO 15,10"), "");
+  const LineItem* line = lineAt(100);
+  const LineItem* arc = lineAt(200);
+  ASSERT_TRUE(line && arc);
+  expectPoint(line->geometry.end, 5, 0, "SC line");
+  EXPECT_NEAR(line->geometry.length, 5, kNear);
+  expectPoint(arc->geometry.centre, 5, 10, "SC arc");
+  EXPECT_NEAR(arc->geometry.radius, 10, kNear);
+  EXPECT_NEAR(arc->geometry.sweep, kPi / 2, 1e-4f);
+  expectPoint(view->currentPoint, 15, 10, "current point");
+  EXPECT_NEAR(view->currentAngle, kPi / 2, 1e-4f);
+  // CS: the arc first, then the line
+  ASSERT_EQ(run("FROM 0,100 CS AT 0 FINISH 90 TO 15,130"), "");
+  const LineItem* first = lineAt(300);
+  const LineItem* second = lineAt(400);
+  ASSERT_TRUE(first && second);
+  EXPECT_GE(first->geometry.radius, 0.0f);
+  expectPoint(first->geometry.centre, 0, 115, "CS arc");
+  expectPoint(second->geometry.start, 15, 115, "CS line");
+  expectPoint(second->geometry.end, 15, 130, "CS line");
+  // a U-turn has no straight part
+  ASSERT_EQ(run("FROM 0,200 SC AT 0 FINISH 180 TO 0,210"), "");
+  EXPECT_EQ(lastItemNumber(workspace.root), 500);
+  expectPoint(lineAt(500)->geometry.centre, 0, 205, "U-turn");
+}
+
+TEST_F(DraftingTest, RectangleWithBlendsIsOneGroupNumberedBySide) {
+  ASSERT_EQ(run("RECTANGLE FROM 0,0 TO 10,5 BLEND 1"), "");
+  ItemTreeNode* group = findChildSectionByName(workspace.root, "R1");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(numbersIn(group), (std::vector<int>{100, 101, 200, 201, 300, 301, 400, 401}));
+  expectPoint(lineAt(101, group)->geometry.centre, 9, 1, "fillet 1.01");
+  expectPoint(lineAt(401, group)->geometry.centre, 1, 1, "fillet 4.01");
+  expectPoint(view->currentPoint, 10, 5, "current point");
+}
+
+TEST_F(DraftingTest, HolesAndEllipses) {
+  ASSERT_EQ(run("ADDHOLE DIAMETER 4 DIAMETERY 10 POSITION 0,0"), "");
+  ItemTreeNode* slot = findChildSectionByName(workspace.root, "RH1");
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(numbersIn(slot), (std::vector<int>{100, 200, 300, 400}));
+  expectPoint(lineAt(100, slot)->geometry.centre, 0, 3, "upper half circle");
+  expectPoint(lineAt(300, slot)->geometry.centre, 0, -3, "lower half circle");
+  EXPECT_NEAR(lineAt(200, slot)->geometry.start.x, 2, kNear);
+  EXPECT_NEAR(lineAt(400, slot)->geometry.start.x, -2, kNear);
+  // the arc counts of the ellipse
+  EXPECT_EQ(ellipseArcCount(20, 10, 0.2f), 8);
+  EXPECT_EQ(ellipseArcCount(5, 5, 0.2f), 1);
+  EXPECT_EQ(ellipseArcCount(0.001f, 0.001f, 0.2f), 0);
+  ASSERT_EQ(run("ELLIPSE FROM 0,0 TO 5,5 STEP 0"), "");  // nothing made, no status
+  EXPECT_EQ(findChildSectionByName(workspace.root, "EL2"), nullptr);
+}
+
+TEST_F(DraftingTest, ExtendShowsAConstructionWithoutStoringIt) {
+  ASSERT_EQ(run("FROM 0,0 TO 10,0"), "");
+  ASSERT_EQ(run("EXTEND 1"), "");
+  EXPECT_EQ(lastItemNumber(workspace.root), 100);
+  ASSERT_EQ(view->extendedItems.size(), 1u);
+  EXPECT_EQ(view->extendedItems[0].number, 100);  // made from item 1.00
+  const ConItem* preview = asCon(view->extendedItems[0].item.get());
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->form, 0);
+  expectPoint(preview->vector, 1, 0, "direction");
+  ASSERT_EQ(run("CONSTRUCT X 50"), "");
+  const ConItem* stored = asCon(findItem(workspace.root, 200));
+  ASSERT_NE(stored, nullptr);
+  expectPoint(stored->point, 50, 0, "vertical line");
+  expectPoint(stored->vector, 0, 1, "vertical line");
+  EXPECT_EQ(stored->typeCode, 34);  // the construction default
+}
+
+TEST(AngleOffset, EndPointsOfTheDirectionTypes) {
+  struct Case {
+    int type;
+    float value;
+    bool isAngle;
+    Point2D expected;
+  };
+  const Case cases[] = {
+      {1, kPi / 4, true, {10, 10}},   // right, then up at 45 degrees
+      {1, 2, false, {10, 2}},         // right, then up by the offset 2
+      {5, kPi / 4, true, {-10, -10}},  // left, then down
+      {2, kPi / 4, true, {10, 10}},   // up, then right
+      {6, 2, false, {-2, -10}},       // down, then left by 2
+      {1, kPi / 2, true, {10, 10000}},  // a right angle: tan taken as 1000
+  };
+  for (const Case& c : cases) {
+    const Point2D end = angleOffsetEnd(c.type, c.value, c.isAngle, 10, Point2D{0, 0}, Point2D{0, 0});
+    EXPECT_NEAR(end.x, c.expected.x, kNear) << c.type;
+    EXPECT_NEAR(end.y, c.expected.y, kNear) << c.type;
+  }
+}
+
+}  // namespace drafting_commands_test
+}  // namespace
+}  // namespace engine

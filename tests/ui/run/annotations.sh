@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The annotation commands as a user's program meets them in the --run mode,
+# each on a new workspace (CREate): a mask in an empty section takes item
+# 0.01 and the construction defaults (a 5.08 square); an assembly window has
+# its BORDER, its WSIZE shrunk by the margin and an empty GEOM; and one
+# program draws a distance, an angle, an arrow, a Bezier, a text, a wrapped
+# paragraph, a three-line blend and a radius, as LISt shows them. None of
+# them answers "UICSYS" any more. Argument: the program.
+set -u
+program="$1"
+. "$(dirname "${BASH_SOURCE[0]}")/run_common.sh" annotations
+listed() { grep -Eq "$1" "$work/out.txt" || fail "$2: $(cat "$work/out.txt")"; }
+
+run mask.cmd "CREate T1" "MASk 10,10" "LISt LEVel 0" "EXIT"
+[ "$status" -eq 0 ] || fail "MASk ended with $status: $(cat "$work/err.txt")"
+listed '^  0\.01 34  10\.00  10\.00   5\.08   5\.08  0\.00$' "the mask"
+
+run window.cmd "CREate T1" "FILEWIN WINdow 0,0,100,50 FILETYPE 8 OFFset 5" "LISt LEVel 0" "EXIT"
+[ "$status" -eq 0 ] || fail "FILEWIN ended with $status: $(cat "$work/err.txt")"
+listed '^  1\.00 ASM1       910' "the assembly window"
+listed '^Contents of :ASM1:BORDER ' "its border"
+listed '^      1\.00209  0   0         100\.00 >   0\.0$' "the border's bottom, 100 long"
+listed '^    2\.00 GEOM4        0' "its empty geometry"
+listed '^Contents of :ASM1:WSIZE1 ' "its window section"
+listed '^      1\.00210  0   0          90\.00 >   0\.0$' "the window shrunk by 5 each side, 90 wide"
+listed '^      2\.00210  0   0          40\.00 \^  90\.0$' "the window 40 high"
+grep -q '^Contents of :ASM1:GEOM4 ' "$work/out.txt" && fail "GEOM4 is not empty: $(cat "$work/out.txt")"
+
+run drawing.cmd "CREate T1" "FROM 0,0 TO 10,0" "FROM 0,5 TO 10,5" "DIStance 1,2" \
+  "FROM 20,0 TO 30,0" "FROM 20,0 TO 20,10" "ANGle 4,5" "ARRow FROm 40,0 TO 50,0" \
+  "BEZier FROm 60,0 TO 70,0 CONTROL1 62,5 CONTROL2 68,5" "TEXt 'LABEL' POSition 0,20" \
+  "TEXt 'ONE TWO THREE' POSition 0,30" "PARAGraph 10 WIDth 10" \
+  "FROM 0,60 TO 0,52" "FROM 0,52 TO 2,50" "FROM 2,50 TO 10,50" "BLEND3 11,12,13" "RADius 12" \
+  "LISt LEVel 0" "EXIT"
+[ "$status" -eq 0 ] || fail "the drawing program ended with $status: $(cat "$work/err.txt")"
+grep -q UICSYS "$work/out.txt" "$work/err.txt" && fail "a command is still missing: $(cat "$work/out.txt")"
+listed '^  3\.00  1  2\.50    0    0   0\.00   0 Dist \^ 0 0 0      5\.00$' "the distance of 5"
+listed '^  6\.00  1  2\.50    0    0   0\.00   0 Ang  . 0 0 0     90\.00$' "the right angle"
+listed '^  7\.00  1  2\.50    10\.00  >   0\.00           0$' "the arrow"
+listed '^  8\.00  1  2   60\.00   0\.00   62\.00   5\.00   68\.00   5\.00   70\.00   0\.00$' "the Bezier"
+listed '^  9\.00  1  2\.50    0    0  LABEL$' "the text"
+listed '^ 10\.00 T         1000' "the paragraph section"
+for word in ONE TWO THREE; do listed "^    [123]\.00  1  2\.50    0    0  $word$" "the paragraph line $word"; done
+# By hand: the circle touching x = 0, y = 50 and the middle line x + y = 52
+# beyond it has its centre 2 + sqrt(2) = 3.41 from both.
+listed '^ 12\.00  1  2   0           5\.36     0\.0    3\.41   53\.41    3\.41$' "the blended middle arc"
+listed '^ 14\.00  1  2\.50    0    0   0\.00   0 Rad  . 0 0 0      3\.41$' "the radius of the blend"
+echo "annotations: every annotation command drew what LISt shows"
