@@ -147,7 +147,10 @@ void clearViewOutput(EngineView* view) {
   view->dieOverlays = ViewDieOverlays{};
   view->layoutRecord.reset();
   ScreenPlotRef surface = view->plot ? view->plot->surface : nullptr;
-  drawQueuedItems(surface, view);
+  // The device goes with the view's output: what the surface holds back is
+  // drawn, and the queued items are dropped without being drawn away.
+  if (surface) surface->Flush();
+  view->drawQueue.clear();
   deletePlotDevice(&view->plot);
   view->flags[0] = 0;
   view->flags[1] = 0;

@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/chained_string.h"
@@ -131,6 +132,19 @@ struct QueuedViewItem {
   QueuedViewItem() = default;
   QueuedViewItem(const QueuedViewItem&) = delete;
   QueuedViewItem& operator=(const QueuedViewItem&) = delete;
+  QueuedViewItem(QueuedViewItem&& other) noexcept
+      : item(std::move(other.item)), number(other.number), section(other.section), external(other.external),
+        path(std::exchange(other.path, nullptr)) {}
+  QueuedViewItem& operator=(QueuedViewItem&& other) noexcept {
+    if (this == &other) return *this;
+    freeString(&path);
+    item = std::move(other.item);
+    number = other.number;
+    section = other.section;
+    external = other.external;
+    path = std::exchange(other.path, nullptr);
+    return *this;
+  }
   ~QueuedViewItem() { freeString(&path); }
 
   ItemPtr item;
@@ -316,6 +330,9 @@ struct EngineView {
   // Set while the selection tool drags a window or a group
   // (engine/item_commands/window_drags).
   int16_t dragFlag = 0;
+  // Set when a range of items was drawn into the view between repaints
+  // (engine/design_plot/single_items); the drag feedback is drawn then.
+  uint8_t rangeDrawn = 0;
 };
 
 void constructDisplaySettings(DisplaySettings* settings);

@@ -12,6 +12,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_geometry/intersection_constructions.h"
+#include "engine/design_plot/single_items.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"

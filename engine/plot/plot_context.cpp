@@ -89,8 +89,4 @@ void deletePlotDevice(PlotContext** plot) {
   *plot = nullptr;
 }
 
-void drawQueuedItems(const ScreenPlotRef& surface, EngineView* /*view*/) {
-  if (surface) surface->Flush();
-}
-
 }  // namespace engine

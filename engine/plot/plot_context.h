@@ -16,7 +16,6 @@
 
 namespace engine {
 
-struct EngineView;
 struct PunchDriverHandle;
 
 // The machine-driver handle of a device plot of mode 3, freed through the
@@ -103,9 +102,5 @@ bool savedDeviceTransform(std::string_view deviceName, Transform2D& out);
 void forgetDeviceTransform(std::string_view deviceName);
 // Forgets every saved transform.
 void clearDeviceTransforms();
-
-// Draws what is still queued for the view on the surface (the pending
-// polyline) and releases the device.
-void drawQueuedItems(const ScreenPlotRef& surface, EngineView* view);
 
 }  // namespace engine
