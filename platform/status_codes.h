@@ -39,6 +39,8 @@ inline constexpr platform::StatusCode FTYPEC{"FTYPEC"};
 inline constexpr platform::StatusCode INCDUP{"INCDUP"};
 inline constexpr platform::StatusCode INVCHR{"INVCHR"};
 inline constexpr platform::StatusCode JPGERR{"JPGERR"};
+// A locked layer; the message table has no text for it (the window shows its own).
+inline constexpr platform::StatusCode LALOCK{"LALOCK"};
 inline constexpr platform::StatusCode NEMBED{"NEMBED"};
 inline constexpr platform::StatusCode NICODE{"NICODE"};
 inline constexpr platform::StatusCode NICODW{"NICODW"};

@@ -26,9 +26,6 @@ namespace engine {
 
 namespace {
 
-// A locked layer's answer; the message table has no text for it.
-constexpr platform::StatusCode kLayerLockedStatus{"LALOCK"};
-
 constexpr int kOptionClass = 37;
 constexpr int kOptionEmpty = 94;
 constexpr int kOptionItem = 139;
@@ -246,7 +243,7 @@ void goLayerCommand(const CommandCall& call) {
   const int mode = optionPresent(g, kOptionEmpty) ? 2 : 1;
   const int result = goLayer(call.workspace, call.view, name, mode, sectionClass);
   if (result == kGoLayerNotPossible) g.statusCode.set(status::UIDVAL);
-  else if (result == kGoLayerLocked) g.statusCode.set(kLayerLockedStatus);
+  else if (result == kGoLayerLocked) g.statusCode.set(status::LALOCK);
 }
 
 namespace {
