@@ -16,6 +16,7 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/tangent_solvers.h"
+#include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
@@ -34,10 +35,6 @@ bool has(int option) { return optionPresent(globals(), option); }
 bool statusBlank() { return engineStatus().statusCode.isBlank(); }
 void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }
 bool tooLarge(Point2D p) { return beyondCoordinateLimit(p); }
-bool relaxedNow() {
-  const EngineContext* workspace = currentWorkspace();
-  return has(kOptionRelax) || (workspace && workspace->relaxed);
-}
 
 float reduceAngle(float a) {
   a = std::fmod(a, kTwoPi);
@@ -585,7 +582,7 @@ void buildArc() {
   const float scale = currentUnitScale();
   ArcDefinition def;
   ArcDefinition* d = &def;
-  d->relaxed = relaxedNow();
+  d->relaxed = relaxedCommand();
   const bool centreGiven = has(kOptionCentre) || has(kOptionCenter) || has(kOptionCenterX) || has(kOptionCenterY);
   readStartCondition(&d->start);
   if (!statusBlank()) return;
@@ -750,7 +747,7 @@ void swapCurveEnds(CurveJoint* joint) {
 void solveWithoutRadius(CurveJoint* joint) {
   const Point2D P = joint->start.point;
   const Point2D E = joint->end.point;
-  if (relaxedNow() && dot(E - P, Point2D{std::cos(joint->startAngle), std::sin(joint->startAngle)}) < 0.0f)
+  if (relaxedCommand() && dot(E - P, Point2D{std::cos(joint->startAngle), std::sin(joint->startAngle)}) < 0.0f)
     joint->startAngle = reduceAngle(joint->startAngle + kPi);
   const Point2D u{std::cos(joint->startAngle), std::sin(joint->startAngle)};
   const Point2D w{std::cos(joint->endAngle), std::sin(joint->endAngle)};

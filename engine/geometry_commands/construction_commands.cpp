@@ -41,10 +41,6 @@ EngineGlobals& globals() { return engineGlobals(); }
 bool has(int option) { return optionPresent(globals(), option); }
 bool statusBlank() { return engineStatus().statusCode.isBlank(); }
 void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }
-bool relaxedNow() {
-  const EngineContext* workspace = currentWorkspace();
-  return has(kOptionRelax) || (workspace && workspace->relaxed);
-}
 
 // The geometry of a line, arc or construction item.
 bool segmentOfItem(const Item* item, SegmentGeom* out, bool allowConstruction = true) {
@@ -243,7 +239,7 @@ void readConstructionDefinition(ConstructionRecord* out, bool* fromItemReference
     if (!itemSegment(unnamed.firstNumber, unnamed.textCount > 0 ? unnamed.firstText : 0, &s)) return;
     *fromItemReference = true;
     if (isStraight(s) && s.length < kTolerance) {
-      if (!relaxedNow()) return setStatus(status::UIDIVZ);
+      if (!relaxedCommand()) return setStatus(status::UIDIVZ);
       *out = lineRecord(s.start, Point2D{1.0f, 0.0f});
     } else {
       *out = recordOfSegment(s);

@@ -52,6 +52,11 @@ bool beyondCoordinateLimit(Point2D p) {
   return std::fabs(p.x) > kCoordinateLimit || std::fabs(p.y) > kCoordinateLimit;
 }
 
+bool relaxedCommand() {
+  const EngineContext* workspace = currentWorkspace();
+  return has(kOptionRelax) || (workspace && workspace->relaxed);
+}
+
 // ---------------------------------------------------------------- conditions
 
 void readCircleByCentre(int option, PointCondition* condition) {
@@ -587,8 +592,7 @@ void endOnTargetLine(TargetLineState* state) {
     origin = Point2D{start.point.x, end.point.y};
     direction = Point2D{1.0f, 0.0f};
   }
-  EngineContext* workspace = currentWorkspace();
-  const bool relaxed = has(kOptionRelax) || (workspace && workspace->relaxed);
+  const bool relaxed = relaxedCommand();
   float param = 0.0f;
   if (relaxed && target.geometry.length < kTolerance) {
     param = dot(target.geometry.start - origin, direction);

@@ -68,6 +68,10 @@ inline constexpr int kOptionToY = 273;
 // A coordinate beyond 1e6 in absolute value: the drawing commands answer "UILSIZ".
 bool beyondCoordinateLimit(Point2D p);
 
+// The running command relaxes its checks: its RELax option, or the
+// workspace runs relaxed.
+bool relaxedCommand();
+
 // The command handler (the current workspace and view are current).
 void runImpliedDrawing();
 void buildStraightLine();
