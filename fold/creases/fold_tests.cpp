@@ -169,13 +169,6 @@ namespace {
 
 constexpr int16_t kBendKind = 2;
 
-float distanceFromSegment(engine::Point2D p, engine::Point2D a, engine::Point2D b) {
-  const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  float t = l2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0f;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 engine::Point2D carried(const engine::Transform2D& t, engine::Point2D p) {
   return {t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy};
 }
@@ -235,7 +228,7 @@ bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float
     for (int32_t k = 0; k < 4; ++k) {
       Fold* f = corner[k].fold;
       if (f && (f->kind == 0 || f->kind == 1) &&
-          distanceFromSegment(f->middle, corner[k].start, corner[k].end) > 0.2f)
+          engine::segmentDistance(f->middle, corner[k].start, corner[k].end) > 0.2f)
         f->kind = kBendKind;
     }
   return true;
@@ -272,7 +265,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
     const Fold* f = entries[i].fold;
     if (!f) continue;
     engine::Point2D own;
-    if (!carriedBack(entries[i].transform, best, &own) || distanceFromSegment(own, f->start, f->end) > reach)
+    if (!carriedBack(entries[i].transform, best, &own) || engine::segmentDistance(own, f->start, f->end) > reach)
       return false;
     const engine::Point2D a = carried(entries[i].transform, f->start),
                           b = carried(entries[i].transform, f->end);

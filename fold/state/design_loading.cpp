@@ -89,20 +89,12 @@ constexpr float kCameraFitPerspective = 0.3f;
 
 // ---- geometry of straight lines ----
 
-// The products of straight-line geometry here are taken in double precision.
-double dotInDouble(Point2D a, Point2D b) {
-  return double(a.x) * b.x + double(a.y) * b.y;
-}
-double lengthInDouble(Point2D v) {
-  return std::sqrt(dotInDouble(v, v));
-}
-
 // The parameter (0..1) of the foot of p on the segment a-b.
 double footParameter(Point2D p, Point2D a, Point2D b) {
   const Point2D d = b - a;
-  const double dd = dotInDouble(d, d);
+  const double dd = engine::dot(engine::widen(d), engine::widen(d));
   if (dd <= 0.0) return 0.0;
-  const double t = dotInDouble(p - a, d) / dd;
+  const double t = engine::dot(engine::widen(p - a), engine::widen(d)) / dd;
   return t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
 }
 
@@ -111,7 +103,7 @@ Point2D pointAt(Point2D a, Point2D b, double t) {
 }
 
 double distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  return lengthInDouble(p - pointAt(a, b, footParameter(p, a, b)));
+  return engine::hypotLengthD(p - pointAt(a, b, footParameter(p, a, b)));
 }
 
 struct Placed {
@@ -152,7 +144,7 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
   collectLines(root, lines);
   const Point2D c0 = crease->geometry.start, c1 = crease->geometry.end;
   const Point2D along = c1 - c0;
-  const double creaseLength = lengthInDouble(along);
+  const double creaseLength = engine::hypotLengthD(along);
   if (creaseLength <= 0.0) return false;
   for (const Placed& placed : lines) {
     engine::LineItem* cut = placed.line;
@@ -162,7 +154,7 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
     const double da = distanceToSegment(a, c0, c1), db = distanceToSegment(b, c0, c1);
     if (da <= 0.2 && db <= 0.2 && distanceToSegment(mid, c0, c1) <= 0.2) {
       const Point2D d = b - a;
-      const double alongPart = std::fabs(dotInDouble(d, along)) / creaseLength;
+      const double alongPart = std::fabs(engine::dot(engine::widen(d), engine::widen(along))) / creaseLength;
       const double acrossPart = std::fabs(double(d.x) * along.y - double(d.y) * along.x) / creaseLength;
       const Point2D far = da >= db ? a : b;
       if (alongPart > acrossPart && !otherCutLineNear(lines, cut, far, 0.1)) {
@@ -178,13 +170,13 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
     if (aOn == bOn) continue;
     Point2D& touching = aOn ? cut->geometry.start : cut->geometry.end;
     for (const Point2D end : {c0, c1}) {
-      const double fromEnd = lengthInDouble(touching - end);
+      const double fromEnd = engine::hypotLengthD(touching - end);
       if (fromEnd <= engine::kPointToleranceD || fromEnd >= 0.2) continue;
       const double t = footParameter(end, a, b);
       const Point2D foot = pointAt(a, b, t);
-      if (lengthInDouble(foot - end) > 0.01) continue;
-      if (lengthInDouble(foot - a) <= engine::kPointToleranceD ||
-          lengthInDouble(foot - b) <= engine::kPointToleranceD)
+      if (engine::hypotLengthD(foot - end) > 0.01) continue;
+      if (engine::hypotLengthD(foot - a) <= engine::kPointToleranceD ||
+          engine::hypotLengthD(foot - b) <= engine::kPointToleranceD)
         continue;
       touching = foot;
       engine::refreshItemEntry(placed.section, cut->number);
