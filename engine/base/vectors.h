@@ -202,8 +202,8 @@ constexpr double cross(Vector2D a, Vector2D b) {
 inline double hypotLength(Vector2D v) {
   return std::hypot(v.x, v.y);
 }
-// segmentDistance in double precision.
-inline double segmentDistance(Vector2D p, Vector2D a, Vector2D b) {
+// segmentDistance in double precision, for points held as Vector2D.
+inline double segmentDistanceD(Vector2D p, Vector2D a, Vector2D b) {
   const Vector2D d = b - a;
   const double l2 = dot(d, d);
   double t = l2 > 0.0 ? dot(p - a, d) / l2 : 0.0;

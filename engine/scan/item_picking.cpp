@@ -625,18 +625,6 @@ float segmentDistanceSq(Point2D p, const SegmentGeom& g) {
   return std::min(lengthSquared(p - g.start), lengthSquared(p - g.end));
 }
 
-float pointSegmentDistance(Point2D p, Point2D a, Point2D b) {
-  float best = std::sqrt(std::min(lengthSquared(p - a), lengthSquared(p - b)));
-  const Point2D d{b.x - a.x, b.y - a.y};
-  const float length = hypotLength(d);
-  if (length > kTol) {
-    const float along = ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / length;
-    const float across = std::fabs((p.x - a.x) * d.y - (p.y - a.y) * d.x) / length;
-    if (across < best && along > 0.0f && along < length) best = across;
-  }
-  return best;
-}
-
 float textDistanceSq(Point2D p, const TextPlacement& placement, int justification) {
   const float c = std::cos(placement.angle), s = std::sin(placement.angle);
   const Point2D v{p.x - placement.position.x, p.y - placement.position.y};
@@ -658,7 +646,7 @@ float imageDistance(Point2D p, const ImageItem& image) {
   const auto& k = image.corners;
   const Point2D ring[5] = {k[0], k[1], k[3], k[2], k[0]};
   float best = kFar;
-  for (int i = 0; i < 4; ++i) best = std::min(best, pointSegmentDistance(p, ring[i], ring[i + 1]));
+  for (int i = 0; i < 4; ++i) best = std::min(best, segmentDistance(p, ring[i], ring[i + 1]));
   return best;
 }
 
@@ -677,7 +665,7 @@ float fileWindowDistance(Point2D p, const FileWinItem& window) {
   const Point2D ring[5] = {{box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax},
                            {box.xmin, box.ymin}};
   float best = kFar;
-  for (int i = 0; i < 4; ++i) best = std::min(best, pointSegmentDistance(p, ring[i], ring[i + 1]));
+  for (int i = 0; i < 4; ++i) best = std::min(best, segmentDistance(p, ring[i], ring[i + 1]));
   return best;
 }
 
