@@ -99,8 +99,7 @@ bool foldsOnFewLines(const SceneDesign* design, const Face* face, const Fold* co
     for (int32_t k = 0; k < found.count && line < 0; ++k) {
       const Fold& first = *found.first[static_cast<size_t>(k)];
       const Point2D u = unitDirection(first);
-      const float offset =
-          std::fabs(engine::crossProduct(u, {fold.start.x - first.start.x, fold.start.y - first.start.y}));
+      const float offset = std::fabs(engine::crossProduct(u, fold.start - first.start));
       if (std::fabs(engine::dotProduct(u, unitDirection(fold))) > 0.999f && offset < 0.01f) line = k;
     }
     if (line < 0) {
@@ -457,7 +456,7 @@ int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n,
     }
     if (edge->foldB) continue;
     const Fold& a = *edge->foldA;
-    const Point2D step{fold->middle.x - a.middle.x, fold->middle.y - a.middle.y};
+    const Point2D step = fold->middle - a.middle;
     if (std::fabs(engine::crossProduct(a.direction, step)) > kSecondAcross) {
       edge->foldB = fold;
       edge->endB = nearestBendEnd(*fold, edge->outline.list());

@@ -205,9 +205,7 @@ bool closeGap(const engine::ItemTreeNode* section, Item** list, engine::LineItem
   float along = 0.0f;
   distanceFromLine(engine::midPoint(r->geometry.start, r->geometry.end), a, b, &along);
   if (along < 0.0f) reverseLine(p);
-  if (engine::dotProduct({p->geometry.end.x - p->geometry.start.x, p->geometry.end.y - p->geometry.start.y},
-                         {r->geometry.end.x - r->geometry.start.x, r->geometry.end.y - r->geometry.start.y}) <
-      0.0f)
+  if (engine::dotProduct(p->geometry.end - p->geometry.start, r->geometry.end - r->geometry.start) < 0.0f)
     reverseLine(r);
   float endAlong = 0.0f, startAlong = 0.0f;
   distanceFromLine(p->geometry.end, p->geometry.start, p->geometry.end, &endAlong);
