@@ -1,6 +1,7 @@
 #include "engine/item_commands/change_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/workspace_bridges.h"
+#include "engine/geometry_commands/annotation_commands.h"
 #include "engine/item_commands/leader_label_command.h"
 #include "engine/item_commands/selected_items.h"
 #include "engine/report_commands/target_section.h"
@@ -79,6 +81,18 @@ void removeBridges(BridgeLayout& l) {
   l.bridgeWidth = 0.0f;
   if (l.mode != 4) l.mode = 0;
 }
+
+// What CHAnge may alter on a Bezier, to tell whether it did.
+struct BezierState {
+  std::array<float, 8> points{};
+  int16_t type = 0;
+  uint8_t subtype = 0;
+  int16_t pointage = 0;
+  explicit BezierState(const BezierItem& b)
+      : points{b.start.x, b.start.y, b.control1.x, b.control1.y, b.control2.x, b.control2.y, b.end.x, b.end.y},
+        type(b.typeCode), subtype(b.subtype), pointage(b.pointage) {}
+  bool operator==(const BezierState&) const = default;
+};
 
 bool atCommandLevel(const EngineGlobals& g) { return g.interpreter.calls.executionLevel == 0; }
 
@@ -329,7 +343,9 @@ void changeCommand(const CommandCall& call) {
   if (workspace == nullptr) return g.statusCode.set(status::UWSCUR);
   ChangeRequest r;
   if (!buildItemFilterWithLevel(g, workspace, 1) || !parseChangeRequest(r)) return resetCommandFilterState();
-  const bool writing = r.lineType || r.pointage || r.otherKinds;
+  bool writing = r.lineType || r.pointage || r.otherKinds;
+  for (int option : {119 /*FROm*/, 265 /*TO*/, 47 /*CONTROL1*/, 48 /*CONTROL2*/})
+    writing = writing || optionPresent(g, option);
   SectionCursor target;
   if (!getTargetSection(g, writing, target)) return resetCommandFilterState();
   ItemListEntry* references = nullptr;
@@ -364,9 +380,9 @@ void changeCommand(const CommandCall& call) {
       case ItemKind::Bezier: {
         auto& bezier = static_cast<BezierItem&>(item);
         keepItemForUndo(workspace, section, item);
-        if (r.lineType && bezier.typeCode != r.newLineType) bezier.typeCode = r.newLineType, changed = true;
-        if (r.subtype && bezier.subtype != r.newSubtype) bezier.subtype = static_cast<uint8_t>(r.newSubtype), changed = true;
-        if (r.pointage && bezier.pointage != r.newPointage) bezier.pointage = r.newPointage, changed = true;
+        const BezierState before(bezier);
+        readBezierChanges(workspace, &bezier);
+        changed = !(BezierState(bezier) == before);
         break;
       }
       case ItemKind::Image:
