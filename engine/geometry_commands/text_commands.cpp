@@ -39,7 +39,6 @@ constexpr int kOptionText = 259;
 constexpr int kOptionWScale = 293;
 // Font 99 draws hairline texts, which may be far smaller than others.
 constexpr int16_t kHairlineFont = 99;
-constexpr float kSmallestTextSize = 0.005f;
 constexpr float kHairlineFontSmallestSize = 0.0004f;
 
 EngineGlobals& textGlobals() { return engineGlobals(); }
@@ -99,7 +98,7 @@ void readTextAttributes(EngineContext* workspace, TextItem* text, const std::str
   if (textOption(kOptionPosition) && !getPointParam(g, kOptionPosition, unit, text->placement.position)) return;
   if (textOption(kOptionSize)) {
     if (!getLengthParam(g, kOptionSize, unit, text->placement.size)) return;
-    const float smallest = text->typeCode == kHairlineFont ? kHairlineFontSmallestSize : kSmallestTextSize;
+    const float smallest = text->typeCode == kHairlineFont ? kHairlineFontSmallestSize : kPointTolerance;
     if (text->placement.size < smallest) return engineStatus().statusCode.set(status::UICZER);
   }
   if (textOption(kOptionOrient) && !getAngleParam(g, kOptionOrient, 1.0f, text->placement.angle)) return;
