@@ -104,6 +104,22 @@ TEST_F(FileWindowTest, AnUpdateToTheTopLeftMovesTheContents) {
   EXPECT_EQ(run("FILEWIN 1"), "UIDMIS");
 }
 
+TEST_F(FileWindowTest, ItemsOfTheDOptionsFollowTheWindow) {
+  ASSERT_EQ(run("FILEWIN WINdow 0,0,100,50 FILETYPE 8 OFFset 5"), "");
+  ws.add(WindowWorkspace::line(500, 50, 60, 60, 60), ws.workspace.root);
+  auto lineStart = [&] { return asLine(findItem(ws.workspace.root, 500))->geometry.start; };
+  // Not moved, nothing follows.
+  ASSERT_EQ(run("FILEWIN 1 UPDate DTOX 5"), "");
+  testkit::expectNear(lineStart(), {50, 60});
+  // Both sides 10 to the right and the top 5 up: the larger moves are 10 and 5.
+  ASSERT_EQ(run("FILEWIN 1 UPDate WINdow 10,0,110,55 DTOX 5"), "");
+  testkit::expectNear(lineStart(), {60, 65});
+  // A wider left margin moves the inner box's middle 2.5 to the right: the
+  // DCENXY items stay at its middle.
+  ASSERT_EQ(run("FILEWIN 1 UPDate OFFset 10 DCENXY 5"), "");
+  testkit::expectNear(lineStart(), {62.5f, 65});
+}
+
 TEST_F(FileWindowTest, OtherFileTypesStoreOneFileWindowItem) {
   ASSERT_EQ(run("FILEWIN WINdow 10,20,0,0 FILETYPE 2"), "");
   const FileWinItem* item = asFileWin(findItem(ws.workspace.root, 100));
