@@ -20,6 +20,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -162,6 +163,33 @@ TEST_F(AnnotationTest, BlendThreeRoundsTheMiddleLineIntoATangentArc) {
   expectPoint(a.end, 0, r);
   expectPoint(b.start, 0, r);
   expectPoint(b.end, r, 0);
+  expectPoint(c.start, r, 0);
+  expectPoint(c.end, 10, 0);
+}
+
+TEST_F(AnnotationTest, BlendThreeTakesAnArcAmongTheThree) {
+  // The axes from (0, 10) down and out to (10, 0), joined by an arc of the
+  // circle of radius 12 about (10, 10) that crosses both.
+  ASSERT_EQ(run("FROM 0,10 TO 0,2"), "");
+  insertItemInSection(&workspace, testkit::arc({10, 10}, 12, -2.62f, 0.54f, {.number = 200}), workspace.root,
+                      nullptr);
+  view->viewItemNumber = 300;
+  ASSERT_EQ(run("FROM 2,0 TO 10,0"), "");
+  ASSERT_EQ(run("BLEND3 1,2,3"), "");
+  // By hand: the circle touching both axes, centre (r, r), inside the
+  // circle of radius 12: sqrt(2) (10 - r) = 12 - r, r = 8 - 2 sqrt(2).
+  const float r = 8.0f - 2.0f * std::sqrt(2.0f);
+  const SegmentGeom& a = lineAt(100)->geometry;
+  const SegmentGeom& b = lineAt(200)->geometry;
+  const SegmentGeom& c = lineAt(300)->geometry;
+  ASSERT_FALSE(isStraight(b));
+  expectPoint(b.centre, r, r);
+  EXPECT_NEAR(b.radius, r, 1e-3f);
+  expectPoint(a.start, 0, 10);
+  expectPoint(a.end, 0, r);
+  expectPoint(b.start, 0, r);
+  expectPoint(b.end, r, 0);
+  EXPECT_NEAR(b.sweep, kPi / 2, 1e-3f);  // a quarter turn counterclockwise, as the run turns
   expectPoint(c.start, r, 0);
   expectPoint(c.end, 10, 0);
 }
