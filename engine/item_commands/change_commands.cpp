@@ -16,6 +16,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/workspace_bridges.h"
 #include "engine/geometry_commands/annotation_commands.h"
+#include "engine/item_commands/file_windows.h"
 #include "engine/item_commands/leader_label_command.h"
 #include "engine/item_commands/selected_items.h"
 #include "engine/report_commands/target_section.h"
@@ -93,6 +94,46 @@ struct BezierState {
         type(b.typeCode), subtype(b.subtype), pointage(b.pointage) {}
   bool operator==(const BezierState&) const = default;
 };
+
+// The file-window options over a FILEWIN item; whether any field changed.
+bool changeFileWindowItem(FileWinItem& window) {
+  FileWindowRecord record;
+  record.item = window;
+  record.item.next = nullptr;
+  record.item.name = copyString(window.name);
+  record.lineType = window.typeCode;
+  readFileWindowOptions(&record);
+  const FileWinItem& r = record.item;
+  bool changed = false;
+  if (engineGlobals().statusCode.isBlank()) {
+    auto update = [&changed](auto& field, const auto& value) {
+      if (field != value) field = value, changed = true;
+    };
+    update(window.typeCode, record.lineType);
+    update(window.fileType, r.fileType);
+    update(window.fileNumber, r.fileNumber);
+    update(window.scale, r.scale);
+    update(window.anchor, r.anchor);
+    update(window.orientation, r.orientation);
+    update(window.values, r.values);
+    update(window.lengths, r.lengths);
+    update(window.sideUp, r.sideUp);
+    update(window.layers, r.layers);
+    update(window.sizeValue, r.sizeValue);
+    const std::array<float, 4> corners{window.start.x, window.start.y, window.end.x, window.end.y};
+    if (corners != std::array<float, 4>{r.start.x, r.start.y, r.end.x, r.end.y}) {
+      window.start = r.start;
+      window.end = r.end;
+      changed = true;
+    }
+    if (stringToStd(window.name) != stringToStd(r.name)) {
+      std::swap(window.name, record.item.name);
+      changed = true;
+    }
+  }
+  freeString(&record.item.name);
+  return changed;
+}
 
 bool atCommandLevel(const EngineGlobals& g) { return g.interpreter.calls.executionLevel == 0; }
 
@@ -383,6 +424,11 @@ void changeCommand(const CommandCall& call) {
         const BezierState before(bezier);
         readBezierChanges(workspace, &bezier);
         changed = !(BezierState(bezier) == before);
+        break;
+      }
+      case ItemKind::FileWin: {
+        keepItemForUndo(workspace, section, item);
+        changed = changeFileWindowItem(static_cast<FileWinItem&>(item));
         break;
       }
       case ItemKind::Image:

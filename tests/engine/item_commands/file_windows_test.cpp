@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/item.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/session/engine_globals.h"
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/sections/section_names.h"
@@ -40,6 +47,26 @@ class FileWindowTest : public ::testing::Test {
     StatusBuffer status;
     runEngineCommand(&ws.workspace, ws.view.get(), nullptr, text, status);
     const std::string code(status.data(), status.size());
+    return code[0] == ' ' ? std::string() : code;
+  }
+  // Runs a command with its options set as parsed (CHAnge's command line
+  // does not give it the file-window options).
+  std::string runParsed(std::string_view command, std::initializer_list<std::pair<int, std::vector<float>>> options) {
+    EngineGlobals& g = engineGlobals();
+    clearCommandState(g);
+    g.statusCode.clear();
+    for (const auto& [option, numbers] : options) {
+      for (float x : numbers) EXPECT_TRUE(pushNumber(g, x));
+      recordOptionParameter(g, option);
+    }
+    g.commandCode = commandCodeOf(command);
+    {
+      CurrentContextScope scope(&ws.workspace, ws.view.get());
+      dispatchCommand();
+    }
+    const std::string code(g.statusCode.text.data(), g.statusCode.text.size());
+    clearCommandState(g);
+    g.statusCode.clear();
     return code[0] == ' ' ? std::string() : code;
   }
   static void expectBox(const BoundingBox& box, float x0, float y0, float x1, float y1) {
@@ -118,6 +145,21 @@ TEST_F(FileWindowTest, ItemsOfTheDOptionsFollowTheWindow) {
   // DCENXY items stay at its middle.
   ASSERT_EQ(run("FILEWIN 1 UPDate OFFset 10 DCENXY 5"), "");
   testkit::expectNear(lineStart(), {62.5f, 65});
+}
+
+TEST_F(FileWindowTest, ChangeReadsTheFileWindowOptionsIntoTheItem) {
+  ASSERT_EQ(run("FILEWIN WINdow 10,20,0,0 FILETYPE 2"), "");
+  constexpr int kFileNum = 108, kOffset = 179, kWidth = 290, kWindowSide = 294;
+  ASSERT_EQ(runParsed("CHAnge", {{kFileNum, {5}}, {kOffset, {2}}, {kWidth, {30}}, {kWindowSide, {3}}}), "");
+  const FileWinItem* item = asFileWin(findItem(ws.workspace.root, 100));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->fileNumber, 5);
+  EXPECT_FLOAT_EQ(item->lengths[0], 2.0f);
+  EXPECT_EQ(item->sideUp, 3);
+  testkit::expectNear(item->start, {0, 0});
+  testkit::expectNear(item->end, {30, 20});  // WIDth: the right side from the left
+  EXPECT_EQ(item->fileType, 2);
+  EXPECT_EQ(item->typeCode, 20);
 }
 
 TEST_F(FileWindowTest, OtherFileTypesStoreOneFileWindowItem) {
