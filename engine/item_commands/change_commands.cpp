@@ -14,6 +14,8 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/workspace_bridges.h"
+#include "engine/geometry_commands/annotation_commands.h"
+#include "engine/geometry_commands/construction_commands.h"
 #include "engine/item_commands/leader_label_command.h"
 #include "engine/item_commands/selected_items.h"
 #include "engine/report_commands/target_section.h"
@@ -323,6 +325,44 @@ void changeLineItem(EngineContext* workspace, LineItem& line, bool& changed, con
   }
 }
 
+// Arrows, construction items and masks: their drawing commands' readers
+// take the command's options into the item. A reader that fails leaves the
+// item as it was; its status is kept for the command and the item reported.
+// Reads the options into the item; on a failure the item gets its old
+// values back.
+template <typename Kind, typename Reader>
+bool readIntoItem(Kind& item, Reader read) {
+  const Kind before = item;
+  read(&item);
+  if (engineGlobals().statusCode.isBlank()) return true;
+  item = before;
+  return false;
+}
+
+bool changeDrawnItem(Item& item, ItemTreeNode* section, const SectionCursor& target, platform::StatusWord& saved) {
+  EngineGlobals& g = engineGlobals();
+  bool read = true;
+  if (auto* arrow = asArrow(&item)) {
+    read = readIntoItem(*arrow, [](ArrowItem* a) { readArrowParams(a); });
+  } else if (auto* con = asCon(&item)) {
+    read = readIntoItem(*con, [](ConItem* c) { readConstructionChanges(c); });
+  } else if (auto* mask = asMask(&item)) {
+    read = readIntoItem(*mask, [](MaskItem* m) {
+      bool positioned = false;
+      readMaskParams(m, false, &positioned);
+    });
+  }
+  if (read) return true;
+  saved = g.statusCode;
+  g.statusCode.clear();
+  SectionCursor cursor;
+  setSectionCursor(target.workspace, section, &cursor);
+  std::string path;
+  if (section != target.section) cursorPathText(cursor, &path);
+  reportUnchangedItem(path, item.number);
+  return false;
+}
+
 void changeCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineContext* workspace = call.workspace;
@@ -374,6 +414,14 @@ void changeCommand(const CommandCall& call) {
           keepItemForUndo(workspace, section, item);
           item.typeCode = r.newLineType;
           changed = true;
+        }
+        break;
+      case ItemKind::Arrow:
+      case ItemKind::Con:
+      case ItemKind::Mask:
+        if (r.otherKinds || r.lineType) {
+          keepItemForUndo(workspace, section, item);
+          changed = changeDrawnItem(item, section, target, saved);
         }
         break;
       default:

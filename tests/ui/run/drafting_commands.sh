@@ -75,6 +75,16 @@ got="$(grep -v -e "^REStore" -e "^BDEfault" -e "^CDEfault" -e "^FORmat" -e "^DIM
   tr -d '\r')"
 [ "$got" = "$expected" ] || fail "the defaults listings: $got"
 
+# CHAnge of construction items and arrows: a circle takes a new centre and
+# radius, a line a new type, an arrow a new end and head size.
+run changes.cmd "REStore '$design'" "CONstruct FROm 900,0 TO 910,0 RADius 5" "CONstruct X 900" \
+  "ARRow FROm 300,0 TO 310,0" "CHAnge 3 TO RADius 7 CENter 905,1" "CHAnge 4 TO TYPe 5" \
+  "CHAnge 5 TO TO 310,5 SIZe 4" "PRINT 'MARK'" "LISt LEVel 0 COOrd" "EXIT"
+[ "$status" -eq 0 ] || fail "the changes ended with $status: $(cat "$work/err.txt")"
+listed | tr -d '\r' | grep -q '^  3.00 34 905.00   1.00 -90.00   7.00$' || fail "changed circle: $(listed)"
+listed | tr -d '\r' | grep -q '^  4.00  5 900.00   0.00  90.00 ^$' || fail "changed line type: $(listed)"
+listed | tr -d '\r' | grep -q '^  5.00 300.00   0.00 310.00   5.00  4.00 ' || fail "changed arrow: $(listed)"
+
 # Bad input ends the run with the command's status.
 refused() {
   local code="$1"
@@ -98,4 +108,5 @@ refused UILCON "CONstruct FROm 0,0 TO 10,0 RADius 4"
 refused UILDEF "CONstruct TO 10,0 BY 1,1"
 refused UILCON "FROM 0,0 TO 10,0" "EXTLINE 3 ENDPT 3 BYLENGTH 5"
 refused UILLIN "FROM 0,0 TO 10,0 RADius 5" "RECTangle 3 OFFset 5"
+refused UILCIR "CONstruct X 900" "CHAnge 3 TO RADius 7"
 echo "drafting_commands: arcs, shapes, offsets and constructions agree with numpy and shapely"
