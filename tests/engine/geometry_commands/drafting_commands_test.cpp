@@ -9,6 +9,8 @@
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/geometry_commands/offset_commands.h"
 #include "engine/geometry_commands/shape_commands.h"
+#include "engine/base/item_filter.h"
+#include "engine/plot/plot_context.h"
 #include "engine/sections/numbering.h"
 
 namespace engine {
@@ -160,6 +162,37 @@ TEST_F(DraftingTest, ExtendShowsAConstructionWithoutStoringIt) {
   expectPoint(stored->point, 50, 0, "vertical line");
   expectPoint(stored->vector, 0, 1, "vertical line");
   EXPECT_EQ(stored->typeCode, 34);  // the construction default
+}
+
+TEST_F(DraftingTest, ConstructionTangentToPickedElements) {
+  // two circles of radius 2 about (0,0) and (10,0), a line along the x axis
+  // and one along the y axis
+  ASSERT_EQ(run("CENTER 0,0 RADIUS 2"), "");
+  ASSERT_EQ(run("CENTER 10,0 RADIUS 2"), "");
+  ASSERT_EQ(run("FROM 20,0 TO 40,0"), "");
+  ASSERT_EQ(run("FROM 20,0 TO 20,20"), "");
+  EXPECT_EQ(run("CONSTRUCT NEAR 0,2.01 10,2.01"), "UIPNOC");  // no plot to pick in
+  view->plot = newPlotContext();
+  setSectionCursor(&workspace, workspace.root, &view->sectionCursor);
+  resetItemFilter(&view->filter);
+  EXPECT_EQ(run("CONSTRUCT NEAR 0,2.01 10,2.01 5,5"), "UICCOD");
+  EXPECT_EQ(run("CONSTRUCT NEAR 0,50 10,50"), "");  // nothing there: a warning, nothing stored
+  EXPECT_EQ(lastItemNumber(workspace.root), 400);
+  // a common outer tangent of the two circles: a horizontal line 2 from
+  // both centres
+  ASSERT_EQ(run("CONSTRUCT NEAR 0,-2.01 10,-2.01"), "");
+  const ConItem* line = asCon(findItem(workspace.root, 500));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->form, 0);
+  EXPECT_NEAR(std::fabs(line->point.y), 2, kNear);
+  EXPECT_NEAR(std::fabs(line->vector.x), 1, kNear);
+  // the circle of radius 3 in the corner of the two lines the points lie by
+  ASSERT_EQ(run("CONSTRUCT NEAR 30,0.01 20.01,10 RADIUS 3"), "");
+  const ConItem* circle = asCon(findItem(workspace.root, 600));
+  ASSERT_NE(circle, nullptr);
+  EXPECT_NE(circle->form, 0);
+  expectPoint(circle->point, 23, 3, "centre");
+  EXPECT_NEAR(length(circle->vector), 3, kNear);
 }
 
 TEST(AngleOffset, EndPointsOfTheDirectionTypes) {
