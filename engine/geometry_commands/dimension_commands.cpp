@@ -18,6 +18,7 @@
 #include "engine/dimensions/dimension_maintenance.h"
 #include "engine/dimensions/transform_dimensions.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/geometry/annotation_geometry.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
@@ -172,7 +173,7 @@ const TextDefaults& dimDefaults() {
   return workspace ? workspace->textDefaults : none;
 }
 
-bool initDimensionRecord(ItemKind kind, DimensionItem& dim) {
+bool initDimensionItem(ItemKind kind, DimensionItem& dim) {
   EngineGlobals& g = dimGlobals();
   const TextDefaults& defaults = dimDefaults();
   dim.kind = kind;
@@ -226,7 +227,7 @@ bool readFixedLegPoint(Point2D* point, Point2D* normal, bool* given) {
 
 // DIStance: the two ends, the measuring direction, the value.
 bool buildDistanceDimension(DimensionItem& dim, bool* plain1, bool* plain2) {
-  if (!initDimensionRecord(ItemKind::Distance, dim)) return false;
+  if (!initDimensionItem(ItemKind::Distance, dim)) return false;
   EngineGlobals& g = dimGlobals();
   DimensionEnd ends[2];
   for (int n = 1; n <= 2; ++n) {
@@ -278,8 +279,8 @@ bool buildDistanceDimension(DimensionItem& dim, bool* plain1, bool* plain2) {
 
 // ANGle (and ANGLEOFFD with a value of 0 or more): one or two legs, or a
 // leg and a fixed horizontal or vertical one.
-bool buildAngleDimension(DimensionItem& dim, bool* plain1, bool* plain2, bool refuseConstruction) {
-  if (!initDimensionRecord(ItemKind::Angle, dim)) return false;
+bool readDimensionPoints(DimensionItem& dim, bool* plain1, bool* plain2, bool refuseConstruction) {
+  if (!initDimensionItem(ItemKind::Angle, dim)) return false;
   Point2D fixedPoint, fixedNormal;
   bool fixed = false;
   if (!readFixedLegPoint(&fixedPoint, &fixedNormal, &fixed)) return false;
@@ -314,18 +315,9 @@ bool buildAngleDimension(DimensionItem& dim, bool* plain1, bool* plain2, bool re
   return dimBlank();
 }
 
-// The angle turned by pi when that brings it within half the sweep of the
-// arc's middle.
-float flipAngleTowards(float x, float reference, float tolerance) {
-  if (std::fabs(normalizeAngle(x - reference)) > tolerance &&
-      std::fabs(normalizeAngle(x + std::numbers::pi_v<float> - reference)) <= tolerance)
-    return normalizeAngle(x + std::numbers::pi_v<float>);
-  return x;
-}
-
 // RADius and DIAmeter.
-bool buildRadialDimension(ItemKind kind, DimensionItem& dim) {
-  if (!initDimensionRecord(kind, dim)) return false;
+bool buildRadiusDimension(ItemKind kind, DimensionItem& dim) {
+  if (!initDimensionItem(kind, dim)) return false;
   EngineGlobals& g = dimGlobals();
   LeadingValues values;
   if (values.numbersLeft < 1) {
@@ -430,13 +422,13 @@ bool buildAngleOffsetDimension(DimensionItem& dim, bool* plain1, bool* plain2) {
     if (!workspace || getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) != 1)
       return false;
   }
-  if (value >= 0.0f) return buildAngleDimension(dim, plain1, plain2, true);
+  if (value >= 0.0f) return readDimensionPoints(dim, plain1, plain2, true);
   const bool horizontal = dimOption(kOptionHorizontal), vertical = dimOption(kOptionVertical);
   if (!horizontal && !vertical) {
     dimFail(status::UIDMIS);
     return false;
   }
-  if (!initDimensionRecord(ItemKind::Distance, dim)) return false;
+  if (!initDimensionItem(ItemKind::Distance, dim)) return false;
   Point2D p;
   if (!getPointParam(g, horizontal ? kOptionHorizontal : kOptionVertical, currentUnitScale(), p)) return false;
   LeadingValues values;
@@ -577,13 +569,13 @@ void dimensionCommand(const CommandCall& call) {
   if (commandIs("DIStance"))
     built = buildDistanceDimension(*dim, &plain1, &plain2);
   else if (commandIs("ANGle"))
-    built = buildAngleDimension(*dim, &plain1, &plain2, false);
+    built = readDimensionPoints(*dim, &plain1, &plain2, false);
   else if (commandIs("ANGLEOFFD"))
     built = buildAngleOffsetDimension(*dim, &plain1, &plain2);
   else if (commandIs("RADius"))
-    built = buildRadialDimension(ItemKind::Radius, *dim);
+    built = buildRadiusDimension(ItemKind::Radius, *dim);
   else if (commandIs("DIAmeter"))
-    built = buildRadialDimension(ItemKind::Diameter, *dim);
+    built = buildRadiusDimension(ItemKind::Diameter, *dim);
   if (built && dimBlank()) layoutDimension(workspace, *dim, kLayoutNew, true, plain1, plain2);
   if (dimBlank()) {
     if (workspace && workspace->markerFlag && view && !view->dieOverlays.markers.empty()) {
