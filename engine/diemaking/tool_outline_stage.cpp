@@ -210,7 +210,7 @@ bool onPiece(const SegmentGeom& g, Point2D p) {
 // Crossings of the piece's line or circle with the circle about c of radius r.
 int circleCrossings(const SegmentGeom& g, Point2D c, float r, Point2D out[2]) {
   if (isStraight(g)) {
-    const Point2D d{g.end.x - g.start.x, g.end.y - g.start.y};
+    const Point2D d = g.end - g.start;
     const double a = double(d.x) * d.x + double(d.y) * d.y;
     const double bx = g.start.x - c.x, by = g.start.y - c.y;
     const double b = 2.0 * (bx * d.x + by * d.y);

@@ -165,7 +165,7 @@ void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float toler
     const engine::Point2D fs = fromStart ? f->start : f->end, fe = fromStart ? f->end : f->start;
     const engine::Point2D u = unitBetween(fs, fe);
     const auto near = [&](engine::Point2D q, engine::Point2D ref) {
-      const engine::Point2D d{q.x - ref.x, q.y - ref.y};
+      const engine::Point2D d = q - ref;
       return std::fabs(dot(d, u)) <= tolerance && std::fabs(cross(u, d)) <= tolerance;
     };
     for (const Fold* g = design->folds; g; g = g->nextFold) {

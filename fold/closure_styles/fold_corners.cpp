@@ -48,7 +48,7 @@ bool eligibleFold(const Fold* f) {
 
 // The distance of p across the straight line of a to b.
 float offsetFromLine(engine::Point2D a, engine::Point2D b, engine::Point2D p) {
-  return std::fabs(engine::cross(unitOf(a, b), {p.x - a.x, p.y - a.y}));
+  return std::fabs(engine::cross(unitOf(a, b), p - a));
 }
 
 bool nearCorner(const FoldCorner* corners, int32_t count, engine::Point2D p, float distance) {
@@ -116,7 +116,7 @@ OrientedFold orientFrom(const Fold* f, engine::Point2D p) {
 // Whether p lies on the oriented segment widened by `reachBeyond` at both
 // ends and within `across` of it; gives the distance along.
 bool passesThrough(const OrientedFold& o, engine::Point2D p, float across, float reachBeyond, float* along) {
-  const engine::Point2D d{p.x - o.from.x, p.y - o.from.y};
+  const engine::Point2D d = p - o.from;
   *along = engine::dot(d, o.unit);
   return std::fabs(engine::cross(o.unit, d))<across&& * along> - reachBeyond &&
          *along < o.length + reachBeyond;

@@ -61,7 +61,7 @@ Point2D unit(Point2D v) {
   return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{};
 }
 
-Point2D foldDirection(const Fold* fold) { return unit({fold->end.x - fold->start.x, fold->end.y - fold->start.y}); }
+Point2D foldDirection(const Fold* fold) { return unit(fold->end - fold->start); }
 
 float creaseLength(const Fold* fold) { return engine::itemListLength(fold->lineItems); }
 
@@ -142,11 +142,11 @@ bool linesUp(const Fold* candidate, const Fold* other, const Item* outline) {
           a = p;
           b = q;
         }
-    const Point2D join = unit({b.x - a.x, b.y - a.y});
+    const Point2D join = unit(b - a);
     aligned = far > kJoinAlongOutline * extentAlong(outline, join) && std::fabs(dot(join, dc)) > kJoinAligned;
   }
   if (!aligned) return false;
-  const Point2D between = unit({other->middle.x - candidate->middle.x, other->middle.y - candidate->middle.y});
+  const Point2D between = unit(other->middle - candidate->middle);
   return std::fabs(dot(between, dc)) > kParallel;
 }
 
@@ -194,7 +194,7 @@ bool facingPair(const Fold* first, const Fold* second, const Item* outline) {
   const Point2D d1 = foldDirection(first);
   Point2D d2 = foldDirection(second);
   if (dot(d1, d2) < 0.0f) d2 = {-d2.x, -d2.y};
-  const Point2D join = unit({second->middle.x - first->middle.x, second->middle.y - first->middle.y});
+  const Point2D join = unit(second->middle - first->middle);
   const float a1 = signedAngle(join, d1);
   const float a2 = signedAngle(join, d2);
   const bool facing = std::fabs(normalised(a1 + kPi + a2)) < kFacingTurn &&

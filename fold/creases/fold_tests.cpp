@@ -99,8 +99,7 @@ bool foldsOnFewLines(const SceneDesign* design, const Face* face, const Fold* co
     for (int32_t k = 0; k < found.count && line < 0; ++k) {
       const Fold& first = *found.first[static_cast<size_t>(k)];
       const Point2D u = unitDirection(first);
-      const float offset =
-          std::fabs(engine::crossProduct(u, {fold.start.x - first.start.x, fold.start.y - first.start.y}));
+      const float offset = std::fabs(engine::crossProduct(u, fold.start - first.start));
       if (std::fabs(engine::dotProduct(u, unitDirection(fold))) > 0.999f && offset < 0.01f) line = k;
     }
     if (line < 0) {
@@ -169,13 +168,6 @@ namespace {
 
 constexpr int16_t kBendKind = 2;
 
-float distanceFromSegment(engine::Point2D p, engine::Point2D a, engine::Point2D b) {
-  const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  float t = l2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0f;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 engine::Point2D carried(const engine::Transform2D& t, engine::Point2D p) {
   return {t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy};
 }
@@ -235,7 +227,7 @@ bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float
     for (int32_t k = 0; k < 4; ++k) {
       Fold* f = corner[k].fold;
       if (f && (f->kind == 0 || f->kind == 1) &&
-          distanceFromSegment(f->middle, corner[k].start, corner[k].end) > 0.2f)
+          engine::segmentDistance(f->middle, corner[k].start, corner[k].end) > 0.2f)
         f->kind = kBendKind;
     }
   return true;
@@ -272,7 +264,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
     const Fold* f = entries[i].fold;
     if (!f) continue;
     engine::Point2D own;
-    if (!carriedBack(entries[i].transform, best, &own) || distanceFromSegment(own, f->start, f->end) > reach)
+    if (!carriedBack(entries[i].transform, best, &own) || engine::segmentDistance(own, f->start, f->end) > reach)
       return false;
     const engine::Point2D a = carried(entries[i].transform, f->start),
                           b = carried(entries[i].transform, f->end);
@@ -464,7 +456,7 @@ int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n,
     }
     if (edge->foldB) continue;
     const Fold& a = *edge->foldA;
-    const Point2D step{fold->middle.x - a.middle.x, fold->middle.y - a.middle.y};
+    const Point2D step = fold->middle - a.middle;
     if (std::fabs(engine::crossProduct(a.direction, step)) > kSecondAcross) {
       edge->foldB = fold;
       edge->endB = nearestBendEnd(*fold, edge->outline.list());

@@ -142,7 +142,7 @@ Section sectionAt(const SceneDesign* design, const Face* face, Point2D p, Point2
                   const engine::Frame3D& inverseBase) {
   Point3D n;
   const Point3D at = faceToWorld(design, face, p, &n);
-  const Point3D inside = faceToWorld(design, face, Point2D{p.x - normal.x, p.y - normal.y}, nullptr);
+  const Point3D inside = faceToWorld(design, face, p - normal, nullptr);
   Section s;
   engine::transformPoint3D(at, inverseBase, &s.at);
   engine::transformVector3D(unit(at - inside), inverseBase, &s.out);

@@ -172,21 +172,13 @@ bool hasBendPoints(const Fold* fold) {
   return bend->ends[0].pointCount > 0 && bend->ends[bend->endCount - 1].pointCount > 0;
 }
 
-float distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  const Point2D d = b - a;
-  const float l2 = lengthSquared(d);
-  float t = l2 > 0.0f ? dot(p - a, d) / l2 : 0.0f;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return engine::hypotLength(p - (a + t * d));
-}
-
 int16_t pointKindOnFolds(Point2D p, Fold* const* folds, int32_t count) {
   int16_t kind = 0;
   for (int32_t i = 0; i < count; ++i) {
     const Fold* f = folds[i];
     if (!f) continue;
     if (engine::pointsCoincide(p, f->start) || engine::pointsCoincide(p, f->end)) return 2;
-    if (distanceToSegment(p, f->start, f->end) < 0.01f) kind = 1;
+    if (engine::segmentDistance(p, f->start, f->end) < 0.01f) kind = 1;
   }
   return kind;
 }

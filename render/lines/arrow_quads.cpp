@@ -65,8 +65,7 @@ void addArrowShaftQuads(const ArrowPlane& plane, engine::Point2D p, engine::Poin
   const float length = std::hypot(dx, dy);
   if (length <= 0.0f) return;
   const engine::Point2D n{-dy / length * halfWidth, dx / length * halfWidth};
-  addPlaneQuad(plane, {p.x - n.x, p.y - n.y}, {q.x - n.x, q.y - n.y}, {q.x + n.x, q.y + n.y},
-               {p.x + n.x, p.y + n.y}, arrays);
+  addPlaneQuad(plane, p - n, q - n, {q.x + n.x, q.y + n.y}, {p.x + n.x, p.y + n.y}, arrays);
 }
 
 void addArrowHeadQuads(const ArrowPlane& plane, engine::Point2D p, engine::Point2D tip, float length,
