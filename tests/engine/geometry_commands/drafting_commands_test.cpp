@@ -119,6 +119,21 @@ TEST_F(DraftingTest, StraightAndCurvePairs) {
   expectPoint(lineAt(500)->geometry.centre, 0, 205, "U-turn");
 }
 
+TEST_F(DraftingTest, RelaxedStraightAndCurveWithAnUnreachableRadius) {
+  // No arc of radius 10 leaves the x axis at the start and reaches (1,25);
+  // relaxed, the centre sits on the bisector of start and end 10 to the
+  // left, (-9.492,12.900), and the straight part runs to the midpoint of the
+  // start and that centre (numpy).
+  ASSERT_EQ(run("FROM 0,0 SC AT 0 RADIUS 10 TO 1,25 RELAX"), "");
+  const LineItem* line = lineAt(100);
+  const LineItem* arc = lineAt(200);
+  ASSERT_TRUE(line && arc);
+  expectPoint(line->geometry.start, 0, 0, "relaxed line");
+  expectPoint(line->geometry.end, -4.746, 6.450, "relaxed line");
+  expectPoint(arc->geometry.start, -4.746, 6.450, "relaxed arc");
+  expectPoint(arc->geometry.end, 1, 25, "relaxed arc");
+}
+
 TEST_F(DraftingTest, RectangleWithBlendsIsOneGroupNumberedBySide) {
   ASSERT_EQ(run("RECTANGLE FROM 0,0 TO 10,5 BLEND 1"), "");
   ItemTreeNode* group = findChildSectionByName(workspace.root, "R1");
