@@ -11,6 +11,7 @@
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/drawing_defaults.h"
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -18,6 +19,7 @@
 #include "engine/dimensions/dimension_maintenance.h"
 #include "engine/dimensions/transform_dimensions.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/drawing/font_table.h"
 #include "engine/geometry/annotation_geometry.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -32,6 +34,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "engine/session/engine_state.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
@@ -51,6 +54,7 @@ constexpr int kOptionVertical = 287;
 constexpr int16_t kTempDimsNumber = 29300;
 constexpr int16_t kTempDimsClass = 99;
 constexpr float kShortestEndLine = 0.1f;
+constexpr int16_t kNoDimensionFont = 20;
 
 EngineGlobals& dimGlobals() { return engineGlobals(); }
 bool dimOption(int option) { return optionPresent(dimGlobals(), option); }
@@ -200,6 +204,26 @@ bool initDimensionItem(ItemKind kind, DimensionItem& dim) {
     float round = 0.0f;
     getIntParam(g, kOptionDimRound, round);
     dim.words[0] = static_cast<int16_t>(std::max(0.0f, round));
+  }
+  // A started engine draws new dimensions in the workspace's dimension
+  // style: its font (20 when it names none or cannot be had), arrowhead
+  // type and size class and extension-line width.
+  EngineContext* workspace = currentWorkspace();
+  if (engineInitialised() && workspace) {
+    const PdefDimension& style = workspace->drawingDefaults.dimension;
+    dim.typeCode = kNoDimensionFont;
+    const std::string name(style.fontName.data(), strnlen(style.fontName.data(), style.fontName.size()));
+    const std::string source(style.systemFontName.data(),
+                             strnlen(style.systemFontName.data(), style.systemFontName.size()));
+    FontEntry* entry = nullptr;
+    if (!name.empty()) {
+      findOrAddFont(workspace, source, name, entry);
+      engineStatus().statusCode.clear();
+      if (entry && entry->number > 0) dim.typeCode = static_cast<int16_t>(entry->number);
+    }
+    dim.head = style.headType;
+    dim.cleared[0] = style.headSize;
+    dim.width = style.lineWidth;
   }
   return true;
 }

@@ -298,6 +298,19 @@ TEST_F(AnnotationTest, DistanceFromTheCurrentPositionAndBetweenPoints) {
   expectPoint(view->currentPoint, before.x, before.y);
 }
 
+TEST_F(AnnotationTest, NewDimensionsTakeTheWorkspacesDimensionStyle) {
+  workspace.drawingDefaults.dimension.headType = 3;
+  workspace.drawingDefaults.dimension.headSize = 4;
+  workspace.drawingDefaults.dimension.lineWidth = 0.3f;
+  ASSERT_EQ(run("DIStance (0,0),(10,0)"), "");
+  const DimensionItem* dim = dimensionAt(100);
+  ASSERT_NE(dim, nullptr);
+  EXPECT_EQ(dim->typeCode, 20);  // the style names no font
+  EXPECT_EQ(dim->head, 3);
+  EXPECT_EQ(dim->cleared[0], 4);
+  EXPECT_FLOAT_EQ(dim->width, 0.3f);
+}
+
 TEST_F(AnnotationTest, DimensionStatusesAtCommandLevel) {
   ASSERT_EQ(run("FROM 0,0 TO 10,0"), "");
   ASSERT_EQ(run("FROM 0,0 TO 10,1"), "");

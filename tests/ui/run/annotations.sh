@@ -34,8 +34,8 @@ run drawing.cmd "CREate T1" "FROM 0,0 TO 10,0" "FROM 0,5 TO 10,5" "DIStance 1,2"
   "LISt LEVel 0" "EXIT"
 [ "$status" -eq 0 ] || fail "the drawing program ended with $status: $(cat "$work/err.txt")"
 grep -q UICSYS "$work/out.txt" "$work/err.txt" && fail "a command is still missing: $(cat "$work/out.txt")"
-listed '^  3\.00  1  2\.50    0    0   0\.00   0 Dist \^ 0 0 0      5\.00$' "the distance of 5"
-listed '^  6\.00  1  2\.50    0    0   0\.00   0 Ang  . 0 0 0     90\.00$' "the right angle"
+listed '^  3\.00 20  2\.50    0    0   0\.00   0 Dist \^ 0 0 0      5\.00$' "the distance of 5"
+listed '^  6\.00 20  2\.50    0    0   0\.00   0 Ang  . 0 0 0     90\.00$' "the right angle"
 listed '^  7\.00  1  2\.50    10\.00  >   0\.00           0$' "the arrow"
 listed '^  8\.00  1  2   60\.00   0\.00   62\.00   5\.00   68\.00   5\.00   70\.00   0\.00$' "the Bezier"
 listed '^  9\.00  1  2\.50    0    0  LABEL$' "the text"
@@ -44,5 +44,5 @@ for word in ONE TWO THREE; do listed "^    [123]\.00  1  2\.50    0    0  $word$
 # By hand: the circle touching x = 0, y = 50 and the middle line x + y = 52
 # beyond it has its centre 2 + sqrt(2) = 3.41 from both.
 listed '^ 12\.00  1  2   0           5\.36     0\.0    3\.41   53\.41    3\.41$' "the blended middle arc"
-listed '^ 14\.00  1  2\.50    0    0   0\.00   0 Rad  . 0 0 0      3\.41$' "the radius of the blend"
+listed '^ 14\.00 20  2\.50    0    0   0\.00   0 Rad  . 0 0 0      3\.41$' "the radius of the blend"
 echo "annotations: every annotation command drew what LISt shows"
