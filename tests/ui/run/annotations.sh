@@ -45,4 +45,11 @@ for word in ONE TWO THREE; do listed "^    [123]\.00  1  2\.50    0    0  $word$
 # beyond it has its centre 2 + sqrt(2) = 3.41 from both.
 listed '^ 12\.00  1  2   0           5\.36     0\.0    3\.41   53\.41    3\.41$' "the blended middle arc"
 listed '^ 14\.00 20  2\.50    0    0   0\.00   0 Rad  . 0 0 0      3\.41$' "the radius of the blend"
+
+# Turned copies of a dimension whose text reads horizontally keep it level:
+# the copy and the duplicate turned by 5 degrees show orientation 0.
+run copies.cmd "CREate T1" "DIStance (0,0),(10,0) AT 0" "COPy 1 ROTate 5" "DUPlicate 1 ROTate 5" \
+  "LISt LEVel 0" "EXIT"
+[ "$status" -eq 0 ] || fail "the copies ended with $status: $(cat "$work/err.txt")"
+for n in 2 3; do listed "^  $n\.00 20  2\.50    0    0   0\.00   0 Dist . 0 0 0     10\.00\$" "the turned copy $n"; done
 echo "annotations: every annotation command drew what LISt shows"
