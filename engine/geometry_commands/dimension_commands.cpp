@@ -23,6 +23,7 @@
 #include "engine/geometry/annotation_geometry.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/annotation_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
@@ -468,9 +469,14 @@ bool buildAngleOffsetDimension(DimensionItem& dim, bool* plain1, bool* plain2) {
   }
   const bool startNearer = pointDistance(line.start, p) <= pointDistance(line.end, p);
   Point2D end = startNearer ? line.start : line.end;
+  // The way the item runs out at that end: an arc by its tangent there.
   Point2D along{};
-  float l = 0.0f;
-  unitVectorBetween(startNearer ? line.end : line.start, end, along, l);
+  if (startNearer) {
+    segmentStartTangent(line, along);
+    along = -along;
+  } else {
+    segmentEndTangent(line, along);
+  }
   end = continueThroughTangentArc(end, along);
   const Point2D e = horizontal ? Point2D{0.0f, 1.0f} : Point2D{1.0f, 0.0f};
   const float d = dot(e, p - end);
