@@ -12,6 +12,7 @@
 #include "engine/base/item_filter.h"
 #include "engine/plot/plot_context.h"
 #include "engine/sections/numbering.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 namespace {
@@ -208,6 +209,12 @@ TEST_F(DraftingTest, ConstructionTangentToPickedElements) {
   EXPECT_NE(circle->form, 0);
   expectPoint(circle->point, 23, 3, "centre");
   EXPECT_NEAR(length(circle->vector), 3, kNear);
+  // With one variable the same construction as THRough text goes into it.
+  ASSERT_EQ(run("CONSTRUCT NEAR 30,0.01 20.01,10 RADIUS 3 VARIABLE T$"), "");
+  std::string through;
+  platform::StatusWord status;
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, status, "T$", through), 1);
+  EXPECT_EQ(through, "2 (3.00) (4.00)");  // the code, then the two lines picked
 }
 
 TEST(AngleOffset, EndPointsOfTheDirectionTypes) {
