@@ -48,6 +48,12 @@ constexpr int kChangeText = 259;
 constexpr int kChangeTwoSided = 276;
 constexpr int kChangeType = 278;
 constexpr int kChangeWidth = 290;
+constexpr int kChangeAt = 6;
+constexpr int kChangeBy = 22;
+constexpr int kChangeFrom = 119;
+constexpr int kChangeLength = 150;
+constexpr int kChangeThrough = 261;
+constexpr int kChangeTo = 265;
 
 // Options that only the change routines of texts, dimensions, arrows,
 // construction items, masks and file windows read (and section attributes).
@@ -391,6 +397,14 @@ void changeCommand(const CommandCall& call) {
       if (changeLeaderLabel(workspace, label)) ++r.changed;
     }
   }
+  // What the readers of arrows, construction items and masks take besides
+  // the other kinds' options: a type, their ends, a width, a length, an angle.
+  const auto valuesGiven = [&](int option) {
+    return optionPresent(g, option) && parameterSlot(g, option).numberCount > 0;
+  };
+  const bool drawnItemOptions = r.otherKinds || r.lineType || valuesGiven(kChangeWidth) || valuesGiven(kChangeLength) ||
+                                valuesGiven(kChangeAt) || valuesGiven(kChangeFrom) || valuesGiven(kChangeBy) ||
+                                valuesGiven(kChangeThrough) || valuesGiven(kChangeTo);
   const auto changedItems = changeSelectedItems(target, [&](ItemTreeNode* section, Item& item) {
     if (!g.statusCode.isBlank()) return false;
     if (!labels.empty() && sectionWithin(section, labels)) return false;
@@ -419,7 +433,7 @@ void changeCommand(const CommandCall& call) {
       case ItemKind::Arrow:
       case ItemKind::Con:
       case ItemKind::Mask:
-        if (r.otherKinds || r.lineType) {
+        if (drawnItemOptions) {
           keepItemForUndo(workspace, section, item);
           changed = changeDrawnItem(item, section, target, saved);
         }

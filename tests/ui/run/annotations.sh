@@ -14,6 +14,10 @@ listed() { grep -Eq "$1" "$work/out.txt" || fail "$2: $(cat "$work/out.txt")"; }
 run mask.cmd "CREate T1" "MASk 10,10" "LISt LEVel 0" "EXIT"
 [ "$status" -eq 0 ] || fail "MASk ended with $status: $(cat "$work/err.txt")"
 listed '^  0\.01 34  10\.00  10\.00   5\.08   5\.08  0\.00$' "the mask"
+# CHAnge of a mask takes its width, length and angle.
+run maskchange.cmd "CREate T1" "MASk 10,10" "CHAnge MASk TO WIDth 3 LENgth 4 AT 90" "LISt LEVel 0" "EXIT"
+[ "$status" -eq 0 ] || fail "CHAnge of a mask ended with $status: $(cat "$work/err.txt")"
+listed '^  0\.01 34  10\.00  10\.00   3\.00   4\.00 90\.00$' "the changed mask"
 
 run window.cmd "CREate T1" "FILEWIN WINdow 0,0,100,50 FILETYPE 8 OFFset 5" "LISt LEVel 0" "EXIT"
 [ "$status" -eq 0 ] || fail "FILEWIN ended with $status: $(cat "$work/err.txt")"
