@@ -75,6 +75,13 @@ got="$(grep -v -e "^REStore" -e "^BDEfault" -e "^CDEfault" -e "^FORmat" -e "^DIM
   tr -d '\r')"
 [ "$got" = "$expected" ] || fail "the defaults listings: $got"
 
+# NEAr takes the longer of the two arcs of radius 6 over a chord of 10:
+# 6 (2 pi - 2 asin(5/6)) = 25.88 long, its centre below the chord.
+run near.cmd "REStore '$design'" "FROM 300,0 TO 310,0 RADius 6 NEAr 305,5" "PRINT 'MARK'" "LISt LEVel 0 COOrd" "EXIT"
+[ "$status" -eq 0 ] || fail "the NEAr arc ended with $status: $(cat "$work/err.txt")"
+listed | tr -d '\r' | grep -Eq '^ +[0-9.]+ +300\.00 +0\.00 +310\.00 +0\.00 +25\.88 +305\.00 +-3\.32 +6\.00$' ||
+  fail "the longer arc: $(listed)"
+
 # CHAnge of construction items and arrows: a circle takes a new centre and
 # radius, a line a new type, an arrow a new end and head size.
 run changes.cmd "REStore '$design'" "CONstruct FROm 900,0 TO 910,0 RADius 5" "CONstruct X 900" \
