@@ -91,6 +91,11 @@ run changes.cmd "REStore '$design'" "CONstruct FROm 900,0 TO 910,0 RADius 5" "CO
 listed | tr -d '\r' | grep -q '^  3.00 34 905.00   1.00 -90.00   7.00$' || fail "changed circle: $(listed)"
 listed | tr -d '\r' | grep -q '^  4.00  5 900.00   0.00  90.00 ^$' || fail "changed line type: $(listed)"
 listed | tr -d '\r' | grep -q '^  5.00 300.00   0.00 310.00   5.00  4.00 ' || fail "changed arrow: $(listed)"
+# A clockwise circle takes a new radius as well (listed negative).
+run clockwise.cmd "CREate T1" "CONstruct FROm 900,0 TO 910,0 RADius -5" "CHAnge 1 TO RADius 7" "PRINT 'MARK'" \
+  "LISt LEVel 0" "EXIT"
+[ "$status" -eq 0 ] || fail "the clockwise change ended with $status: $(cat "$work/err.txt")"
+listed | tr -d '\r' | grep -q '^  1.00 34 905.00   0.00  90.00  -7.00$' || fail "changed clockwise circle: $(listed)"
 
 # Bad input ends the run with the command's status.
 refused() {
