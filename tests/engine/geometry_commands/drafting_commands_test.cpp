@@ -125,6 +125,8 @@ TEST_F(DraftingTest, RelaxedStraightAndCurveWithAnUnreachableRadius) {
   // relaxed, the centre sits on the bisector of start and end 10 to the
   // left, (-9.492,12.900), and the straight part runs to the midpoint of the
   // start and that centre (numpy).
+  EXPECT_EQ(run("FROM 0,0 SC AT 0 RADIUS 10 TO 1,25"), "UILCON");  // not relaxed: refused
+  EXPECT_EQ(lastItemNumber(workspace.root), 0);
   ASSERT_EQ(run("FROM 0,0 SC AT 0 RADIUS 10 TO 1,25 RELAX"), "");
   const LineItem* line = lineAt(100);
   const LineItem* arc = lineAt(200);
