@@ -224,7 +224,7 @@ int circleCrossings(const SegmentGeom& g, Point2D c, float r, Point2D out[2]) {
     return n;
   }
   const double dx = c.x - g.centre.x, dy = c.y - g.centre.y;
-  const double d = std::hypot(dx, dy);
+  const double d = engine::hypotLengthD(c - g.centre);
   const double r0 = g.radius;
   if (d <= 0.0 || d > r0 + r || d < std::fabs(r0 - r)) return 0;
   const double along = (r0 * r0 - double(r) * r + d * d) / (2 * d);

@@ -80,7 +80,7 @@ float stationOf(const engine::SegmentGeom& crease, Point2D p) {
   engine::projectPointOnSegment(p, crease, foot, along, across);
   if (crease.radius <= 0.0f) {
     const float dx = crease.end.x - crease.start.x, dy = crease.end.y - crease.start.y;
-    const float length = std::hypot(dx, dy);
+    const float length = engine::hypotLength(crease.end - crease.start);
     return length > 0.0f ? ((p.x - crease.start.x) * dx + (p.y - crease.start.y) * dy) / length : 0.0f;
   }
   return along;

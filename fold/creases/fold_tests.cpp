@@ -184,7 +184,7 @@ bool carriedBack(const engine::Transform2D& t, engine::Point2D p, engine::Point2
 // the limit of along's start and its start of along's end.
 bool runsBackAlong(const FoldCornerEntry& along, const FoldCornerEntry& back, float limit) {
   const float dx = along.end.x - along.start.x, dy = along.end.y - along.start.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(along.end - along.start);
   if (length < 1e-7f) return false;
   auto at = [&](engine::Point2D p) {
     return ((p.x - along.start.x) * dx + (p.y - along.start.y) * dy) / length;
@@ -247,7 +247,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
       const engine::Point2D q0 = carried(entries[j].transform, entries[j].fold->start);
       const engine::Point2D q1 = carried(entries[j].transform, entries[j].fold->end);
       const float ux = p1.x - p0.x, uy = p1.y - p0.y, vx = q1.x - q0.x, vy = q1.y - q0.y;
-      const float lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+      const float lu = engine::hypotLength(p1 - p0), lv = engine::hypotLength(q1 - q0);
       if (lu < 1e-7f || lv < 1e-7f) continue;
       const float cross = ux * vy - uy * vx;
       const float sine = std::fabs(cross) / (lu * lv);
@@ -280,7 +280,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
 bool piecesAllParallel(const FoldCornerEntry* quad) {
   if (!quad) return false;
   const float dx = quad[0].end.x - quad[0].start.x, dy = quad[0].end.y - quad[0].start.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(quad[0].end - quad[0].start);
   if (length < 1e-7f) return false;
   for (int32_t k = 0; k < 4; ++k) {
     const engine::Point2D a = quad[k].end, b = quad[(k + 1) % 4].start;
