@@ -4,10 +4,10 @@
 // a repaint. Nothing is drawn while that window does not exist (a headless
 // engine) or the view has no plot context.
 //
-// The drawing goes through the item plotter over the listed item numbers of
-// the section, so a new group is drawn with everything in it. A drawing
-// failure never changes the outcome of the command: the status word is left
-// as the caller had it.
+// Each new item is drawn alone as a repaint would draw it, a new group by
+// replotting it with everything in it. A drawing failure never stops the
+// command: its status goes to the pending status word and the status word is
+// left as the caller had it.
 #include <cstdint>
 
 namespace engine {
