@@ -39,4 +39,15 @@ void drawNewItemsInView(EngineView* view, const SectionCursor& cursor, int16_t f
   status.statusCode = saved;
 }
 
+void eraseItemInView(const SectionCursor& cursor, const Item& item) {
+  EngineView* view = currentView();
+  if (!hasEngineWindow() || !view || !view->plot || !cursor.section) return;
+  EngineStatus& status = engineStatus();
+  const platform::StatusWord saved = status.statusCode;
+  status.statusCode.clear();
+  drawItemInView(cursor, item, true);
+  deferStatus(status);
+  status.statusCode = saved;
+}
+
 }  // namespace engine
