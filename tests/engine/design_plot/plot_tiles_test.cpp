@@ -4,8 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/context/current_context.h"
 #include "engine/design_plot/pending_repaint.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
+#include "platform/status_codes.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
@@ -119,6 +125,57 @@ TEST(TileContent, WindowCutsPartsAndEmptyIsVoid) {
   const TileList parts = {BoundingBox{0, 50, 0, 50}, BoundingBox{60, 80, 0, 10}};
   expectBox(contentBoxInWindow(parts, BoundingBox{40, 70, -10, 100}), 40, 70, 0, 50);
   EXPECT_TRUE(boxIsVoid(contentBoxInWindow(parts, BoundingBox{100, 200, 0, 10})));
+}
+
+using PlotTilesRun = testing::ScreenOverlayTest;
+
+LineItem* straight(int16_t number, Point2D a, Point2D b) {
+  LineItem* item = newItemOf<LineItem>();
+  item->number = number;
+  item->typeCode = 1;
+  item->geometry = straightSegment(a, b);
+  return item;
+}
+
+// A design 250 wide and 50 high (with the margin of 1 about its lines: 252
+// by 52) on sheets of 120 by 100 takes three tiles. The preview draws each
+// frame with its number and plots nothing; a device run plots every tile
+// with the tile as its clip box, left to right.
+TEST_F(PlotTilesRun, PreviewNumbersTheFramesAndADevicePlotsEachTile) {
+  t.add(straight(100, {0, 0}, {250, 0}));
+  t.add(straight(200, {0, 50}, {250, 50}));
+  t.add(straight(300, {0, 0}, {0, 50}));
+  t.add(straight(400, {250, 0}, {250, 50}));
+  view->plot = plot.release();
+  CurrentContextScope scope(&t.workspace, view.get());
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+  TileSettings s;
+  s.sheetWidth = 120;
+  s.sheetHeight = 100;
+  std::vector<BoundingBox> plotted;
+  auto step = [&](PlotContext* p, ItemFilter*, Transform2D&) { plotted.push_back(p->clipBox); };
+
+  plotTiles(view.get(), view->plot, true, cursor, nullptr, identityTransform(), 1, s, step);
+  view->plot->surface->Flush();
+  EXPECT_TRUE(plotted.empty());
+  EXPECT_EQ(dc.count("TextOutW"), 3);  // the numbers 1, 2 and 3
+
+  plotGlobals().plotDevice = kPlotDeviceBitmap;
+  plotTiles(view.get(), view->plot, false, cursor, nullptr, identityTransform(), 1, s, step);
+  ASSERT_EQ(plotted.size(), 3u);
+  for (size_t k = 0; k + 1 < plotted.size(); ++k) EXPECT_LT(plotted[k].xmin, plotted[k + 1].xmin);
+  EXPECT_LE(plotted[0].xmin, 0.0f);
+  EXPECT_GE(plotted[2].xmax, 250.0f);
+  for (const BoundingBox& tile : plotted) EXPECT_LE(tile.xmax - tile.xmin, 120.005f);
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+
+  deleteItemByNumber(t.root(), 100);
+  deleteItemByNumber(t.root(), 200);
+  deleteItemByNumber(t.root(), 300);
+  deleteItemByNumber(t.root(), 400);
+  plotTiles(view.get(), view->plot, true, cursor, nullptr, identityTransform(), 1, s, step);
+  EXPECT_EQ(engineStatus().statusCode, status::WILNON);
 }
 
 // A pending box from (0, 0) to (2.9, 2.9) in a view 400 pixels high:
