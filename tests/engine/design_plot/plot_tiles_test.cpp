@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/context/current_context.h"
@@ -176,6 +177,68 @@ TEST_F(PlotTilesRun, PreviewNumbersTheFramesAndADevicePlotsEachTile) {
   deleteItemByNumber(t.root(), 400);
   plotTiles(view.get(), view->plot, true, cursor, nullptr, identityTransform(), 1, s, step);
   EXPECT_EQ(engineStatus().statusCode, status::WILNON);
+}
+
+// The boxes tiles must not cut: items one by one widened by 1 (an image
+// exact), a plain sub-section's items each on their own, a clip group whole,
+// a colour section with a fill as one block (a stroked one widened by 1.7
+// times its stroke width); an empty section gives none.
+TEST_F(PlotTilesRun, ContentBoxesFollowItemsAndGroups) {
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+  EXPECT_TRUE(tileContentBoxes(cursor, nullptr).empty());
+
+  t.add(straight(100, {0, 0}, {10, 0}));
+  ImageItem* image = newItemOf<ImageItem>();
+  image->number = 200;
+  image->cornerSwitch = 1;
+  image->corners = {Point2D{20, 0}, Point2D{30, 0}, Point2D{30, 5}, Point2D{20, 5}};
+  t.add(image);
+  ItemTreeNode* plain = t.addSection("SUB", 300);
+  t.add(straight(100, {50, 0}, {55, 0}), plain);
+  t.add(straight(200, {80, 0}, {85, 0}), plain);
+  ItemTreeNode* clip = t.addSection("CLIP", 400);
+  clip->record->sectionClass = 992;
+  t.add(straight(100, {100, 0}, {110, 10}), clip);
+  ItemTreeNode* filled = t.addSection("FILL", 500);
+  filled->record->sectionClass = 1005;
+  filled->record->marginMode = 10;
+  t.add(straight(100, {200, 0}, {210, 0}), filled);
+  t.add(straight(200, {230, 0}, {240, 0}), filled);
+  ItemTreeNode* stroked = t.addSection("STROKE", 600);
+  stroked->record->sectionClass = 1003;
+  stroked->record->marginMode = 11;
+  stroked->record->margin = 2.0f;
+  t.add(straight(100, {300, 0}, {310, 0}), stroked);
+
+  TileList boxes = tileContentBoxes(cursor, nullptr);
+  std::sort(boxes.begin(), boxes.end(), [](const BoundingBox& a, const BoundingBox& b) { return a.xmin < b.xmin; });
+  ASSERT_EQ(boxes.size(), 7u);
+  expectBox(boxes[0], -1, 11, -1, 1);      // a line, widened by 1
+  expectBox(boxes[1], 20, 30, 0, 5);       // the image, exact
+  expectBox(boxes[2], 49, 56, -1, 1);      // the plain section's items, each
+  expectBox(boxes[3], 79, 86, -1, 1);
+  expectBox(boxes[4], 100, 110, 0, 10);    // the clip group, whole
+  expectBox(boxes[5], 200, 240, 0, 0);     // the filled group, one block
+  expectBox(boxes[6], 296.6f, 313.4f, -3.4f, 3.4f);  // stroked: 1.7 x 2 about its box
+}
+
+// Two tiles of 100 by 100 with 5 between them, on sheets of 210 by 100 with
+// an x gap of 10, join into one of 205 by 100: the waste of 5 by 100 is
+// within 0.15 of a sheet.
+TEST(TileMerge, CheapNeighboursJoin) {
+  TileSettings s = sheets(210, 100, 1);
+  s.gapX = 10;
+  s.gapY = 10;
+  TileList tiles = {BoundingBox{0, 100, 0, 100}, BoundingBox{105, 205, 0, 100}};
+  mergeTiles(s, tiles);
+  ASSERT_EQ(tiles.size(), 1u);
+  expectBox(tiles[0], 0, 205, 0, 100);
+  // Too wide for one sheet: they stay apart.
+  s.sheetWidth = 200;
+  tiles = {BoundingBox{0, 100, 0, 100}, BoundingBox{105, 205, 0, 100}};
+  mergeTiles(s, tiles);
+  EXPECT_EQ(tiles.size(), 2u);
 }
 
 // A pending box from (0, 0) to (2.9, 2.9) in a view 400 pixels high:
