@@ -21,7 +21,7 @@ constexpr float kScreenLeastSize = 3.19f;
 constexpr float kClipShare = 0.016f;
 constexpr int16_t kNameLineType = 20;
 constexpr int32_t kDefaultNamePen = 3;
-constexpr float kInside = 0.005f;
+constexpr float kInside = kPointTolerance;  // allowance on every side of the clip box
 
 bool inside(const BoundingBox& box, const BoundingBox& clip) {
   return box.xmin >= clip.xmin - kInside && box.xmax <= clip.xmax + kInside && box.ymin >= clip.ymin - kInside &&

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/tolerances.h"
 
 namespace engine {
 
@@ -30,14 +31,14 @@ float sectionNameSize(int length, float boxWidth, float clipWidth, float scale, 
 template <typename Measure>
 std::string fittedSectionName(const std::string& name, float boxWidth, Measure&& measure) {
   const float measured = measure(name);
-  if (boxWidth <= 0.005f || measured <= 0.005f || measured / boxWidth <= 1.4f) return name;
+  if (boxWidth <= kPointTolerance || measured <= kPointTolerance || measured / boxWidth <= 1.4f) return name;
   const int length = static_cast<int>(name.size());
   if (length <= 8) return std::string();
   const int n = static_cast<int>(boxWidth / measured * static_cast<float>(length));
   if (n + 1 <= 5) return std::string();
   const std::string head = name.substr(0, static_cast<size_t>(n + 1));
   const float cut = measure(head);
-  if (cut < 0.005f || cut > 1.4f * boxWidth) return std::string();
+  if (cut < kPointTolerance || cut > 1.4f * boxWidth) return std::string();
   return head + "...";
 }
 
