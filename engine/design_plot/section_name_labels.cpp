@@ -4,13 +4,17 @@
 #include <cstring>
 
 #include "engine/base/item.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/dimensions/text_fit.h"
+#include "engine/drivers/driver_calls.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/text_measure.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/style_sets.h"
+#include "engine/session/engine_defaults.h"
+#include "engine/session/engine_state.h"
 
 namespace engine {
 
@@ -21,6 +25,9 @@ constexpr float kScreenLeastSize = 3.19f;
 constexpr float kClipShare = 0.016f;
 constexpr int16_t kNameLineType = 20;
 constexpr int32_t kDefaultNamePen = 3;
+constexpr int32_t kDriverTextStyle = 1020;  // style, face and width factor
+constexpr int32_t kDriverTextSpacing = 1021;
+constexpr float kSlantedText = 0.1745329f;  // 10 degrees
 constexpr float kInside = kPointTolerance;  // allowance on every side of the clip box
 
 bool inside(const BoundingBox& box, const BoundingBox& clip) {
@@ -80,6 +87,16 @@ void drawSectionName(EngineContext* workspace, EngineView* view, PlotContext* pl
   marker.typeCode = kNameLineType;
   int32_t pen = plotStyles ? itemOutputStyle(&marker, nullptr, plotStyles).pen : 0;
   if (pen == 0) pen = kDefaultNamePen;
+  // A driver plot gets the text style first: slanted beyond 10 degrees or
+  // upright, the default face, plain width and spacing.
+  if (g.plotDevice == kPlotDeviceDriver && engineInitialised() && plot->driver) {
+    const EngineView* current = currentView();
+    const float slant = current ? current->display1.sectionNameSlant : settings.sectionNameSlant;
+    setDriverIntParameter(plot->driver.get(), kDriverTextStyle, slant > kSlantedText ? 2 : 1);
+    setDriverTextParameter(*plot->driver, kDriverTextStyle, engineDefaults().fontFace);
+    setDriverFloatParameter(*plot->driver, kDriverTextStyle, 1.0);
+    setDriverFloatParameter(*plot->driver, kDriverTextSpacing, 0.0);
+  }
   const Point2D centre{(box.xmin + box.xmax) * 0.5f, (box.ymin + box.ymax) * 0.5f};
   PlotTextStyle style;
   style.size = u;

@@ -4,13 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "engine/base/item.h"
+#include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/plot/plot_globals.h"
+#include "engine/plot/plot_context.h"
 #include "engine/sections/section_tree.h"
+#include "engine/session/engine_defaults.h"
+#include "engine/session/engine_state.h"
+#include "tests/engine/plot_output/fake_driver.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {
@@ -100,6 +107,44 @@ TEST_F(SectionNames, WrittenInsideTheClipBoxOnly) {
   releaseDisplaySettings(&settings);
   Item* owned = section;
   freeItem(&owned);
+}
+
+// On a driver plot of a started engine the driver gets the text style before
+// the name: 1 upright (2 for a slant beyond 10 degrees), the default face,
+// width factor 1 and spacing 0.
+TEST_F(SectionNames, ADriverGetsTheTextStyleFirst) {
+  const int started = engineInitialised();
+  setEngineInitialised(1);
+  auto driver = std::make_shared<plotting_test::FakeDriver>();
+  std::unique_ptr<PlotContext> device(newPlotContext());
+  device->mode = kDeviceModeDriver;
+  device->driver = plotting_test::handleOn(*driver);
+  device->windowWalk = 0;
+  plotGlobals().plotDevice = kPlotDeviceDriver;
+  SectionItem* section = newNamedSectionItem("PLACED", 100);
+  section->external = 1;
+  section->box = BoundingBox{20, 80, 20, 40};
+  DisplaySettings settings;
+  constructDisplaySettings(&settings);
+  settings.sectionNameMode = 2;
+  for (float slant : {0.0f, 0.2f}) {
+    driver->intsSet.clear();
+    view->display1.sectionNameSlant = slant;
+    CurrentContextScope scope(&t.workspace, view.get());
+    drawSectionName(&t.workspace, view.get(), device.get(), settings, nullptr, *section, 1.0f, BoundingBox{0, 100, 0, 100});
+    ASSERT_FALSE(driver->intsSet.empty());
+    EXPECT_EQ(driver->intsSet.front(), std::make_pair(1020, slant > 0.1f ? 2 : 1));
+  }
+  ASSERT_FALSE(driver->textsSet.empty());
+  EXPECT_EQ(driver->textsSet.front(), std::make_pair(1020, engineDefaults().fontFace));
+  EXPECT_NE(std::find(driver->floatsSet.begin(), driver->floatsSet.end(), std::make_pair(1020, 1.0)),
+            driver->floatsSet.end());
+  EXPECT_NE(std::find(driver->floatsSet.begin(), driver->floatsSet.end(), std::make_pair(1021, 0.0)),
+            driver->floatsSet.end());
+  releaseDisplaySettings(&settings);
+  Item* owned = section;
+  freeItem(&owned);
+  setEngineInitialised(started);
 }
 
 }  // namespace section_name_labels_test
