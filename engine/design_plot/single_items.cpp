@@ -9,6 +9,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/item_plotter.h"
+#include "engine/dimensions/plot_substitution.h"
 #include "engine/design_plot/line_marks.h"
 #include "engine/design_plot/pending_repaint.h"
 #include "engine/filters/item_attributes.h"
@@ -163,6 +164,8 @@ void drawItemThroughOverlay(const Item& item, StyleSet* styles) {
   if (drawStyledItem(workspace, view, view->plot, ClipRecord{}, false, nullptr, copy, styles, 0, nullptr) != 0)
     freeItem(&copy);
   drawStyledItem(workspace, view, view->plot, ClipRecord{}, false, nullptr, nullptr, styles, 0, nullptr);
+  // What the drawing substituted for the workspace goes after an erase.
+  if (view->plot->eraseMode) freeWorkspaceScratch(workspace);
 }
 
 void drawItemInView(const SectionCursor& cursor, const Item& item, bool erase) {
