@@ -13,6 +13,13 @@
 #include "engine/expressions/option_values.h"
 #include "engine/item_commands/item_collection.h"
 #include "engine/layers/layer_table.h"
+#include "engine/scan/item_refs.h"
+#include "engine/sections/boxes.h"
+#include "engine/variables/variable_access.h"
+#include "engine/variables/variable_name.h"
+#include "engine/variables/variable_table.h"
+#include "engine/workspace_commands/overlay_choices.h"
+#include "platform/strings.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -119,7 +126,176 @@ void moveToPosition(EngineGlobals& g, EngineContext* workspace, const std::strin
     recordUndoItemOf(workspace, target, 1, lastItemNumber(target), false, false);
 }
 
+// --- the overlay record -------------------------------------------------------
+
+// Members of the overlay record, named by the record's text ("OV." and so on).
+struct OverlayRecord {
+  VariableWorkspace* variables;
+  std::string base;  // the record's printed name, ending in "."
+};
+
+bool memberName(const std::string& text, VariableName& out) {
+  platform::StatusWord& status = engineStatus().statusCode;
+  out = VariableName{};
+  parseVariableName(status, text, 1, static_cast<int>(text.size()), out);
+  return status.isBlank();
+}
+
+void setMemberNumber(OverlayRecord& record, const std::string& member, float value) {
+  VariableName name;
+  if (memberName(record.base + member, name))
+    setNumberVariablePath(record.variables, engineStatus().statusCode, name, 1, value);
+}
+
+void setMemberText(OverlayRecord& record, const std::string& member, const std::string& text) {
+  VariableName name;
+  if (memberName(record.base + member, name))
+    setStringVariablePath(record.variables, engineStatus().statusCode, name, 1, text.data(),
+                          static_cast<int>(text.size()));
+}
+
+float memberNumber(OverlayRecord& record, const std::string& member) {
+  VariableName name;
+  float value = 0.0f;
+  const platform::StatusWord before = engineStatus().statusCode;
+  if (memberName(record.base + member, name))
+    getNumberVariableDirect(record.variables, engineStatus().statusCode, name, value);
+  engineStatus().statusCode = before;
+  return value;
+}
+
+std::string memberText(OverlayRecord& record, const std::string& member, size_t limit) {
+  VariableName name;
+  std::string text;
+  const platform::StatusWord before = engineStatus().statusCode;
+  if (memberName(record.base + member, name))
+    getStringVariablePathStd(record.variables, engineStatus().statusCode, name, text);
+  engineStatus().statusCode = before;
+  if (text.size() > limit) text.resize(limit);
+  return text;
+}
+
+// The member group "O<i>." of the record with its "NAME$"; the group's text.
+std::string defineOverlayGroup(OverlayRecord& record, int i, const std::string& displayName) {
+  const std::string group = "O" + std::to_string(i) + ".";
+  VariableName name;
+  if (memberName(record.base + group, name)) createVariablePath(record.variables, engineStatus().statusCode, name);
+  setMemberText(record, group + "NAME$", displayName);
+  return group;
+}
+
+// The sections of an entry that is on, from the root: a layout entry's own
+// path; the knife sections for the single knife; for a one-up, its layer in
+// every one-up of ":L1" that shows the file.
+void entrySections(EngineContext* workspace, const std::string& oneup, const std::string& section,
+                   std::vector<SectionCursor>& out) {
+  SectionCursor root;
+  setSectionCursor(workspace, workspace->root, &root);
+  platform::StatusWord quiet;
+  const auto add = [&](const std::string& path) {
+    SectionCursor cursor;
+    resolveSectionPathTo(path.c_str(), static_cast<int>(path.size()), root, &cursor, &quiet);
+    if (quiet.isBlank() && cursor.section) out.push_back(cursor);
+    quiet.clear();
+  };
+  ItemTreeNode* layer = lookupSection(workspace, workspace->root, ":L1");
+  engineStatus().statusCode.clear();
+  if (!oneup.empty()) {
+    if (!layer) return;
+    forEachSectionEntry(layer, [&](ItemTreeNode* entry) {
+      if (entry->kind != kExternalNode || !entry->record || !entry->record->ref) return;
+      const EngineContext* placed = entry->record->ref->workspace;
+      if (!placed || platform::compareNoCase(placed->fileTitle.c_str(), oneup.c_str()) != 0) return;
+      std::string own(entry->record->name.data(), entry->record->name.size());
+      own.erase(own.find_last_not_of(' ') + 1);
+      add(":L1:" + own + ":" + section);
+    });
+    return;
+  }
+  if (section == "SINGLE KNIFE") {
+    if (!layer) return;
+    const int first = entryNumberAtOrAfter(layer, 1);
+    const int last = lastEntryNumber(layer);
+    for (int n = 1; first > 0 && n <= last / first; ++n) add(":L1:KNIFE" + std::to_string(n));
+    return;
+  }
+  add(section);
+}
+
+// The update pass: the item references of the entries that are on and
+// the box of their items, in workspace units.
+void updateOverlayRecord(EngineContext* workspace, OverlayRecord& record) {
+  const int count = static_cast<int>(memberNumber(record, "NOVER"));
+  std::vector<SectionCursor> sections;
+  for (int i = 1; i <= count; ++i) {
+    const std::string group = "O" + std::to_string(i) + ".";
+    if (memberNumber(record, group + "ON") != 1.0f) continue;
+    entrySections(workspace, memberText(record, group + "ONEUP$", 259), memberText(record, group + "SEC$", 131),
+                  sections);
+  }
+  ItemListEntry* list = nullptr;
+  BoundingBox box;
+  for (const SectionCursor& cursor : sections) {
+    ItemListEntry* entry = newItemListEntry();
+    copySectionCursor(cursor, &entry->cursor);
+    entry->ranges = newNumberRange();
+    entry->ranges->first = kBelowEveryItem;
+    entry->ranges->last = kAboveEveryItem;
+    appendItemListEntry(entry, &list);
+    BoundingBox placed;
+    transformBox(cursor.transform, cursor.section->box, &placed);
+    if (!boxIsVoid(cursor.section->box)) unionBox(placed, &box);
+  }
+  setMemberText(record, "IREFS$", itemListText(list, kVariableTextBuffer - 1));
+  releaseItemList(&list);
+  const float scale = workspace->unitFactor != 0.0f ? workspace->unitFactor : 1.0f;
+  if (boxIsVoid(box)) box = BoundingBox{1e10f, -1e10f, 1e10f, -1e10f};
+  setMemberNumber(record, "MINX", box.xmin / scale);
+  setMemberNumber(record, "MINY", box.ymin / scale);
+  setMemberNumber(record, "MAXX", box.xmax / scale);
+  setMemberNumber(record, "MAXY", box.ymax / scale);
+}
+
 }  // namespace
+
+void overlayRecordCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  if (!workspace || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
+  VariableName name;
+  StatementNames& names = g.interpreter.names;
+  if (names.nameSlotCount > 0) {
+    name = names.nameSlots[static_cast<size_t>(names.nameSlotCount - 1)];
+    names.nameSlotCount = 0;
+  } else {
+    const ParameterSlot& slot = parameterSlot(g, kLeadingArgument);
+    if (slot.textCount < 1) return (void)g.statusCode.set(status::NOCREC);
+    const std::string_view text = textAt(g, slot.firstText);
+    parseVariableName(engineStatus().statusCode, text, 1, static_cast<int>(text.size()), name);
+    if (!g.statusCode.isBlank()) return;
+  }
+  if (name.kind != kGroupVariable) return (void)g.statusCode.set(status::NOCREC);
+  OverlayRecord record{&workspace->variables.store, variableNameText(name)};
+  if (memberNumber(record, "UPDATE") == 1.0f) return updateOverlayRecord(workspace, record);
+  const std::vector<OverlayChoice> choices = buildOverlayChoices(workspace);
+  const platform::StatusWord pending = g.statusCode;  // a one-up that could not be read
+  g.statusCode.clear();
+  removeVariablePath(record.variables, g.statusCode, name);
+  g.statusCode.clear();
+  createVariablePath(record.variables, g.statusCode, name);
+  if (!g.statusCode.isBlank()) return;
+  setMemberNumber(record, "NOVER", 0.0f);
+  int i = 0;
+  for (const OverlayChoice& choice : choices) {
+    if (!g.statusCode.isBlank()) break;
+    const std::string group = defineOverlayGroup(record, ++i, choice.name);
+    setMemberText(record, group + "SEC$", choice.section);
+    setMemberText(record, group + "ONEUP$", choice.oneup);
+    setMemberNumber(record, group + "ON", choice.on ? 1.0f : 0.0f);
+  }
+  if (!pending.isBlank() && g.statusCode.isBlank()) g.statusCode = pending;
+  if (g.statusCode.isBlank()) setMemberNumber(record, "NOVER", static_cast<float>(i));
+}
 
 void moveOverlayCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
@@ -167,6 +343,7 @@ void moveOverlayCommand(const CommandCall& call) {
 
 void addOverlayCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("MOVEOVER")), &moveOverlayCommand);
+  table.set(handlerSlot(commandCodeOf("OVERLAYRD")), &overlayRecordCommand);
 }
 
 }  // namespace engine

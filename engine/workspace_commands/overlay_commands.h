@@ -22,7 +22,15 @@ namespace engine {
 
 void moveOverlayCommand(const CommandCall& call);
 
-// Adds MOVEOVER to the command handlers.
+// OVERLAYRD with a record variable: the overlays of the layout into the
+// record ("NOVER", and per entry "O<i>." with "NAME$", "SEC$", "ONEUP$" and
+// "ON"), the record emptied first; with its "UPDATE" at 1 instead the item
+// references of the entries that are on into "IREFS$" and the box of their
+// sections into "MINX", "MINY", "MAXX" and "MAXY". "NOCREC" for a name that
+// is no record.
+void overlayRecordCommand(const CommandCall& call);
+
+// Adds MOVEOVER and OVERLAYRD to the command handlers.
 void addOverlayCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine
