@@ -2,16 +2,20 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/expressions/option_values.h"
 #include "engine/item_commands/item_collection.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/layers/layer_table.h"
 #include "engine/scan/item_refs.h"
 #include "engine/sections/boxes.h"
@@ -27,6 +31,7 @@
 #include "engine/sections/tree_build.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
+#include "engine/workspace/workspace_load.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
 
@@ -66,7 +71,7 @@ struct LineMarks {
 
 // The command's items, taken out of their places (lines, arcs and Beziers
 // marked), the section wrappers dropped; null when there are none.
-ItemListPtr collectParamItems(EngineGlobals& g, const LineMarks& marks) {
+ItemListPtr collectParamItems(EngineGlobals& g, const LineMarks& marks, bool keepOthers = true) {
   std::vector<ItemListSelection> lists;
   findItemLists(g, false, kCollectFiltered, identityTransform(), lists);
   if (!g.statusCode.isBlank()) return nullptr;
@@ -76,7 +81,8 @@ ItemListPtr collectParamItems(EngineGlobals& g, const LineMarks& marks) {
     while (item) {
       Item* next = item->next;
       item->next = nullptr;
-      if (item->kind == ItemKind::End || item->kind == ItemKind::Section) {
+      const bool line = item->kind == ItemKind::Line || item->kind == ItemKind::Bezier;
+      if (item->kind == ItemKind::End || item->kind == ItemKind::Section || (!keepOthers && !line)) {
         freeItem(&item);
       } else {
         if (LineItem* line = asLine(item)) {
@@ -100,6 +106,140 @@ bool plainFileName(const std::string& name) {
   return name.find_first_of("/\\:") == std::string::npos;
 }
 
+// The items go to the end of the target, which is numbered again; undo
+// sees the target before and after. False (the items freed, the target as
+// it was) without room.
+bool appendRenumbered(EngineContext* workspace, ItemListPtr items, ItemTreeNode* target) {
+  const int16_t before = lastItemNumber(target);
+  if (workspace->undo.recording != 0 && before > 0) recordUndoItemOf(workspace, target, 1, before, true, true);
+  Item* list = items.release();
+  if (!renumberSectionItems(workspace, &list, target)) {
+    ItemListPtr kept(list);
+    return false;
+  }
+  if (workspace->undo.recording != 0)
+    recordUndoItemOf(workspace, target, 1, lastItemNumber(target), false, false);
+  return true;
+}
+
+// POSition "SINGLE KNIFE": the lines, arcs and Beziers of the list go into
+// the knife section of the one-up whose box holds theirs, else of the one
+// whose box centre lies nearest to theirs.
+void moveToSingleKnife(EngineGlobals& g, EngineContext* workspace) {
+  LineMarks marks;
+  marks.setType = true;
+  marks.type = 1;
+  ItemListPtr items = collectParamItems(g, marks, false);
+  if (!g.statusCode.isBlank() || !items) return;
+  BoundingBox box;
+  for (const Item* item = items.get(); item; item = item->next) {
+    BoundingBox own;
+    itemBox(item, &own);
+    unionBox(own, &box);
+  }
+  const Point2D centre{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
+  ItemTreeNode* chosen = nullptr;
+  int chosenNumber = 1;
+  float nearest = 1e11f;
+  for (int n = 1;; ++n) {
+    ItemTreeNode* oneup = lookupSection(workspace, workspace->root, (":L1:N" + std::to_string(n)).c_str());
+    g.statusCode.clear();
+    if (!oneup) break;
+    const BoundingBox& own = oneup->box;
+    if (own.xmin <= box.xmin && own.xmax >= box.xmax && own.ymin <= box.ymin && own.ymax >= box.ymax) {
+      chosen = oneup;
+      chosenNumber = n;
+      break;
+    }
+    const float distance = length(Point2D{(own.xmin + own.xmax) / 2, (own.ymin + own.ymax) / 2} - centre);
+    if (distance < nearest) {
+      nearest = distance;
+      chosen = oneup;
+      chosenNumber = n;
+    }
+  }
+  const int16_t knifeNumber = static_cast<int16_t>((chosen ? chosen->firstNumber : 100) + 1);
+  ItemTreeNode* knife = ensureSectionPathNode(workspace, workspace->root,
+                                              ":L1:KNIFE" + std::to_string(chosenNumber), true, knifeNumber, 0);
+  g.statusCode.clear();
+  if (knife) (void)appendRenumbered(workspace, std::move(items), knife);
+}
+
+// "LAY.N1UPS" one more, and its file group "LAY.FIL<n>." for the new one-up.
+void registerOneup(EngineContext* workspace, double area, const std::string& fileName) {
+  VariableWorkspace* store = &workspace->variables.store;
+  platform::StatusWord& status = engineGlobals().statusCode;
+  defineVariable(store, status, "LAY.");
+  float count = 0.0f;
+  platform::StatusWord quiet;
+  (void)getNumberVariable(store, quiet, "LAY.N1UPS", count);
+  const int n = static_cast<int>(count) + 1;
+  setNumberVariable(store, status, "LAY.N1UPS", static_cast<float>(n));
+  const std::string group = "LAY.FIL" + std::to_string(n) + ".";
+  defineVariable(store, status, group);
+  defineVariable(store, status, group + "AREA.");
+  const float scale = workspace->unitFactor != 0.0f ? workspace->unitFactor : 1.0f;
+  setNumberVariable(store, status, group + "AREA", static_cast<float>(area / (double(scale) * scale)));
+  setNumberVariable(store, status, group + "FLIP", 0.0f);
+  setStringVariable(store, status, group + "NAME$", fileName);
+  const float counts[] = {1.0f, 0.0f, 0.0f};
+  for (int k = 1; k <= 3; ++k) {
+    setNumberVariable(store, status, group + "NG" + std::to_string(k), counts[k - 1]);
+    setNumberVariable(store, status, group + "NS" + std::to_string(k), counts[k - 1]);
+  }
+  setStringVariable(store, status, group + "ONAME$", fileName);
+  setNumberVariable(store, status, group + "ORD", 0.0f);
+  setNumberVariable(store, status, group + "YLD", 0.0f);
+  std::error_code error;
+  if (std::filesystem::exists(fileName, error))
+    setStringVariable(store, status, group + "TIME$", std::to_string(static_cast<long long>(std::time(nullptr))));
+}
+
+// ONEUP alone: a new design file from the template, holding the items in
+// its main design, placed on the sheet as the next one-up "N<n>" of ":L1".
+void createOneupDesign(EngineGlobals& g, EngineContext* workspace, const std::string& fileName,
+                       const std::string& templatePath, const LineMarks& marks) {
+  std::error_code error;
+  // Never over a file: the copy fails when one has come in the meantime.
+  if (!std::filesystem::copy_file(templatePath, fileName, std::filesystem::copy_options::none, error))
+    return (void)g.statusCode.set(error == std::errc::file_exists ? status::UFAEXT : status::UFWOPN);
+  EngineContext* oneup = openRelatedWorkspace(workspace, fileName, false);
+  if (!oneup || !oneup->root) {
+    if (g.statusCode.isBlank()) g.statusCode.set(status::UIFWSP);
+    return;
+  }
+  ItemListPtr items = collectParamItems(g, marks);
+  if (!g.statusCode.isBlank()) return;
+  ItemTreeNode* layer = lookupSection(workspace, workspace->root, ":L1");
+  g.statusCode.clear();
+  int16_t number = 100;
+  if (!layer) {
+    const int16_t at = static_cast<int16_t>(lastItemNumber(workspace->root) + 100);
+    layer = defineSection(newNamedSectionNode("L1"), "L1", at, workspace->root);
+    if (!layer) return;
+    if (workspace->undo.recording != 0) recordUndoItemOf(workspace, workspace->root, at, at, false, false);
+  } else {
+    number = static_cast<int16_t>(lastItemNumber(layer) + 100);
+  }
+  const std::string name = "N" + std::to_string(number / 100);
+  ItemTreeNode* node = defineSection(newNamedSectionNode(name.c_str()), name.c_str(), number, layer);
+  if (!node) return;
+  attachExternalWorkspace(workspace, node, fileName.c_str(), identityTransform());
+  if (workspace->undo.recording != 0) recordUndoItemOf(workspace, layer, number, number, false, false);
+  double area = 0.0;
+  if (items) {
+    area = itemListSignedArea(items.get());
+    ItemTreeNode* target = ensureSectionPathNode(oneup, oneup->root, ":S:U:U1", false, 0, 0);
+    g.statusCode.clear();
+    if (target) {
+      Item* list = items.release();
+      if (!renumberSectionItems(oneup, &list, target)) ItemListPtr kept(list);
+    }
+  }
+  refreshExternalSections(layer);
+  registerOneup(workspace, std::fabs(area), fileName);
+}
+
 // Without ONEUP the target alone decides the lines' type and pointage.
 void moveToPosition(EngineGlobals& g, EngineContext* workspace, const std::string& path) {
   LineMarks marks;
@@ -115,15 +255,7 @@ void moveToPosition(EngineGlobals& g, EngineContext* workspace, const std::strin
   if (!g.statusCode.isBlank() || !items) return;
   ItemTreeNode* target = ensureSectionPathNode(workspace, workspace->root, path, false, 0, 0);
   if (!target) return;
-  const int16_t before = lastItemNumber(target);
-  if (workspace->undo.recording != 0 && before > 0) recordUndoItemOf(workspace, target, 1, before, true, true);
-  Item* list = items.release();
-  if (!renumberSectionItems(workspace, &list, target)) {
-    ItemListPtr kept(list);  // the section stays as it was; the copies go
-    return;
-  }
-  if (workspace->undo.recording != 0)
-    recordUndoItemOf(workspace, target, 1, lastItemNumber(target), false, false);
+  (void)appendRenumbered(workspace, std::move(items), target);
 }
 
 // --- the overlay record -------------------------------------------------------
@@ -319,8 +451,7 @@ void moveOverlayCommand(const CommandCall& call) {
     path = upper(path.substr(0, kPositionLength));
   }
   if (!oneup) {
-    // The single-knife target needs the one-ups' placed boxes: not in this edition.
-    if (path == "SINGLE KNIFE") return (void)g.statusCode.set(status::UICSYS);
+    if (path == "SINGLE KNIFE") return moveToSingleKnife(g, workspace);
     return moveToPosition(g, workspace, path);
   }
   std::string name;
@@ -335,10 +466,7 @@ void moveOverlayCommand(const CommandCall& call) {
     return (void)g.statusCode.set(status::UFAEXT);
   if (!platform::findFileAlongSearchPath(kOneupTemplate, platform::kSearchWorkspace, found))
     return (void)g.statusCode.set(status::UFANEX);
-  // Writing the new one-up design from the template (its items marked as
-  // TYPe and POIntage ask) is not in this edition.
-  (void)marks;
-  g.statusCode.set(status::UICSYS);
+  createOneupDesign(g, workspace, name, found, marks);
 }
 
 void addOverlayCommandHandlers(CommandHandlers& table) {

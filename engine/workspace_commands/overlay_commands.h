@@ -11,11 +11,20 @@
 // POIntage set them for other paths. Lines, arcs and Beziers take the type
 // and pointage; other items move as they are.
 //
+// POSition "SINGLE KNIFE" moves the lines, arcs and Beziers (as type 1) into
+// ":L1:KNIFE<n>" of the one-up "N<n>" whose box holds them, else of the one
+// whose box centre is nearest; the knife section is made just after it.
+//
 // With ONEUP alone the name must be a plain file name ("UFANAM" otherwise);
 // a file of that name, in the design search path or where it would be
 // written, answers "UFAEXT" and is never overwritten; without the template
-// "NEWDESDOC.XRQ" in the search path the answer is "UFANEX". Neither ONEUP
-// nor POSition: "UIDMIS".
+// "NEWDESDOC.XRQ" in the search path the answer is "UFANEX", and "UFWOPN"
+// when it cannot be copied. The copy is opened, placed at the end of ":L1"
+// (made when missing) as "N<n>" and takes the items (TYPe and POIntage
+// applied) into its ":S:U:U1"; the layout counts it in "LAY.N1UPS" and
+// describes it in "LAY.FIL<n>." with the area of its items. ONEUP with
+// POSition (into a layer of a placed one-up) answers "UICSYS". Neither
+// ONEUP nor POSition: "UIDMIS".
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {

@@ -98,6 +98,59 @@ TEST_F(OverlayCommandsTest, OneupFilesAreNeverOverwritten) {
   EXPECT_EQ(run("MOVEOVER (:,50)"), "UIDMIS");
 }
 
+// ONEUP: the template copied to the new file, which the layout places as
+// its next one-up and which takes the items into its main design; the
+// layout records the file with the area of its items.
+TEST_F(OverlayCommandsTest, ANewOneupTakesTheItems) {
+  const std::filesystem::path folder = testkit::testScratchFolder("oneup");
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const auto bytes = testkit::writeDesignWorkspace(testkit::DesignWriter("S"));
+  std::ofstream("NEWDESDOC.XRQ", std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  set("LAY.N1UPS", 2);
+  EXPECT_EQ(run("MOVEOVER (:,50) (:,51) ONEUP 'fresh.xrq' TYPE 5"), "");
+  EXPECT_EQ(testkit::readWholeFile("FRESH.XRQ"), testkit::readWholeFile("NEWDESDOC.XRQ"));
+  EXPECT_EQ(run("MOVEOVER (:,50) ONEUP 'FRESH.XRQ'"), "UFAEXT");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(findItem(workspace.root, 5000), nullptr);
+  ASSERT_NE(at(":L1"), nullptr);
+  ItemTreeNode* oneup = findSectionNode(at(":L1"), 100);
+  ASSERT_NE(oneup, nullptr);
+  EXPECT_EQ(oneup->kind, kExternalNode);
+  EXPECT_EQ(std::string(oneup->record->name.data(), 2), "N1");
+  ItemTreeNode* items = at(":L1:N1:S:U:U1");
+  ASSERT_NE(items, nullptr);
+  ASSERT_NE(lineAt(items, 200), nullptr);
+  EXPECT_EQ(lineAt(items, 100)->typeCode, 5);
+  EXPECT_EQ(lineAt(items, 200)->geometry.end.y, 5.0f);
+  EXPECT_EQ(get("LAY.N1UPS"), 3.0f);
+  // The corners (0,0), (10,0), (10,5) enclose half of 10 by 5.
+  EXPECT_FLOAT_EQ(get("LAY.FIL3.AREA"), 25.0f);
+  EXPECT_EQ(get("LAY.FIL3.NG1"), 1.0f);
+  EXPECT_EQ(get("LAY.FIL3.NS2"), 0.0f);
+  std::string name;
+  getStringVariableStd(&workspace.variables.store, engineStatus().statusCode, "LAY.FIL3.NAME$", name);
+  EXPECT_EQ(name, "FRESH.XRQ");
+}
+
+// SINGLE KNIFE: the lines go to the knife section of the one-up whose box
+// holds theirs, made just after it, and become type 1.
+TEST_F(OverlayCommandsTest, SingleKnifeLinesGoToTheirOneup) {
+  ItemTreeNode* layout = section(workspace.root, "L1", 200);
+  line(section(layout, "N1", 100), 100, {100, 100}, {110, 110});
+  line(section(layout, "N2", 200), 100, {-1, -1}, {11, 6});
+  line(workspace.root, 5200, {0, 0}, {0, 3}, 7);
+  EXPECT_EQ(run("MOVEOVER (:,50) (:,51) POSITION 'single knife'"), "");
+  ItemTreeNode* knife = at(":L1:KNIFE2");
+  ASSERT_NE(knife, nullptr);
+  EXPECT_EQ(knife->firstNumber, 201);
+  ASSERT_NE(lineAt(knife, 200), nullptr);
+  EXPECT_EQ(lineAt(knife, 100)->typeCode, 1);
+  EXPECT_EQ(at(":L1:KNIFE1"), nullptr);
+  EXPECT_NE(lineAt(workspace.root, 5200), nullptr);
+}
+
 class OverlayRecordTest : public DesignFixture {
  protected:
   std::string text(const std::string& name) {
