@@ -184,13 +184,13 @@ void markLayersOfItemList(EngineContext* workspace, const ItemListEntry* list, L
   table->shown.fill(0);
   if (!workspace || !workspace->root) return;
   for (const ItemListEntry* entry = list; entry; entry = entry->next) {
-    std::string path;
-    cursorPathText(entry->cursor, &path);
-    std::string first;
-    splitFirstPathName(path, &first);
-    if (first.empty()) continue;
-    ItemTreeNode* section = lookupSection(workspace, workspace->root, first.c_str());
-    if (!section || !section->record || section->record->parentSection != workspace->root) continue;
+    // The first level of the entry's path: the root section holding it (an
+    // entry inside an external section counts for the section placing it).
+    ItemTreeNode* node = entry->cursor.depth > 0 ? entry->cursor.stack[0] : entry->cursor.section;
+    ItemTreeNode* top = node ? topLevelSection(node) : nullptr;
+    if (!top || !top->record || top->record->parentSection != workspace->root) continue;
+    std::string first(top->record->name.data(), top->record->name.size());
+    first.erase(first.find_last_not_of(' ') + 1);
     int n = 0;
     if (parseLayerSectionName(first.c_str(), &n) == 1 && n >= 0 && n < kLayerSlots) table->shown[size_t(n)] = 1;
   }

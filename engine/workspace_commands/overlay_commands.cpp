@@ -141,9 +141,24 @@ void moveToSingleKnife(EngineGlobals& g, EngineContext* workspace) {
   ItemTreeNode* chosen = nullptr;
   int chosenNumber = 1;
   float nearest = 1e11f;
-  for (int n = 1;; ++n) {
-    ItemTreeNode* oneup = lookupSection(workspace, workspace->root, (":L1:N" + std::to_string(n)).c_str());
-    g.statusCode.clear();
+  ItemTreeNode* layer = lookupSection(workspace, workspace->root, ":L1");
+  g.statusCode.clear();
+  // The one-up "N<n>" of the layer itself (not entered: its box is the
+  // placed design's).
+  const auto oneupNamed = [layer](int n) {
+    ItemTreeNode* found = nullptr;
+    const std::string name = "N" + std::to_string(n);
+    forEachSectionEntry(layer, [&](ItemTreeNode* entry) {
+      std::string own(entry->record->name.data(), entry->record->name.size());
+      own.erase(own.find_last_not_of(' ') + 1);
+      if (own != name) return true;
+      found = entry;
+      return false;
+    });
+    return found;
+  };
+  for (int n = 1; layer; ++n) {
+    ItemTreeNode* oneup = oneupNamed(n);
     if (!oneup) break;
     const BoundingBox& own = oneup->box;
     if (own.xmin <= box.xmin && own.xmax >= box.xmax && own.ymin <= box.ymin && own.ymax >= box.ymax) {
@@ -319,15 +334,19 @@ std::string defineOverlayGroup(OverlayRecord& record, int i, const std::string& 
 // The sections of an entry that is on, from the root: a layout entry's own
 // path; the knife sections for the single knife; for a one-up, its layer in
 // every one-up of ":L1" that shows the file.
+struct EntrySection {
+  std::string path;
+  SectionCursor cursor;
+};
 void entrySections(EngineContext* workspace, const std::string& oneup, const std::string& section,
-                   std::vector<SectionCursor>& out) {
+                   std::vector<EntrySection>& out) {
   SectionCursor root;
   setSectionCursor(workspace, workspace->root, &root);
   platform::StatusWord quiet;
   const auto add = [&](const std::string& path) {
     SectionCursor cursor;
     resolveSectionPathTo(path.c_str(), static_cast<int>(path.size()), root, &cursor, &quiet);
-    if (quiet.isBlank() && cursor.section) out.push_back(cursor);
+    if (quiet.isBlank() && cursor.section) out.push_back({path, cursor});
     quiet.clear();
   };
   ItemTreeNode* layer = lookupSection(workspace, workspace->root, ":L1");
@@ -358,28 +377,24 @@ void entrySections(EngineContext* workspace, const std::string& oneup, const std
 // the box of their items, in workspace units.
 void updateOverlayRecord(EngineContext* workspace, OverlayRecord& record) {
   const int count = static_cast<int>(memberNumber(record, "NOVER"));
-  std::vector<SectionCursor> sections;
+  std::vector<EntrySection> sections;
   for (int i = 1; i <= count; ++i) {
     const std::string group = "O" + std::to_string(i) + ".";
     if (memberNumber(record, group + "ON") != 1.0f) continue;
     entrySections(workspace, memberText(record, group + "ONEUP$", 259), memberText(record, group + "SEC$", 131),
                   sections);
   }
-  ItemListEntry* list = nullptr;
+  // Each section whole, by the path it was found by.
+  std::string references;
   BoundingBox box;
-  for (const SectionCursor& cursor : sections) {
-    ItemListEntry* entry = newItemListEntry();
-    copySectionCursor(cursor, &entry->cursor);
-    entry->ranges = newNumberRange();
-    entry->ranges->first = kBelowEveryItem;
-    entry->ranges->last = kAboveEveryItem;
-    appendItemListEntry(entry, &list);
+  for (const EntrySection& entry : sections) {
+    const std::string one = (references.empty() ? "(" : " (") + entry.path + ",..)";
+    if (references.size() + one.size() < size_t(kVariableTextBuffer)) references += one;
     BoundingBox placed;
-    transformBox(cursor.transform, cursor.section->box, &placed);
-    if (!boxIsVoid(cursor.section->box)) unionBox(placed, &box);
+    transformBox(entry.cursor.transform, entry.cursor.section->box, &placed);
+    if (!boxIsVoid(entry.cursor.section->box)) unionBox(placed, &box);
   }
-  setMemberText(record, "IREFS$", itemListText(list, kVariableTextBuffer - 1));
-  releaseItemList(&list);
+  setMemberText(record, "IREFS$", references);
   const float scale = workspace->unitFactor != 0.0f ? workspace->unitFactor : 1.0f;
   if (boxIsVoid(box)) box = BoundingBox{1e10f, -1e10f, 1e10f, -1e10f};
   setMemberNumber(record, "MINX", box.xmin / scale);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -286,6 +287,9 @@ TEST_F(ViewState, SavingWritesTheOverlaysLocksCursorAndStyle) {
 
 // The layers an item list reaches are marked in the table, the others not.
 TEST_F(ViewState, TheLayersOfAnItemListAreMarked) {
+  // A restored design's root carries the design's name; paths start below it.
+  const std::string title = "CARTON";
+  std::copy(title.begin(), title.end(), workspace->root->record->name.begin());
   ItemTreeNode* s = defineSection(newNamedSectionNode(""), "S", 100, workspace->root);
   ItemTreeNode* u = defineSection(newNamedSectionNode(""), "U", 150, s);
   defineSection(newNamedSectionNode(""), "O1", 300, workspace->root);
