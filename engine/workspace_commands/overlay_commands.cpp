@@ -255,6 +255,33 @@ void createOneupDesign(EngineGlobals& g, EngineContext* workspace, const std::st
   registerOneup(workspace, std::fabs(area), fileName);
 }
 
+// ONEUP with POSition: the one-up the ONEUP path names below ":L1" (through
+// exactly one external section) takes the items, brought into its own
+// coordinates, into the section of the POSition path inside it. A path that
+// does not lead to a placed design changes nothing.
+void moveIntoOneup(EngineGlobals& g, EngineContext* workspace, const std::string& oneupPath,
+                   const std::string& position, const LineMarks& marks) {
+  SectionCursor root;
+  setSectionCursor(workspace, workspace->root, &root);
+  const std::string path = ":L1:" + (oneupPath.empty() || oneupPath[0] != ':' ? oneupPath : oneupPath.substr(1));
+  SectionCursor cursor;
+  platform::StatusWord quiet;
+  resolveSectionPathTo(path.c_str(), static_cast<int>(path.size()), root, &cursor, &quiet);
+  if (!quiet.isBlank() || !cursor.section || cursor.depth != 1) return;
+  const ItemTreeNode* placed = cursor.stack[0];
+  if (!placed || !placed->record || !placed->record->ref || !placed->record->ref->workspace) return;
+  EngineContext* design = placed->record->ref->workspace;
+  if (!design->root) return;
+  ItemListPtr items = collectParamItems(g, marks);
+  if (!g.statusCode.isBlank() || !items) return;
+  for (Item* item = items.get(); item; item = item->next) bringIntoSection(cursor, item);
+  ItemTreeNode* target = ensureSectionPathNode(design, design->root, position, false, 0, 0);
+  g.statusCode.clear();
+  if (target) (void)appendRenumbered(design, std::move(items), target);
+  if (ItemTreeNode* layer = lookupSection(workspace, workspace->root, ":L1")) refreshExternalSections(layer);
+  g.statusCode.clear();
+}
+
 // Without ONEUP the target alone decides the lines' type and pointage.
 void moveToPosition(EngineGlobals& g, EngineContext* workspace, const std::string& path) {
   LineMarks marks;
@@ -472,7 +499,7 @@ void moveOverlayCommand(const CommandCall& call) {
   std::string name;
   textParamToString(g, kOptionOneup, name);
   name = upper(name);
-  if (position) return (void)g.statusCode.set(status::UICSYS);  // into a layer of a one-up: not in this edition
+  if (position) return moveIntoOneup(g, workspace, name, path, marks);
   if (!plainFileName(name)) return (void)g.statusCode.set(status::UFANAM);
   std::string found;
   std::error_code error;

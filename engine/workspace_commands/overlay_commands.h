@@ -23,8 +23,10 @@
 // (made when missing) as "N<n>" and takes the items (TYPe and POIntage
 // applied) into its ":S:U:U1"; the layout counts it in "LAY.N1UPS" and
 // describes it in "LAY.FIL<n>." with the area of its items. ONEUP with
-// POSition (into a layer of a placed one-up) answers "UICSYS". Neither
-// ONEUP nor POSition: "UIDMIS".
+// POSition names a placed one-up by its path below ":L1" (through one
+// external section): the items, brought into its coordinates, go to the
+// POSition section inside it (made when missing); a path that leads to no
+// placed design changes nothing. Neither ONEUP nor POSition: "UIDMIS".
 #include "engine/dispatch/dispatcher.h"
 
 namespace engine {

@@ -10,6 +10,7 @@
 
 #include "engine/sections/section_names.h"
 #include "testkit/design_writer.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
@@ -132,6 +133,23 @@ TEST_F(OverlayCommandsTest, ANewOneupTakesTheItems) {
   std::string name;
   getStringVariableStd(&workspace.variables.store, engineStatus().statusCode, "LAY.FIL3.NAME$", name);
   EXPECT_EQ(name, "FRESH.XRQ");
+
+  // Into a layer of the placed one-up, brought into its coordinates: the
+  // layout places it 100 to the right.
+  oneup->record->ref->placement.ox = 100.0f;
+  line(workspace.root, 5300, {110, 0}, {120, 5});
+  EXPECT_EQ(run("MOVEOVER (:,53) ONEUP 'n1' POSITION ':s:u:graph' TYPE 7"), "");
+  line(workspace.root, 5400, {0, 0}, {1, 1});
+  EXPECT_EQ(run("MOVEOVER (:,54) ONEUP 'N9' POSITION ':S:U:GRAPH'"), "");  // no such one-up: nothing moves
+  EXPECT_EQ(findItem(workspace.root, 5300), nullptr);
+  EXPECT_NE(lineAt(workspace.root, 5400), nullptr);
+  ItemTreeNode* graph = at(":L1:N1:S:U:GRAPH");
+  ASSERT_NE(graph, nullptr);
+  ASSERT_NE(lineAt(graph, 100), nullptr);
+  EXPECT_EQ(lineAt(graph, 100)->typeCode, 7);
+  EXPECT_TRUE(testkit::pointsNear(lineAt(graph, 100)->geometry.start, {10, 0}, 0.005f));
+  EXPECT_TRUE(testkit::pointsNear(lineAt(graph, 100)->geometry.end, {20, 5}, 0.005f));
+  EXPECT_EQ(lineAt(graph, 200), nullptr);
 }
 
 // SINGLE KNIFE: the lines go to the knife section of the one-up whose box
