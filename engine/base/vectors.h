@@ -156,9 +156,10 @@ constexpr Point3D operator*(Point3D v, const Rotation3D& r) {
           v.x * r[0][2] + v.y * r[1][2] + v.z * r[2][2]};
 }
 
-// v / |v| when |v| exceeds limit, else v unchanged.
+// v / |v| when |v| (by hypot) exceeds limit, else v unchanged; a limit of 0
+// gives the unit vector, or (0, 0) for the zero vector.
 inline Point2D normalized(Point2D v, float limit) {
-  const float l = length(v);
+  const float l = hypotLength(v);
   return l > limit ? Point2D{v.x / l, v.y / l} : v;
 }
 inline Point3D normalized(Point3D v, float limit) {
@@ -202,8 +203,8 @@ constexpr double cross(Vector2D a, Vector2D b) {
 inline double hypotLength(Vector2D v) {
   return std::hypot(v.x, v.y);
 }
-// segmentDistance in double precision.
-inline double segmentDistance(Vector2D p, Vector2D a, Vector2D b) {
+// segmentDistance in double precision, for points held as Vector2D.
+inline double segmentDistanceD(Vector2D p, Vector2D a, Vector2D b) {
   const Vector2D d = b - a;
   const double l2 = dot(d, d);
   double t = l2 > 0.0 ? dot(p - a, d) / l2 : 0.0;

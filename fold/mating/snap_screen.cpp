@@ -19,7 +19,7 @@ using engine::Point3D;
 bool screenInsideOutline(engine::Vector2D p, const std::array<engine::Vector2D, 4>& q, double tolerance) {
   bool inside = false;
   for (size_t i = 0, j = 3; i < 4; j = i++) {
-    if (engine::segmentDistance(p, q[i], q[j]) <= tolerance) return true;
+    if (engine::segmentDistanceD(p, q[i], q[j]) <= tolerance) return true;
     if ((q[i].y > p.y) != (q[j].y > p.y)) {
       double xCross = q[j].x + (p.y - q[j].y) * (q[i].x - q[j].x) / (q[i].y - q[j].y);
       if (p.x < xCross) inside = !inside;
@@ -84,7 +84,7 @@ float snapCandidateScreenDistance(const engine::Camera& camera, int32_t x, int32
     } else {
       double d = 1e30;
       for (size_t i = 0, j = 3; i < 4; j = i++)
-        d = std::fmin(d, engine::segmentDistance(cursor, outline[j], outline[i]));
+        d = std::fmin(d, engine::segmentDistanceD(cursor, outline[j], outline[i]));
       score = d > tolerance && d < thickness + 1.5 * tolerance ? tolerance : static_cast<float>(d);
     }
     best = std::fmin(best, score);

@@ -102,10 +102,6 @@ Point2D pointAt(Point2D a, Point2D b, double t) {
   return {static_cast<float>(a.x + t * (b.x - a.x)), static_cast<float>(a.y + t * (b.y - a.y))};
 }
 
-double distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  return engine::hypotLengthD(p - pointAt(a, b, footParameter(p, a, b)));
-}
-
 struct Placed {
   ItemTreeNode* section = nullptr;
   engine::LineItem* line = nullptr;
@@ -132,7 +128,9 @@ bool otherCutLineNear(const std::vector<Placed>& lines, const engine::LineItem* 
                       double within) {
   for (const Placed& other : lines) {
     if (other.line == self || !isCutLine(other.line)) continue;
-    if (distanceToSegment(p, other.line->geometry.start, other.line->geometry.end) <= within) return true;
+    if (engine::segmentDistanceD(engine::widen(p), engine::widen(other.line->geometry.start),
+                                 engine::widen(other.line->geometry.end)) <= within)
+      return true;
   }
   return false;
 }
@@ -151,8 +149,10 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
     if (!isCutLine(cut)) continue;
     const Point2D a = cut->geometry.start, b = cut->geometry.end;
     const Point2D mid = pointAt(a, b, 0.5);
-    const double da = distanceToSegment(a, c0, c1), db = distanceToSegment(b, c0, c1);
-    if (da <= 0.2 && db <= 0.2 && distanceToSegment(mid, c0, c1) <= 0.2) {
+    const double da = engine::segmentDistanceD(engine::widen(a), engine::widen(c0), engine::widen(c1)),
+                 db = engine::segmentDistanceD(engine::widen(b), engine::widen(c0), engine::widen(c1));
+    if (da <= 0.2 && db <= 0.2 &&
+        engine::segmentDistanceD(engine::widen(mid), engine::widen(c0), engine::widen(c1)) <= 0.2) {
       const Point2D d = b - a;
       const double alongPart = std::fabs(engine::dot(engine::widen(d), engine::widen(along))) / creaseLength;
       const double acrossPart = std::fabs(double(d.x) * along.y - double(d.y) * along.x) / creaseLength;
