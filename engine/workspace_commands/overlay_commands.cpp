@@ -32,6 +32,8 @@
 #include "engine/session/engine_globals.h"
 #include "engine/undo/undo_records.h"
 #include "engine/workspace/workspace_load.h"
+#include "pal/file_api.h"
+#include "pal/win_error.h"
 #include "platform/search_path.h"
 #include "platform/status_codes.h"
 
@@ -214,10 +216,9 @@ void registerOneup(EngineContext* workspace, double area, const std::string& fil
 // its main design, placed on the sheet as the next one-up "N<n>" of ":L1".
 void createOneupDesign(EngineGlobals& g, EngineContext* workspace, const std::string& fileName,
                        const std::string& templatePath, const LineMarks& marks) {
-  std::error_code error;
   // Never over a file: the copy fails when one has come in the meantime.
-  if (!std::filesystem::copy_file(templatePath, fileName, std::filesystem::copy_options::none, error))
-    return (void)g.statusCode.set(error == std::errc::file_exists ? status::UFAEXT : status::UFWOPN);
+  if (!pal::CopyFile(templatePath, fileName, pal::TRUE))
+    return (void)g.statusCode.set(pal::GetLastError() == pal::ERROR_FILE_EXISTS ? status::UFAEXT : status::UFWOPN);
   EngineContext* oneup = openRelatedWorkspace(workspace, fileName, false);
   if (!oneup || !oneup->root) {
     if (g.statusCode.isBlank()) g.statusCode.set(status::UIFWSP);

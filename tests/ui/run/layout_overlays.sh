@@ -5,7 +5,8 @@
 # single knife; its update pass gives the item references and box of the
 # entries that are on; MOVEOVER with an item range moves the main design's
 # lines into the die edge (type 12, pointage 2) and one UNDO gives the layout
-# back; SINGLE KNIFE moves a line into the knife section of its one-up.
+# back; SINGLE KNIFE moves a line into the knife section of its one-up;
+# ONEUP makes a new one-up file from the template and never writes over one.
 # Arguments: the program, the writer of the test designs.
 set -u
 program="$1"
@@ -61,4 +62,19 @@ run knife.cmd "REStore 'LAYOUT.XRQ'" "MOVEOVER (:S:U,2) POSITION 'SINGLE KNIFE'"
 [ "$status" -eq 0 ] || fail "SINGLE KNIFE ended with $status: $(cat "$work/err.txt")"
 grep -Eq "^ +1\.01 KNIFE1" <<< "$(report LAYER)" || fail "no knife section after the one-up: $(report LAYER)"
 grep -Eq "^ +1\.00 +1 +0 +0 +10\.00" <<< "$(report LAYER)" || fail "the knife does not hold the line: $(report LAYER)"
+# ONEUP: the template (a copy of the one-up design here) becomes the new
+# file, placed as the layout's second one-up with the lines in its main
+# design; a name that exists is refused and the file kept.
+cp ONEUP1.XRQ NEWDESDOC.XRQ
+before="$(md5sum < ONEUP1.XRQ)"
+run oneup.cmd "REStore 'LAYOUT.XRQ'" "MOVEOVER (:S:U,1..2) ONEUP 'newone.xrq' TYPE 5" \
+  "PRINT ('N ',LAY.N1UPS,' ',LAY.FIL2.NAME\$)" "OLD :L1:N2:S:U:U1" "PRINT 'ONEUP'" "LISt" "PRINT 'N END'" \
+  "MOVEOVER (:L1:N2:S:U:U1,1) ONEUP 'ONEUP1.XRQ'" "EXIT"
+[ "$status" -eq 1 ] && [ "$(cat "$work/err.txt")" = "Zoreza: UFAEXT File already exists" ] ||
+  fail "an existing one-up name: $status $(cat "$work/err.txt")"
+[ -f NEWONE.XRQ ] && cmp -s NEWONE.XRQ NEWDESDOC.XRQ || fail "the new one-up is not the template's copy"
+[ "$(md5sum < ONEUP1.XRQ)" = "$before" ] || fail "the existing one-up file was written"
+[ "$(grep '^N ' "$work/out.txt" | head -1 | tr -s ' ')" = "N 2 NEWONE.XRQ" ] ||
+  fail "the layout does not count the new one-up: $(grep '^N ' "$work/out.txt")"
+[ "$(report ONEUP | grep -cE '^ +[12]\.00 +5 ')" -eq 2 ] || fail "the one-up does not hold the lines: $(report ONEUP)"
 echo "layout_overlays: the overlay record, its update pass, MOVEOVER with UNDO and the single knife"
