@@ -214,9 +214,7 @@ bool splitFilledGroup(EngineContext* workspace, ItemTreeNode* group) {
     p.items = nullptr;
     (void)splitAndRejoinLoops(&loop);
     for (Loop* l = loop; l; l = l->next) {
-      Item* items = l->items ? l->items : nullptr;
-      if (!items && l->tree) items = collectLoopItemCopies(l).release();
-      else l->items = nullptr;
+      Item* items = loopItemCopies(*l);
       if (items) runs.push_back({p.colourClass, items});
     }
     freeLoopList(&loop);
@@ -563,7 +561,7 @@ namespace {
 void regroupSection(const CommandCall& call, EngineContext* workspace) {
   EngineGlobals& g = engineGlobals();
   SectionCursor cursor;
-  if (optionGivenBySpelling(g, "SECtion")) findSectionParam(g, optionKeywordNumber("SECtion"), &cursor);
+  if (optionGivenBySpelling(g, "SECtion")) findSectionParam(g, parameterSlot(g, optionKeywordNumber("SECtion")).firstText, &cursor);
   else if (call.view) cursor = call.view->sectionCursor;
   if (!g.statusCode.isBlank()) return;
   ItemTreeNode* section = cursor.section;

@@ -192,6 +192,13 @@ void restrokeGroupsPass(EngineContext* workspace, StrokeRun& run, ItemTreeNode* 
 
 }  // namespace
 
+Item* loopItemCopies(const Loop& loop) {
+  if (!loop.tree) return copyItemList(loop.items);
+  Item* out = nullptr;
+  forEachItemBelow(loop.tree, [&](Item* item) { appendItemChain(copyItem(item), &out); });
+  return out;
+}
+
 bool commandReferences(const CommandCall& call, ItemListEntry** out) {
   EngineGlobals& g = engineGlobals();
   *out = nullptr;
@@ -622,7 +629,7 @@ void gStrokeCommand(const CommandCall& call) {
     number = static_cast<int16_t>(number + step);
   }
   for (Loop* p = paths; p; p = p->next) {
-    Item* items = collectLoopItemCopies(p).release();
+    Item* items = loopItemCopies(*p);
     if (!items) continue;
     ++d;
     ItemTreeNode* section = defineStrokeSection(group, &items, d, number);

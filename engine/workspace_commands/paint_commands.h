@@ -25,6 +25,7 @@ namespace engine {
 struct EngineView;
 struct ItemListEntry;
 struct ItemTreeNode;
+struct Loop;
 
 enum class GroupVisit { Enter, Skip, Stop };
 
@@ -45,6 +46,8 @@ bool commandReferences(const CommandCall& call, ItemListEntry** out);
 // referenced entries of their sections. False when a visit stopped it.
 bool walkGraphicGroups(ItemTreeNode* target, const ItemListEntry* refs, const GroupWalkVisitor& visitor);
 
+// Copies of one loop's items (from its tree when it has one).
+Item* loopItemCopies(const Loop& loop);
 // The number of a section node in its parent section.
 int16_t sectionEntryNumber(const ItemTreeNode* section);
 // Grows the pending redraw box by the section's box widened by margin.
