@@ -17,6 +17,7 @@
 #include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/colour_commands.h"
 #include "engine/workspace_commands/graphic_group_commands.h"
+#include "engine/workspace_commands/loop_hatch_command.h"
 #include "engine/workspace_commands/paint_commands.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/include_command.h"
@@ -132,6 +133,7 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   addColourCommandHandlers(table);
   addPaintCommandHandlers(table);
   addGraphicGroupCommandHandlers(table);
+  addLoopHatchCommandHandler(table);
   addDrawingSizeCommandHandlers(table);
   addIncludeCommandHandlers(table);
 }
