@@ -48,7 +48,7 @@ constexpr int16_t kLastUngroupedClass = 2999;
 constexpr int16_t kGroupHiddenType = 99;
 constexpr int16_t kGroupPlainType = 14;
 constexpr int kMaxRegroupLists = 10000;
-constexpr float kGroupShortPiece = 0.005f;
+constexpr float kGroupShortPiece = kPointTolerance;
 constexpr platform::StatusCode kNotEndToEnd{"UKFEND"};
 
 bool isGroupPiece(const Item* item) { return item->kind == ItemKind::Line || item->kind == ItemKind::Bezier; }

@@ -8,6 +8,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
@@ -266,7 +267,7 @@ void patternFill(EngineContext* workspace, const HatchLines& h, float angle, Ite
     freeItemList(&pattern);
     return done();
   }
-  const float scale = h.scale >= 0.005f ? h.scale : 1.0f;
+  const float scale = h.scale >= kPointTolerance ? h.scale : 1.0f;
   transformItemList(Transform2D{0.0f, 0.0f, scale, 0.0f, 0.0f, scale}, pattern);
   const BoundingBox pbox = hatchListBox(pattern);
   transformItemList(Transform2D{-pbox.xmin, -pbox.ymax, 1.0f, 0.0f, 0.0f, 1.0f}, pattern);
@@ -283,7 +284,7 @@ void patternFill(EngineContext* workspace, const HatchLines& h, float angle, Ite
   const float tileWidth = pbox.xmax - pbox.xmin, tileHeight = pbox.ymax - pbox.ymin;
   int k = 0;
   for (const Item* item = pattern; item; item = item->next) ++k;
-  if (k == 0 || tileWidth < 0.005f || tileHeight < 0.005f) {
+  if (k == 0 || tileWidth < kPointTolerance || tileHeight < kPointTolerance) {
     freeItemList(&pattern);
     return done();
   }
@@ -343,7 +344,7 @@ bool makeHatchGroup(const HatchSpec* spec, float scale, float gap, Item* loopIte
     freeItemList(&loopItems);
     return false;
   }
-  if (scale < 0.005f) scale = 1.0f;
+  if (scale < kPointTolerance) scale = 1.0f;
   ItemTreeNode* hatchLoops = spec->noHatch ? nullptr : treeOf(copyItemList(loopItems));
   ItemTreeNode* crossLoops = spec->crossHatch ? treeOf(copyItemList(loopItems)) : nullptr;
   if (spec->fillOption == 1) {
@@ -427,11 +428,11 @@ bool readHatchOptions(EngineGlobals& g, EngineContext* workspace, HatchOptions& 
   if (o.finish && !getAngleParam(g, opt("FINish"), 1.0f, o.crossAngle)) return false;
   if (given(g, "SCAle")) {
     o.scale = numberAt(g, parameterSlot(g, opt("SCAle")).firstNumber);
-    if (o.scale < 0.005f) o.scale = 1.0f;
+    if (o.scale < kPointTolerance) o.scale = 1.0f;
   }
   if (given(g, "GAP")) {
     if (!getLengthParam(g, opt("GAP"), unit, o.gap)) return false;
-    o.gap = std::max(o.gap, 0.005f);
+    o.gap = std::max(o.gap, kPointTolerance);
   }
   if (o.include) {
     getTextParamAsString(g, include, o.pattern);
@@ -550,7 +551,7 @@ Item* hatchOutline(EngineGlobals& g, const HatchOptions& o, Item* pieces) {
     if (enclosed) continue;
     Item* items = loopItemCopies(*l);
     if (o.offset && items) {
-      if (std::fabs(o.offset1 - o.offset2) > 0.005f) {
+      if (std::fabs(o.offset1 - o.offset2) > kPointTolerance) {
         freeItemList(&items);
         for (Item*& k : kept) freeItemList(&k);
         freeLoopList(&found.loops);
