@@ -16,6 +16,7 @@
 namespace engine {
 
 struct ItemTreeNode;
+struct ItemWalk;
 
 // Graphic group classes and paint codes.
 inline constexpr int16_t kGraphicGroupClass = 1000;
@@ -37,9 +38,20 @@ int16_t graphicGroupMode(const ItemTreeNode* section);
 void colorCommand(const CommandCall& call);
 // CMYK c m y k [VARiable names].
 void cmykCommand(const CommandCall& call);
+// DESCOLOR CMYK c m y k [name] | COLOR n, ITEMREF path n: the closed
+// loops of the design's cutting lines filled in the colour as a background
+// group "BG" + number (replacing the item ITEMREF names); one filled part per
+// outer loop. "UIDMIS" without a colour or ITEMREF, "WILNON" without lines,
+// "UKFEND" without a closed loop.
+void desColorCommand(const CommandCall& call);
 // BACKCOLOR n...: pen colour slots 0.. take standard colours n (0..26);
 // a number outside that range is refused with "UIDVAL" and nothing is set.
 void backColorCommand(const CommandCall& call);
+
+// Caps the walk's item numbers at 251.00: without ranges it gets
+// 1.00..251.00, else its range reaching highest (the first of equal ones) is
+// cut there.
+void limitWalkToDesignItems(ItemWalk* walk);
 
 void addColourCommandHandlers(CommandHandlers& table);
 

@@ -3,10 +3,13 @@
 // the geometry below them.
 #include "engine/workspace_commands/paint_commands.h"
 
+#include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/workspace_commands/colour_commands.h"
+#include "engine/walks/item_walk.h"
 #include "engine/workspace_commands/graphic_group_commands.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
 
@@ -403,6 +406,71 @@ TEST_F(PaintCommands, UngroupSplitCleansAHatchGroup) {
   const auto left = children(hatch);
   ASSERT_EQ(left.size(), 1u);
   EXPECT_EQ(name(left[0]), "IL");
+}
+
+}  // namespace paint_commands_test
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+namespace paint_commands_test {
+
+TEST_F(PaintCommands, DescolorFillsEachOutlineOfTheDesign) {
+  square(workspace.root, 100, 0, 0, 50);
+  square(workspace.root, 500, 100, 0, 50);
+  line(workspace.root, 900, {0, 60}, {10, 60}, 2);  // not a cutting line
+  EXPECT_EQ(run("DESCOLOR COLOR 3 ITEMREF (:,20)"), "");
+  ItemTreeNode* bg = findSectionNode(workspace.root, 2000);
+  ASSERT_TRUE(bg);
+  EXPECT_EQ(name(bg), "BG20");
+  EXPECT_EQ(rec(bg), (Record{1000, 0, 0.0f}));
+  const auto parts = children(bg);
+  ASSERT_EQ(parts.size(), 2u);
+  EXPECT_EQ(name(parts[0]), "P1");
+  EXPECT_EQ(parts[0]->firstNumber, 100);
+  EXPECT_EQ(parts[1]->firstNumber, 110);
+  for (ItemTreeNode* p : parts) {
+    EXPECT_EQ(rec(p), (Record{1003, 10, 0.0f}));
+    EXPECT_NEAR(std::fabs(area(p)), 2500.0, 0.005);
+  }
+  // Run again on the same place: the old background is replaced.
+  EXPECT_EQ(run("DESCOLOR COLOR 4 ITEMREF (:,20)"), "");
+  bg = findSectionNode(workspace.root, 2000);
+  ASSERT_TRUE(bg);
+  EXPECT_EQ(rec(children(bg).at(0)).cls, 1004);
+  EXPECT_EQ(run("DESCOLOR ITEMREF (:,21)"), "UIDMIS");
+  EXPECT_EQ(run("DESCOLOR COLOR 3"), "UIDMIS");
+}
+
+TEST_F(PaintCommands, DescolorWithoutALoop) {
+  line(workspace.root, 100, {0, 0}, {50, 0});
+  EXPECT_EQ(run("DESCOLOR COLOR 3 ITEMREF (:,20)"), "UKFEND");
+  EXPECT_FALSE(findSectionNode(workspace.root, 2000));
+}
+
+TEST(DesignItemWalk, WalksStopAtTheLastDesignItem) {
+  struct Case {
+    std::vector<std::pair<int16_t, int16_t>> ranges, expected;
+  };
+  const Case cases[] = {
+      {{}, {{100, 25100}}},
+      {{{100, 500}, {2000, 30000}}, {{100, 500}, {2000, 25100}}},
+      {{{100, 26000}, {200, 26000}}, {{100, 25100}, {200, 26000}}},  // the first of equal ones
+      {{{100, 500}}, {{100, 500}}},
+  };
+  for (const Case& c : cases) {
+    ItemWalk walk;
+    walk.ranges.count = static_cast<int16_t>(c.ranges.size());
+    for (size_t k = 0; k < c.ranges.size(); ++k) {
+      walk.ranges.low[k] = c.ranges[k].first;
+      walk.ranges.high[k] = c.ranges[k].second;
+    }
+    limitWalkToDesignItems(&walk);
+    std::vector<std::pair<int16_t, int16_t>> got;
+    for (int k = 0; k < walk.ranges.count; ++k) got.emplace_back(walk.ranges.low[k], walk.ranges.high[k]);
+    EXPECT_EQ(got, c.expected);
+  }
 }
 
 }  // namespace paint_commands_test

@@ -3,7 +3,8 @@
 # mode on the sample design: the carton's outline filled (GFILL) and its
 # creases stroked (GSTROKE), their stroke and fill changed, a stroked group
 # ungrouped and regrouped; LISt shows the groups' classes, the STROKE and
-# SWIDTH functions their paint codes and widths. GFILL of the two open
+# SWIDTH functions their paint codes and widths; UNGROUPAL and DESCOLOR
+# after. GFILL of the two open
 # creases ends the run with "UFKEND".
 # Arguments: the program, the design.
 set -u
@@ -37,4 +38,12 @@ run ungroup.cmd "REStore '$design'" "SECtion K CLAss 1000 STROKE 2" "NEW L CLAss
 [ "$status" -eq 0 ] || fail "UNGROUPAL: $status $(cat "$work/err.txt")"
 grep -Eq '^ +[0-9.]+ K +0 *$' "$work/out.txt" || fail "the dissolved group: $(grep ' K ' "$work/out.txt")"
 grep -Eq '^ +[0-9.]+ L +1003 *$' "$work/out.txt" || fail "the coloured group: $(grep ' L ' "$work/out.txt")"
+# DESCOLOR fills the carton's outline as a background group; without a
+# colour it is missing data.
+run background.cmd "REStore '$design'" "DESCOLOR CMYK 0 100 0 0 ITEMREF 6" "LISt ALL LEVel 0" \
+  "PRINT ('B=', STROKE((:,6)))" "DESCOLOR ITEMREF 7" "EXIT"
+[ "$status" -eq 1 ] && grep -q "^Zoreza: UIDMIS" "$work/err.txt" ||
+  fail "DESCOLOR without a colour: $status $(cat "$work/err.txt")"
+grep -Eq '^ +6\.00 BG6 +1001 *$' "$work/out.txt" || fail "the background group: $(grep ' BG' "$work/out.txt")"
+grep -qx 'B= 10' "$work/out.txt" || fail "the background's paint code: $(grep B= "$work/out.txt")"
 echo "paint_commands: fills, strokes and groups made, changed and dissolved as a program meets them"
