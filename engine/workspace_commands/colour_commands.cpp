@@ -19,7 +19,10 @@
 #include "engine/session/engine_globals.h"
 #include "engine/undo/change_notices.h"
 #include "engine/undo/undo_records.h"
+#include "engine/files/file_layer.h"
 #include "engine/files/type_merge.h"
+#include "engine/scan/item_refs.h"
+#include "engine/workspace_commands/paint_commands.h"
 #include "engine/filters/built_filters.h"
 #include "engine/filters/filter_services.h"
 #include "engine/geometry/item_list.h"
@@ -74,48 +77,49 @@ struct ColourRun {
   bool ended = false;
 };
 
-// The sections below `section` at depth `depth` (1 for the direct ones); an
-// enclosing section's mode is passed down for the fill-part rule.
-void recolourBelow(ColourRun& run, ItemTreeNode* section, int16_t depth, int16_t enclosingMode) {
-  forEachSectionEntry(section, [&](ItemTreeNode* node) {
-    if (run.ended) return false;
+// One scan of COLOR over the target section, or over the referenced
+// entries when the command line has item references.
+void recolourGroupsPass(ColourRun& run, ItemTreeNode* target, const ItemListEntry* refs) {
+  const int16_t saved = run.marker;
+  // modes[d]: the paint code of the section entered at depth d.
+  std::vector<int16_t> modes(1, !refs && target && target->record ? graphicGroupMode(target) : int16_t(0));
+  GroupWalkVisitor v;
+  v.enter = [&](ItemTreeNode* node, int16_t depth) {
+    if (run.ended) return GroupVisit::Stop;
+    modes.resize(static_cast<size_t>(depth));
+    const int16_t enclosingMode = modes.back();
     const SectionRecord& r = *node->record;
     const int16_t c = r.sectionClass;
     const int16_t m = graphicGroupMode(node);
-    const int16_t saved = run.marker;
-    bool descend = true;
-    if (c == kClassImageFrame) return true;  // colour commands never enter a clip group
-    if (isGraphicGroupClass(c)) {
-      const int16_t colour = static_cast<int16_t>(c % 1000);
-      if (run.marker == 0) {
-        bool chosen = false;
-        if (run.stroke) chosen = m % 10 > 0;
-        else if (!run.fill) chosen = colour >= 1;
-        else chosen = m == kFillMode || (m == kFillPartMode && enclosingMode >= kFillMode);
-        if (chosen) run.marker = depth;
-      }
-      if (run.marker > 0 && (!run.colourGiven || c == run.onlyColourClass)) {
-        if (!run.variable) {
-          node->record->sectionClass = run.newClass;
-          run.changed = true;
-          growRedrawBox(node);
-          if (run.stroke) descend = false;
-        } else if (colour >= 1) {
-          run.foundColour = colour;
-          run.ended = true;
-          return false;
-        }
+    modes.push_back(m);
+    if (c == kClassImageFrame) return GroupVisit::Skip;  // colour commands never enter a clip group
+    if (!isGraphicGroupClass(c)) return GroupVisit::Enter;
+    const int16_t colour = static_cast<int16_t>(c % 1000);
+    if (run.marker == 0) {
+      bool chosen = false;
+      if (run.stroke) chosen = m % 10 > 0;
+      else if (!run.fill) chosen = colour >= 1;
+      else chosen = m == kFillMode || (m == kFillPartMode && enclosingMode >= kFillMode);
+      if (chosen) run.marker = depth;
+    }
+    if (run.marker > 0 && (!run.colourGiven || c == run.onlyColourClass)) {
+      if (!run.variable) {
+        node->record->sectionClass = run.newClass;
+        run.changed = true;
+        growRedrawBox(node);
+        if (run.stroke) return GroupVisit::Skip;
+      } else if (colour >= 1) {
+        run.foundColour = colour;
+        run.ended = true;
+        return GroupVisit::Stop;
       }
     }
-    if (descend) recolourBelow(run, node, static_cast<int16_t>(depth + 1), m);
+    return GroupVisit::Enter;
+  };
+  v.leave = [&](ItemTreeNode*, int16_t depth) {
     if (depth <= run.marker) run.marker = saved;
-    return !run.ended;
-  });
-}
-
-void recolourGroupsPass(ColourRun& run, ItemTreeNode* target) {
-  const int16_t saved = run.marker;
-  recolourBelow(run, target, 1, target->record ? graphicGroupMode(target) : 0);
+  };
+  walkGraphicGroups(refs ? nullptr : target, refs, v);
   run.marker = saved;
 }
 
@@ -161,18 +165,33 @@ void colorCommand(const CommandCall& call) {
     return releaseTargetSection(target), finish();
   }
   if (append) {
-    // Merging another workspace file's colour table is not done here yet.
-    g.statusCode.set(status::UICSYS);
+    // The colour and line-type tables of a workspace file join the target's.
+    std::string file;
+    getTextParamAsString(g, optionKeywordNumber("APPend"), file);
+    FileLayer& files = engineFiles();
+    platform::StatusWord merged;
+    // The file layer reports into the engine's status word.
+    if (!mergeTypeTablesFromFile(files, file, target, merged)) {
+      if (g.statusCode.isBlank()) g.statusCode.set(status::UFANEX);
+    } else if (!merged.isBlank() && !(merged == status::UIVUND)) {
+      g.statusCode = merged;
+    }
     return releaseTargetSection(target), finish();
   }
+  ItemListEntry* refs = nullptr;
+  if (!commandReferences(call, &refs)) return releaseTargetSection(target), finish();
   if (!run.fill && !run.stroke) run.marker = 1;
-  recolourGroupsPass(run, target.section);
+  recolourGroupsPass(run, target.section, refs);
   if (run.variable) {
     storeNumber(workspace, g, 0, run.foundColour);
-  } else if (!run.changed && !run.colourGiven && run.marker == 0) {
-    run.marker = 1;
-    recolourGroupsPass(run, target.section);
+  } else {
+    if (!run.changed && !run.colourGiven && run.marker == 0) {
+      run.marker = 1;
+      recolourGroupsPass(run, target.section, refs);
+    }
+    repaintPendingInView(call.view);
   }
+  releaseItemList(&refs);
   releaseTargetSection(target);
   finish();
 }

@@ -7,8 +7,9 @@
 // placing another design counts as not painted.
 //
 // The colour commands: COLOR recolours the graphic groups of a section,
-// CMYK finds or adds a colour (or converts it to red, green and blue) and
-// BACKCOLOR sets the pen colour slots.
+// CMYK finds or adds a colour (or converts it to red, green and blue),
+// DESCOLOR fills the design's outline as a background group and BACKCOLOR
+// sets the pen colour slots.
 #include <cstdint>
 
 #include "engine/dispatch/dispatcher.h"
@@ -33,8 +34,11 @@ inline int strokeCap(int style) { return (style - 1) / 3; }
 // places another design.
 int16_t graphicGroupMode(const ItemTreeNode* section);
 
-// COLOR CLAss n [COLOR n] [FILL] [STROKE] [VARiable v] [APPend file]
-// [SECtion path].
+// COLOR CLAss n [COLOR n] [FILL] [STROKE] [VARiable v] [SECtion path]
+// [references]: the graphic groups of the target section (or of the
+// referenced entries) recoloured, the changed area repainted. COLOR APPend
+// file merges the colour and line-type tables of a workspace file into the
+// target's ("UFANEX" when it cannot be read).
 void colorCommand(const CommandCall& call);
 // CMYK c m y k [VARiable names].
 void cmykCommand(const CommandCall& call);

@@ -1,5 +1,6 @@
 #include "engine/workspace_commands/paint_commands.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@
 #include "engine/design_plot/pending_repaint.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/drawing/font_table.h"
 #include "engine/kernel/loop_storage.h"
+#include "engine/kernel/text_outlines.h"
 #include "engine/kernel/loops.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/report_commands/target_section.h"
@@ -648,6 +651,99 @@ void gStrokeCommand(const CommandCall& call) {
   repaintPendingInView(call.view);
 }
 
+// ------------------------------------------------------------- OUTLNTEXT
+
+void outlineTextCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
+  if (!workspace) return (void)g.statusCode.set(status::UWSCUR);
+  ItemListEntry* refs = nullptr;
+  if (!commandReferences(call, &refs)) return;
+  if (!refs || !optionGivenBySpelling(g, "ITEMREF")) {
+    releaseItemList(&refs);
+    return (void)g.statusCode.set(status::UIDMIS);
+  }
+  if (optionGivenBySpelling(g, "MIDPT")) {
+    // Etching paths along the middle of the outlines are not built here.
+    releaseItemList(&refs);
+    return (void)g.statusCode.set(status::UICSYS);
+  }
+  plotGlobals().plotDevice = 0;
+  // The texts' outlines: each character a fill area (a section) or strokes.
+  std::vector<Item*> runs;
+  Item* loose = nullptr;
+  GroupWalkVisitor v;
+  v.item = [&](Item* item, ItemTreeNode*, int16_t) {
+    if (item->kind != ItemKind::Text) return true;
+    Item* glyphs = nullptr;
+    const FontMetrics* font = getFontTable(workspace, item->typeCode);
+    drawTextItem(font, font == nullptr, static_cast<TextItem*>(copyItem(item)), &glyphs);
+    int depth = 0;
+    for (Item* piece = glyphs; piece;) {
+      Item* next = piece->next;
+      piece->next = nullptr;
+      if (piece->kind == ItemKind::Section) {
+        if (++depth == 1) runs.push_back(nullptr);
+        freeItem(&piece);
+      } else if (piece->kind == ItemKind::End) {
+        --depth;
+        freeItem(&piece);
+      } else if (isPaintPiece(piece) && piece->typeCode != kHiddenLineType) {
+        piece->typeCode = kPlainLineType;
+        piece->pen = 0;
+        if (LineItem* line = asLine(piece)) line->pointage = 0;
+        appendItemChain(piece, runs.empty() || depth == 0 ? &loose : &runs.back());
+      } else {
+        freeItem(&piece);
+      }
+      piece = next;
+    }
+    return true;
+  };
+  walkGraphicGroups(nullptr, refs, v);
+  releaseItemList(&refs);
+  runs.erase(std::remove(runs.begin(), runs.end(), nullptr), runs.end());
+  auto freeRuns = [&] {
+    for (Item*& r : runs) freeItemList(&r);
+    freeItemList(&loose);
+  };
+  if (runs.empty() && !loose) return;
+  ItemTreeNode* group = createNumberedSection("OT");
+  if (!group || !g.statusCode.isBlank()) return freeRuns();
+  group->record->sectionClass = kGraphicGroupClass;
+  if (!runs.empty()) {
+    const int16_t step = chooseItemNumberStep(100, 29900, static_cast<int>(runs.size()), 100);
+    int16_t number = 100;
+    int n = 0;
+    for (Item*& r : runs) {
+      ItemTreeNode* tree = nullptr;
+      buildItemTree(&r, 0, &tree);
+      if (tree) {
+        ItemTreeNode* section = defineSection(tree, ("CH" + std::to_string(++n)).c_str(), number, group);
+        if (section && section->record) section->record->sectionClass = kGraphicGroupClass;
+      }
+      number = static_cast<int16_t>(number + step);
+    }
+  }
+  if (loose) {
+    int16_t number = static_cast<int16_t>(lastEntryNumber(group) + 100);
+    for (Item* item = loose; item;) {
+      Item* next = item->next;
+      item->next = nullptr;
+      item->number = number;
+      number = static_cast<int16_t>(std::min<int>(number + 1, kLastItemNumber));
+      insertItemInSection(workspace, item, group, nullptr);
+      item = next;
+    }
+    loose = nullptr;
+  }
+  freeRuns();
+  refreshNodePath(group);
+  noteChanged(workspace, group);
+  growPendingRedraw(group, 0.0f);
+  repaintPendingInView(call.view);
+}
+
 // -------------------------------------------------------------- SENDBACK
 
 namespace {
@@ -721,6 +817,7 @@ void addPaintCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("GFILL")), &gFillCommand);
   table.set(handlerSlot(commandCodeOf("GSTROKE")), &gStrokeCommand);
   table.set(handlerSlot(commandCodeOf("SENDBACK")), &sendBackCommand);
+  table.set(handlerSlot(commandCodeOf("OUTLNTEXT")), &outlineTextCommand);
 }
 
 }  // namespace engine

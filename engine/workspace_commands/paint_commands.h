@@ -4,8 +4,8 @@
 // reports the stroke of the first stroked one), CHSTROKE and CHFILL change
 // the stroke and fill of the groups named by the item references, GFILL
 // fills the closed loops of the referenced items as a new "FILL" group,
-// GSTROKE strokes the referenced groups and line chains as a new "ST" group
-// and SENDBACK makes an item the first (drawn first, behind the others) of
+// GSTROKE strokes the referenced groups and line chains as a new "ST" group,
+// OUTLNTEXT turns texts into an outline group "OT" and SENDBACK makes an item the first (drawn first, behind the others) of
 // the first chunk section of a large section.
 //
 // The walk the graphics commands share goes through the real section tree:
@@ -69,6 +69,10 @@ void chFillCommand(const CommandCall& call);
 void gFillCommand(const CommandCall& call);
 // GSTROKE refs ITEMREF ... [CMYK ...] [STROKE s] [SWIDth w].
 void gStrokeCommand(const CommandCall& call);
+// OUTLNTEXT refs ITEMREF ...: the referenced texts as outline group "OT"
+// (class 1000), a section "CH1", "CH2", ... per character drawn as a fill
+// area. MIDPT (etching paths) answers "UICSYS".
+void outlineTextCommand(const CommandCall& call);
 // SENDBACK (path,n).
 void sendBackCommand(const CommandCall& call);
 

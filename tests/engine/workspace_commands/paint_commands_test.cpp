@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/workspace_commands/colour_commands.h"
+#include "engine/base/chained_string.h"
 #include "engine/walks/item_walk.h"
 #include "engine/workspace_commands/graphic_group_commands.h"
 #include "tests/engine/workspace_commands/design_fixture.h"
@@ -471,6 +472,44 @@ TEST(DesignItemWalk, WalksStopAtTheLastDesignItem) {
     for (int k = 0; k < walk.ranges.count; ++k) got.emplace_back(walk.ranges.low[k], walk.ranges.high[k]);
     EXPECT_EQ(got, c.expected);
   }
+}
+
+}  // namespace paint_commands_test
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+namespace paint_commands_test {
+
+TEST_F(PaintCommands, OutlineTextMakesAnOutlineGroup) {
+  TextItem* text = newItemOf<TextItem>();
+  text->number = 100;
+  text->typeCode = 0;
+  text->placement.size = 10.0f;
+  text->justification = 6;
+  packStdString("AB", &text->text);
+  insertItemInSection(&workspace, text, workspace.root, nullptr);
+  EXPECT_EQ(run("OUTLNTEXT (:,1)"), "UIDMIS");
+  EXPECT_EQ(run("OUTLNTEXT (:,1) ITEMREF 20 MIDPT"), "UICSYS");
+  EXPECT_FALSE(findSectionNode(workspace.root, 2000));
+  EXPECT_EQ(run("OUTLNTEXT (:,1) ITEMREF 20"), "");
+  ItemTreeNode* group = findSectionNode(workspace.root, 2000);
+  ASSERT_TRUE(group);
+  EXPECT_EQ(name(group), "OT20");
+  EXPECT_EQ(group->record->sectionClass, 1000);
+  int pieces = 0;
+  forEachItemBelow(group, [&](Item* item) {
+    ++pieces;
+    EXPECT_EQ(item->typeCode, 14);
+  });
+  EXPECT_GT(pieces, 2);
+  // The outlines lie where the text stands: "AB" 10 high from the origin.
+  EXPECT_GT(group->box.ymax, 5.0f);
+  EXPECT_LT(group->box.ymax, 15.0f);
+  EXPECT_GE(group->box.xmin, -0.5f);
+  // The text itself stays.
+  EXPECT_TRUE(findItem(workspace.root, 100));
 }
 
 }  // namespace paint_commands_test
