@@ -31,13 +31,21 @@ grep -Eq '^ +1\.00 S1 +1002 *$' <<< "$after" || fail "the regrouped stroke: $(gr
 grep -Eq '^ +2\.00 S2 +1002 *$' <<< "$after" || fail "the second crease: $(grep ' S2 ' <<< "$after")"
 grep -q ' FILL5 ' "$work/out.txt" && fail "GFILL of open lines left a group"
 
-# UNGROUPAL dissolves a colourless painted group and leaves a coloured one;
-# the longest command word read is nine characters.
-run ungroup.cmd "REStore '$design'" "SECtion K CLAss 1000 STROKE 2" "NEW L CLAss 1003 STROKE 10" \
-  "UNGROUPAL" "LISt ALL LEVel 0" "EXIT"
+# UNGROUPAL dissolves both colourless painted groups and leaves a coloured
+# one; one UNDO gives both back. The longest command word read is nine
+# characters.
+run ungroup.cmd "REStore '$design'" "SECtion K CLAss 1000 STROKE 2" "NEW L CLAss 1000 STROKE 10" \
+  "NEW M CLAss 1003 STROKE 10" "BEGINUNDO" "LOGGEOM 'UNGROUPAL'" "ENDUNDO" "LISt ALL LEVel 0" "PRINT 'UNDONE'" \
+  "UNDO" "LISt ALL LEVel 0" "EXIT"
 [ "$status" -eq 0 ] || fail "UNGROUPAL: $status $(cat "$work/err.txt")"
-grep -Eq '^ +[0-9.]+ K +0 *$' "$work/out.txt" || fail "the dissolved group: $(grep ' K ' "$work/out.txt")"
-grep -Eq '^ +[0-9.]+ L +1003 *$' "$work/out.txt" || fail "the coloured group: $(grep ' L ' "$work/out.txt")"
+dissolved="$(sed -n '1,/^UNDONE/p' "$work/out.txt")"
+undone="$(sed -n '/^UNDONE/,$p' "$work/out.txt")"
+for g in K L; do
+  grep -Eq "^ +[0-9.]+ $g +0 *\$" <<< "$dissolved" || fail "the dissolved group $g: $(grep " $g " <<< "$dissolved")"
+  grep -Eq "^ +[0-9.]+ $g +1000 *\$" <<< "$undone" || fail "the group $g after UNDO: $(grep " $g " <<< "$undone")"
+done
+grep -Eq '^ +[0-9.]+ M +1003 *$' <<< "$dissolved" || fail "the coloured group: $(grep ' M ' <<< "$dissolved")"
+
 # DESCOLOR fills the carton's outline as a background group; without a
 # colour it is missing data.
 run background.cmd "REStore '$design'" "DESCOLOR CMYK 0 100 0 0 ITEMREF 6" "LISt ALL LEVel 0" \
