@@ -623,6 +623,30 @@ void createHatchGroup(const CommandCall& call, EngineContext* workspace, HatchOp
   repaintPendingInView(call.view);
 }
 
+// The GROUP form: the selected groups' items kept as they are as the
+// outline ("OL" at 1.00) and hatched into "IL" at 2.00 with their own
+// attributes.
+void hatchGroupsAsGroup(const CommandCall& call, EngineContext* workspace, HatchOptions& o, Item* pieces) {
+  EngineGlobals& g = engineGlobals();
+  if (!pieces) return;
+  ItemTreeNode* group = createNumberedSection("HAT");
+  if (!group || !g.statusCode.isBlank()) return freeItemList(&pieces);
+  group->record->sectionClass = kHatchGroupClass;
+  ItemTreeNode* loops = treeOf(copyItemList(pieces));
+  ItemTreeNode* crossLoops = o.finish ? treeOf(copyItemList(pieces)) : nullptr;
+  ItemTreeNode* ol = storeAs(group, "OL", &pieces, 100);
+  ItemTreeNode* il = newChild(group, "IL", 200);
+  HatchLines h = o.lines;
+  h.takeAttributes = false;
+  hatchLoopsPair(workspace, h, &loops, il, &crossLoops);
+  if (il) refreshNodePath(il);
+  if (o.off && ol) setItemsLineType(ol, kHatchHiddenType);
+  refreshNodePath(group);
+  noteHatchGroup(workspace, group);
+  growPendingRedraw(group, 0.0f);
+  repaintPendingInView(call.view);
+}
+
 // Regenerates a hatch group from its outline.
 void updateHatchGroup(EngineContext* workspace, HatchOptions& o, ItemTreeNode* group) {
   const int16_t n = sectionEntryNumber(group);
@@ -730,6 +754,7 @@ void loopHatchCommand(const CommandCall& call) {
     hatchLoopsPair(workspace, h, &loops, into, &crossLoops);
     return;
   }
+  if (o.group && !o.keep) return hatchGroupsAsGroup(call, workspace, o, pieces);
   createHatchGroup(call, workspace, o, pieces);
 }
 

@@ -126,6 +126,24 @@ TEST_F(LoopHatch, UpdateRecreatesLostLines) {
   EXPECT_EQ(count(child(group, "IL")), 9);
 }
 
+TEST_F(LoopHatch, TheGroupFormKeepsTheItemsAsTheOutline) {
+  ItemTreeNode* g = section(workspace.root, "G", 100);
+  square(g, 100, 0, 0, 100);
+  EXPECT_EQ(run("LOOPHATCH (:,1) GROUP WIDth 10 ITEMREF 20 OFF"), "");
+  ItemTreeNode* group = findSectionNode(workspace.root, 2000);
+  ASSERT_TRUE(group);
+  ItemTreeNode* ol = child(group, "OL");
+  ASSERT_TRUE(ol);
+  EXPECT_EQ(ol->firstNumber, 100);
+  forEachItemBelow(ol, [](Item* item) { EXPECT_EQ(item->typeCode, 99); });
+  ItemTreeNode* il = child(group, "IL");
+  ASSERT_TRUE(il);
+  EXPECT_EQ(il->firstNumber, 200);
+  EXPECT_EQ(count(il), 9);
+  forEachItemBelow(il, [](Item* item) { EXPECT_EQ(item->typeCode, 1); });
+  EXPECT_EQ(count(g), 4);  // the selection stays
+}
+
 TEST_F(LoopHatch, AHatchGroupFromADescription) {
   ItemTreeNode* group = section(workspace.root, "HAT1", 2000, 903);
   auto outline = [] {
