@@ -575,7 +575,7 @@ void regroupSection(const CommandCall& call, EngineContext* workspace) {
   };
   GroupWalkVisitor v;
   v.enter = [&](ItemTreeNode* node, int16_t d) {
-    if (flagDepth == 0 && node->record->sectionClass == kGraphicGroupClass) {
+    if (node->record->sectionClass == kGraphicGroupClass) {
       endList();
       flagDepth = d;
     }
