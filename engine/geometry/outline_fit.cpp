@@ -462,7 +462,29 @@ void fitChain(const std::vector<Point2D>& points, FitContext& context) {
         refined.push_back(s);
         continue;
       }
-      std::vector<FittedSegment> pieces = fitWindows(points, context.scale, s.firstPoint, s.windowSize, false, 5);
+      // The points the segment spans, from the one nearest its start to the
+      // one nearest its end, looked for around its window.
+      const auto nearest = [&](Point2D target) {
+        int32_t best = s.firstPoint;
+        float bestDistance = -1.0f;
+        for (int32_t k = -s.windowSize; k <= 2 * s.windowSize; ++k) {
+          const int32_t index = ((s.firstPoint + k) % n + n) % n;
+          const float d = hypotLength(points[static_cast<size_t>(index)] - target);
+          if (bestDistance < 0.0f || d < bestDistance) {
+            bestDistance = d;
+            best = index;
+          }
+        }
+        return best;
+      };
+      const int32_t first = nearest(s.geometry.start);
+      const int32_t count = ((nearest(s.geometry.end) - first) % n + n) % n;
+      std::vector<FittedSegment> pieces = fitWindows(points, context.scale, first, count, false, 5);
+      if (!pieces.empty()) {
+        // The pieces take the segment's own ends, so that no gap opens.
+        pieces.front().geometry = straightSegment(s.geometry.start, pieces.front().geometry.end);
+        pieces.back().geometry = straightSegment(pieces.back().geometry.start, s.geometry.end);
+      }
       if (pieces.empty()) {
         refined.push_back(s);
         continue;

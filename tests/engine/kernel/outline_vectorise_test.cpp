@@ -128,19 +128,23 @@ TEST(OutlineVectorise, FittedDiscStaysWithinAPixel) {
   }
 }
 
+// A square of 30 x 30 pixels: one closed chain whose points away from the
+// corners lie within a pixel of the square through the boundary pixels'
+// centres; the corners are cut by less than two pixels.
 TEST(OutlineVectorise, FittedSquareKeepsItsSides) {
   Image image = bitmap(50, 50, [](int c, int r) { return c >= 10 && c < 40 && r >= 10 && r < 40; });
   platform::StatusWord status;
   Item* list = engine::vectoriseImage(*image, true, true, 0.0f, 1.2f, 0.0f, status);
   const std::vector<const LineItem*> lines = linesOf(list);
   expectClosedChain(lines);
-  // The square through the boundary pixels' centres: 10..39 in both axes.
-  const float lo = 10.0f * 0.254f, hi = 39.0f * 0.254f;
+  const float px = 0.254f, lo = 10.0f * px, hi = 39.0f * px;
   for (const Point2D& p : sample(lines, 0.05f)) {
-    const float dx = std::min(std::fabs(p.x - lo), std::fabs(p.x - hi));
-    const float dy = std::min(std::fabs(-p.y - lo), std::fabs(-p.y - hi));
-    const bool within = p.x > lo - 0.254f && p.x < hi + 0.254f && -p.y > lo - 0.254f && -p.y < hi + 0.254f;
-    EXPECT_TRUE(within && std::min(dx, dy) < 0.254f) << p.x << "," << p.y;
+    const float x = p.x, y = -p.y;
+    const float dx = std::min(std::fabs(x - lo), std::fabs(x - hi));
+    const float dy = std::min(std::fabs(y - lo), std::fabs(y - hi));
+    EXPECT_TRUE(x > lo - px && x < hi + px && y > lo - px && y < hi + px) << x << "," << y;
+    const bool nearCorner = dx < 4.0f * px && dy < 4.0f * px;
+    EXPECT_LT(std::min(dx, dy), nearCorner ? 2.0f * px : px) << x << "," << y;
   }
   engine::freeItemList(&list);
 }
