@@ -58,6 +58,12 @@ Item* takePolygon(Item** polygons) {
   return lines;
 }
 
+// The unit steps of a traced line: its longer coordinate difference, rounded.
+int32_t unitSteps(const LineItem& line) {
+  const Point2D d = line.geometry.end - line.geometry.start;
+  return static_cast<int32_t>(std::lround(std::max(std::fabs(d.x), std::fabs(d.y))));
+}
+
 // Lines whose longer coordinate difference rounds to n > 1 become n equal
 // pieces of stored length 1, the last ending where the line ended.
 Item* splitIntoUnitPieces(Item* lines) {
@@ -69,7 +75,7 @@ Item* splitIntoUnitPieces(Item* lines) {
     LineItem* line = asLine(item);
     const Point2D a = line ? line->geometry.start : Point2D{};
     const Point2D b = line ? line->geometry.end : Point2D{};
-    const int32_t n = line ? static_cast<int32_t>(std::lround(std::max(std::fabs(b.x - a.x), std::fabs(b.y - a.y)))) : 0;
+    const int32_t n = line ? unitSteps(*line) : 0;
     if (n <= 1) {
       appendWithTail(item, &out, &tail);
     } else {
@@ -157,7 +163,7 @@ Item* vectoriseImage(const ImageItem& image, bool fit, bool dropByCount, float g
       Item* lines = takePolygon(&polygons);
       if (!lines) continue;
       if (fit) lines = splitIntoUnitPieces(lines);
-      int32_t count = 0;
+      int32_t count = 0, steps = 0;
       std::vector<Point2D> points;
       for (Item* item = lines; item; item = item->next) {
         ++count;
@@ -166,10 +172,13 @@ Item* vectoriseImage(const ImageItem& image, bool fit, bool dropByCount, float g
         if (LineItem* line = asLine(item)) {
           line->geometry.centre = line->geometry.start;
           points.push_back(line->geometry.start);
+          steps += std::max(unitSteps(*line), 1);
         }
       }
       if (!fit) pixelChainToDesign(image, resolution, rotation, lines);
-      if ((dropByCount && count < f) || std::fabs(itemListSignedArea(lines)) < smallest) {
+      // The size test counts unit steps, also where the lines were not cut
+      // into them: a square of four lines is as long as its pieces.
+      if ((dropByCount && steps < f) || std::fabs(itemListSignedArea(lines)) < smallest) {
         freeItemList(&lines);
         continue;
       }
