@@ -16,6 +16,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/copies/design_copies.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
@@ -128,7 +129,7 @@ TEST_F(DesignConfigurationsTest, ConfigurationsWithAStateTakeTheThumbnailsInOrde
 
 
 // Re-targeting moves every entry of the old record to the new one. Onto a
-// second copy of the carton the snapshots with fold states are converted (new
+// copy of the carton the snapshots with fold states are converted (new
 // records naming the copy's folds, the old ones freed); a configuration
 // without a state stays without one. Onto a record without folds nothing
 // needs converting: the very snapshots stay.
@@ -136,7 +137,7 @@ TEST_F(DesignConfigurationsTest, RetargetingMovesEveryEntryAndConvertsItsSnapsho
   Scene3D* scene = sceneOf(&workspace);
   ASSERT_EQ(scene->configurations.size(), 1u);
   scene->configurations.push_back(DesignConfigurations{carton, {}});
-  SceneDesign* other = restoreFoldedDesigns(&workspace, &workspace, false, view.get(), engine::engineStatus());
+  SceneDesign* other = copySceneDesign(&workspace, carton, 0);
   ASSERT_NE(other, nullptr);
   ASSERT_NE(other, carton);
   ASSERT_NE(other->folds, nullptr);
