@@ -71,17 +71,30 @@ void keepOldForUndo(EngineContext* workspace, const SectionCursor& cursor, int16
   if (workspace->undo.recording != 0) recordUndoItem(workspace, cursor, number, number, true, true);
 }
 
-// The group's name: the text of "SNAme" made unique in the section.
-void nameGroup(EngineGlobals& g, ItemTreeNode* group, const SectionCursor& holder) {
+// The group's name: the text of "SNAme" (else the fallback) made unique
+// among the section's children; false with "USNDEF" when no unique name
+// can be made. An empty name leaves `name` blank and answers true.
+bool groupName(EngineGlobals& g, const SectionCursor& holder, const std::string& fallback, SectionName& name) {
   std::string text;
   getTextParamAsString(g, optionKeywordNumber("SNAme"), text);
-  if (text.empty() || group->record == nullptr) return;
-  SectionName name;
+  if (text.empty()) text = fallback;
   name.fill(' ');
+  if (text.empty()) return true;
   std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
   const platform::StatusWord before = g.statusCode;
-  if (uniqueSectionName(2, holder, &name).isBlank()) group->record->name = name;
+  if (!uniqueSectionName(2, holder, &name).isBlank()) {
+    g.statusCode.set(status::USNDEF);
+    return false;
+  }
   g.statusCode = before;
+  return true;
+}
+
+// The last character of a name before its blanks (a blank for none).
+char lastNameCharacter(const SectionName& name) {
+  for (size_t i = name.size(); i > 0; --i)
+    if (name[i - 1] != ' ') return name[i - 1];
+  return ' ';
 }
 
 void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view) {
@@ -99,22 +112,43 @@ void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view)
   }
   SectionCursor holder;
   copySectionCursor(view->targetCursor, &holder);
+  // One selected section is the group itself: it takes the class, and the
+  // new name when that ends in a character up to "9".
+  if (numbers.size() == 1) {
+    const SectionEntry only = findEntry(holder.section, numbers.front());
+    if (only.section && only.section->record) {
+      SectionName name;
+      if (!groupName(g, holder, "", name)) return;
+      keepOldForUndo(workspace, holder, numbers.front());
+      only.section->record->sectionClass = sectionClass;
+      if (lastNameCharacter(name) != ' ' && lastNameCharacter(name) <= '9') only.section->record->name = name;
+      if (workspace->undo.recording != 0)
+        recordUndoItem(workspace, holder, numbers.front(), numbers.front(), false, false);
+      drawNewItemsInView(view, holder, numbers.front(), numbers.front());
+      return;
+    }
+  }
+  SectionName name;
+  if (!groupName(g, holder, "", name)) return;
   ItemTreeNode* group = nullptr;
   {
     CurrentContextScope scope(workspace, view);
     group = createNumberedSection("G");
   }
   if (group == nullptr) return;
-  if (group->record != nullptr) group->record->sectionClass = sectionClass;
-  nameGroup(g, group, holder);
+  if (group->record != nullptr) {
+    group->record->sectionClass = sectionClass;
+    if (lastNameCharacter(name) != ' ') group->record->name = name;
+  }
   const int16_t groupNumber = group->firstNumber;
+  // The items are numbered again inside the group by a step for their count.
+  const int16_t step = chooseStepForRoom(kDefaultItemNumberStep, 29900, static_cast<int>(numbers.size()));
   std::vector<ItemTreeNode*> copies;
   for (int16_t number : numbers) {
     const SectionEntry entry = findEntry(holder.section, number);
     if (!entry) continue;
-    // The copy keeps the number of the entry it was made from.
     ItemTreeNode* copy = copyEntryNode(entry);
-    renumberDetachedEntry(copy, number);
+    renumberDetachedEntry(copy, static_cast<int16_t>(kDefaultItemNumberStep + copies.size() * step));
     copies.push_back(copy);
     keepOldForUndo(workspace, holder, number);
     deleteItemByNumber(holder.section, number);

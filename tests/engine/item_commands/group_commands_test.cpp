@@ -52,6 +52,26 @@ TEST_F(GroupTest, GroupMovesTheSelectionIntoANamedSectionAtTheNextNumber) {
   EXPECT_FALSE(hasEntry(top(), 2200));
 }
 
+// One selected section is reused as the group: it takes the class, and the
+// new name only when that ends in a character up to "9". Items moved into a
+// new group are numbered again from 1.00 by the step for their count.
+TEST_F(GroupTest, OneSelectedSectionIsTheGroupAndItemsAreNumberedAgain) {
+  load(sample(), 2000, 100);
+  ASSERT_EQ(run("GROUP 10 SNAME PANEL CLASS 7"), "");
+  EXPECT_EQ(nameOf(child("A")), "A");
+  EXPECT_EQ(child("A")->record->sectionClass, 1007);
+  EXPECT_FALSE(hasEntry(top(), 2000));
+  ASSERT_EQ(run("GROUP 11 SNAME PANEL2"), "");
+  ASSERT_NE(findSectionNode(top(), 1100), nullptr);
+  EXPECT_EQ(nameOf(findSectionNode(top(), 1100)), "PANEL2");
+  EXPECT_EQ(findSectionNode(top(), 1100)->record->sectionClass, 1000);
+  ASSERT_EQ(run("GROUP 5..7"), "");
+  ItemTreeNode* group = findSectionNode(top(), 2000);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(numbers(group), (std::vector<int>{100, 200, 300}));
+  EXPECT_FLOAT_EQ(lineAt(group, 100)->geometry.start.x, 5.0f);
+}
+
 bool touches(const LineItem* a, const LineItem* b) {
   auto same = [](Point2D p, Point2D q) { return std::fabs(p.x - q.x) < 1e-4f && std::fabs(p.y - q.y) < 1e-4f; };
   const SegmentGeom& s = a->geometry;
