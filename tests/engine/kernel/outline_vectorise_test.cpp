@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/images/image_registry.h"
 #include "engine/images/raster_image.h"
 #include "platform/status_codes.h"
 
@@ -153,6 +155,38 @@ TEST(OutlineVectorise, StatusStopsTheWork) {
   Image image = bitmap(50, 50, [](int c, int r) { return c >= 10 && c < 40 && r >= 10 && r < 40; });
   platform::StatusWord status(status::UILSPA);
   EXPECT_EQ(engine::vectoriseImage(*image, true, true, 0.0f, 1.2f, 0.0f, status), nullptr);
+}
+
+// A hardware picture's outline: white pixels above 95 % of all three
+// channels, straight lines on line type 14 around the block's pixel centres;
+// the threshold picture leaves the registry again.
+TEST(OutlineVectorise, HardwarePictureOutline) {
+  Image image(engine::newRasterImage(40, 30, (4 << 8) | 24, 100, 2));
+  std::vector<uint8_t> row(54000, 0);
+  for (int r = 0; r < 30; ++r) {
+    std::fill(row.begin(), row.end(), uint8_t{0});
+    for (int c = 0; c < 40; ++c)
+      if (r >= 5 && r < 25 && c >= 10 && c < 30) row[3 * c] = row[3 * c + 1] = row[3 * c + 2] = 250;
+    ASSERT_TRUE(engine::writeImageRowUnpacked(*image->pixels, r, row.data()));
+  }
+  image->pixels->pixelsValid = true;
+  const size_t entries = engine::imageRegistrySize();
+  platform::StatusWord status;
+  Item* list = engine::traceImageOutline(*image, status);
+  EXPECT_TRUE(status.isBlank());
+  EXPECT_EQ(engine::imageRegistrySize(), entries);
+  const std::vector<const LineItem*> lines = linesOf(list);
+  ASSERT_EQ(lines.size(), 4u);
+  expectClosedChain(lines);
+  for (const LineItem* line : lines) {
+    EXPECT_EQ(line->typeCode, 14);
+    EXPECT_TRUE(engine::isStraight(line->geometry));
+    for (const Point2D p : {line->geometry.start, line->geometry.end}) {
+      EXPECT_TRUE(std::fabs(p.x - 10 * 0.254f) < 1e-4f || std::fabs(p.x - 29 * 0.254f) < 1e-4f) << p.x;
+      EXPECT_TRUE(std::fabs(p.y + 5 * 0.254f) < 1e-4f || std::fabs(p.y + 24 * 0.254f) < 1e-4f) << p.y;
+    }
+  }
+  engine::freeItemList(&list);
 }
 
 }  // namespace outline_vectorise_test
