@@ -230,8 +230,9 @@ void fitWindowArc(const Point2D* points, int32_t n, WindowFit& fit) {
   fit.arcDeviation = arcDeviationOf(points, n, centre, radius, fit.chordLength);
   arcEndsFromCentre(fit);
   if (n <= 14 && n > 2) {
+    const float both = fit.lineDeviation + fit.arcDeviation;
     const float q = (1.0f - 7.2f * radius / (static_cast<float>(n - 2) * fit.chordLength)) * 0.6f +
-                    (fit.lineDeviation / (fit.lineDeviation + fit.arcDeviation)) * 0.4f;
+                    (both > 0.0f ? fit.lineDeviation / both : 0.0f) * 0.4f;
     if (q < 0.3f) {
       fit.arcDeviation = kFitNoArc;
     } else {
