@@ -55,6 +55,11 @@ TEST_F(DeleteTest, DeleteWritesTheCount) {
   // Items of a sub-section named by its path.
   ASSERT_EQ(run("DELETEH (A,2)"), "");
   EXPECT_EQ(numbers(child("A")), (std::vector<int>{100}));
+  // Deleting leaves the view in its section, also for items found elsewhere.
+  ItemTreeNode* section = view->targetCursor.section;
+  ASSERT_EQ(run("DELETE (A,1)"), "");
+  EXPECT_EQ(view->targetCursor.section, section);
+  EXPECT_EQ(view->targetCursor.depth, 0);
 }
 
 TEST_F(DeleteTest, EachItemDeletedIsDrawnOnceMoreToWipeItsPicture) {
