@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # VECTORise and SMOOTH as a user's program meets them in the --run mode on
-# the sample design. A picture made by Pillow (a white square, disc and
+# a new workspace. A picture made by Pillow (a white square, disc and
 # triangle on black, 100 dpi) is read with TIFFREAD and traced: VECTORise ARC
-# makes section VEC4 holding L1..L3 (class 1000), each a closed chain of
+# makes section VEC2 holding L1..L3 (class 1000), each a closed chain of
 # lines of line type 14 with arcs among them, every one close to shapely's
 # polygon of the same pixels (vectorise_commands_check.py); with GAP 0.05
 # only straight lines are fitted even with ARC. VECTORise on a line answers
-# "UILDAT", without its image "UIDMIS". SMOOTH on 36 chords of a half
-# circle leaves fewer lines in their range.
-# Arguments: the program, the design.
+# "UILDAT", without its image "UIDMIS". SMOOTH turns 36 chords of a half
+# circle into the one arc they follow.
+# Argument: the program.
 set -u
 program="$1"
-design="$2"
 . "$(dirname "${BASH_SOURCE[0]}")/run_common.sh" vectorise_commands
 here="$(dirname "${BASH_SOURCE[0]}")"
 
@@ -24,12 +23,12 @@ d.ellipse([50, 10, 79, 39], fill=(255, 255, 255))
 d.polygon([(90, 40), (115, 40), (102, 12)], fill=(255, 255, 255))
 im.save('$work/shapes.tif', dpi=(100, 100))
 im.save('$work/shapes.png')" || fail "cannot write the picture"
-read_picture=("REStore '$design'" "TIFFREAD '$work/shapes.tif'")
+read_picture=("CREate T1" "TIFFREAD '$work/shapes.tif'")
 
-run arcs.cmd "${read_picture[@]}" "VECTORise 3 ARC" "PRINT 'MARK'" "LISt LEVel 0" "PRINT 'COORDS'" "LISt LEVel 0 COOrd" "EXIT"
+run arcs.cmd "${read_picture[@]}" "VECTORise 1 ARC" "PRINT 'MARK'" "LISt LEVel 0" "PRINT 'COORDS'" "LISt LEVel 0 COOrd" "EXIT"
 [ "$status" -eq 0 ] || fail "VECTORise ARC ended with $status: $(cat "$work/err.txt")"
 listing="$(sed -n '/^MARK/,/^COORDS/p' "$work/out.txt")"
-grep -Eq '^  4\.00 VEC4 ' <<< "$listing" || fail "no VEC4 section: $listing"
+grep -Eq '^  2\.00 VEC2 ' <<< "$listing" || fail "no VEC2 section: $listing"
 for n in 1 2 3; do
   grep -Eq "^    $n\.00 L$n +1000" <<< "$listing" || fail "no chain section L$n of class 1000: $listing"
 done
@@ -37,29 +36,27 @@ grep -Eq '^    4\.00 L4' <<< "$listing" && fail "more than three chains: $listin
 sed -n '/^COORDS/,$p' "$work/out.txt" > "$work/coords.txt"
 /usr/bin/python3 "$here/vectorise_commands_check.py" "$work/coords.txt" "$work/shapes.png" arcs || fail "the traced outlines"
 
-run lines.cmd "${read_picture[@]}" "VECTORise 3 ARC GAP 0.05" "PRINT 'COORDS'" "LISt LEVel 0 COOrd" "EXIT"
+run lines.cmd "${read_picture[@]}" "VECTORise 1 ARC GAP 0.05" "PRINT 'COORDS'" "LISt LEVel 0 COOrd" "EXIT"
 [ "$status" -eq 0 ] || fail "VECTORise GAP 0.05 ended with $status: $(cat "$work/err.txt")"
 sed -n '/^COORDS/,$p' "$work/out.txt" > "$work/coords.txt"
 /usr/bin/python3 "$here/vectorise_commands_check.py" "$work/coords.txt" "$work/shapes.png" lines || fail "the outlines of GAP 0.05"
 
-run line.cmd "REStore '$design'" "FROM 0,0 TO 50,0" "VECTORise 3" "EXIT"
+run line.cmd "CREate T1" "FROM 0,0 TO 50,0" "VECTORise 1" "EXIT"
 [ "$status" -eq 1 ] && grep -q "^Zoreza: UILDAT" "$work/err.txt" || fail "VECTORise on a line: $status $(cat "$work/err.txt")"
-run missing.cmd "REStore '$design'" "VECTORise" "EXIT"
+run missing.cmd "CREate T1" "VECTORise" "EXIT"
 [ "$status" -eq 1 ] && grep -q "^Zoreza: UIDMIS" "$work/err.txt" || fail "VECTORise without its image: $status $(cat "$work/err.txt")"
 
-# 36 chords of a half circle of radius 10 at the top level, items 3.00 ..
-# 38.00 (turns of 5 degrees: joints smooth enough for the gap mode).
-chords=("REStore '$design'")
+# 36 chords of a half circle of radius 10, items 1.00 .. 36.00 (turns of 5
+# degrees: joints smooth enough for the gap mode).
+chords=("CREate T1")
 read -r -a points <<< "$(/usr/bin/python3 -c "
 import math
 print(' '.join('%.5f,%.5f' % (10 * math.cos(math.radians(5 * k)), 10 * math.sin(math.radians(5 * k))) for k in range(37)))")"
 chords+=("FROM ${points[0]} TO ${points[1]}")
 for p in "${points[@]:2}"; do chords+=("TO $p"); done
-top_lines() { sed -n '/^MARK/,$p' "$work/out.txt" | grep -Ec '^ {0,2}[0-9]{1,3}\.[0-9]{2} +1 +2 +0 '; }
-run smooth.cmd "${chords[@]}" "SMOOTH 3..38 GAP 0.5" "PRINT 'MARK'" "LISt LEVel 0" "EXIT"
+run smooth.cmd "${chords[@]}" "SMOOTH 1..36 GAP 0.5" "PRINT 'MARK'" "LISt LEVel 0 COOrd" "EXIT"
 [ "$status" -eq 0 ] || fail "SMOOTH ended with $status: $(cat "$work/err.txt")"
-kept="$(top_lines)"
-[ "$kept" -ge 1 ] && [ "$kept" -lt 36 ] || fail "SMOOTH left $kept of 36 lines: $(cat "$work/out.txt")"
-run unsmoothed.cmd "${chords[@]}" "PRINT 'MARK'" "LISt LEVel 0" "EXIT"
-[ "$(top_lines)" -eq 36 ] || fail "the chords before SMOOTH: $(top_lines)"
-echo "vectorise_commands: three traced shapes in VEC4, lines only with GAP 0.05, the refusals, SMOOTH of a half circle"
+# One arc about the origin of radius 10 and length 10 pi, where the chords were.
+rows="$(sed -n '/^MARK/,$p' "$work/out.txt" | grep -E '^ +[0-9]+\.[0-9]{2} ' | tr -s ' ' | sed 's/^ //')"
+[ "$rows" = "1.00 10.00 0.00 -10.00 0.00 31.42 0.00 0.00 10.00" ] || fail "SMOOTH of the chords: $rows"
+echo "vectorise_commands: three traced shapes in VEC2, lines only with GAP 0.05, the refusals, SMOOTH of a half circle into one arc"

@@ -32,7 +32,7 @@ PX = 0.254
 # Fitted outlines: a pixel and a half, as a fitted curve passes the inner
 # corners of the pixel staircase it smooths.
 FITTED = 1.5 * PX
-HEAD = re.compile(r"^Contents of :VEC4:(L\d+) in file")
+HEAD = re.compile(r"^Contents of :VEC\d+:(L\d+) in file")
 NUMBER = re.compile(r"-?\d+\.\d+")
 
 
