@@ -463,28 +463,27 @@ void fitChain(const std::vector<Point2D>& points, FitContext& context) {
         refined.push_back(s);
         continue;
       }
-      // The points the segment spans, from the one nearest its start to the
-      // one nearest its end, looked for around its window.
-      const auto nearest = [&](Point2D target) {
-        int32_t best = s.firstPoint;
-        float bestDistance = -1.0f;
-        for (int32_t k = -s.windowSize; k <= 2 * s.windowSize; ++k) {
-          const int32_t index = ((s.firstPoint + k) % n + n) % n;
-          const float d = hypotLength(points[static_cast<size_t>(index)] - target);
-          if (bestDistance < 0.0f || d < bestDistance) {
-            bestDistance = d;
-            best = index;
-          }
-        }
-        return best;
-      };
-      const int32_t first = nearest(s.geometry.start);
-      const int32_t count = ((nearest(s.geometry.end) - first) % n + n) % n;
-      std::vector<FittedSegment> pieces = fitWindows(points, context.scale, first, count, false, 5);
+      // The window's points refitted, kept between the segment's own ends:
+      // from the piece end nearest its start to the one nearest its end.
+      std::vector<FittedSegment> pieces = fitWindows(points, context.scale, s.firstPoint, s.windowSize, false, 5);
       if (!pieces.empty()) {
-        // The pieces take the segment's own ends, so that no gap opens.
-        pieces.front().geometry = straightSegment(s.geometry.start, pieces.front().geometry.end);
-        pieces.back().geometry = straightSegment(pieces.back().geometry.start, s.geometry.end);
+        std::vector<Point2D> corners{pieces.front().geometry.start};
+        for (const FittedSegment& piece : pieces) corners.push_back(piece.geometry.end);
+        const auto nearest = [&](Point2D target) {
+          size_t best = 0;
+          for (size_t k = 1; k < corners.size(); ++k)
+            if (hypotLength(corners[k] - target) < hypotLength(corners[best] - target)) best = k;
+          return best;
+        };
+        const size_t from = nearest(s.geometry.start), to = nearest(s.geometry.end);
+        std::vector<FittedSegment> kept;
+        for (size_t k = from; k < to; ++k) kept.push_back(pieces[k]);
+        if (kept.empty()) kept.push_back(pieces.front());
+        kept.front().geometry = straightSegment(s.geometry.start, kept.front().geometry.end);
+        kept.back().geometry = straightSegment(kept.back().geometry.start, s.geometry.end);
+        pieces.clear();
+        for (const FittedSegment& piece : kept)
+          if (segmentLength(piece.geometry) >= kPointTolerance) pieces.push_back(piece);
       }
       if (pieces.empty()) {
         refined.push_back(s);

@@ -130,9 +130,8 @@ TEST(OutlineVectorise, FittedDiscStaysWithinAPixel) {
   }
 }
 
-// A square of 30 x 30 pixels: one closed chain whose points away from the
-// corners lie within a pixel of the square through the boundary pixels'
-// centres; the corners are cut by less than two pixels.
+// A square of 30 x 30 pixels: one closed chain whose points lie within a
+// pixel of the square through the boundary pixels' centres, corners too.
 TEST(OutlineVectorise, FittedSquareKeepsItsSides) {
   Image image = bitmap(50, 50, [](int c, int r) { return c >= 10 && c < 40 && r >= 10 && r < 40; });
   platform::StatusWord status;
@@ -145,8 +144,7 @@ TEST(OutlineVectorise, FittedSquareKeepsItsSides) {
     const float dx = std::min(std::fabs(x - lo), std::fabs(x - hi));
     const float dy = std::min(std::fabs(y - lo), std::fabs(y - hi));
     EXPECT_TRUE(x > lo - px && x < hi + px && y > lo - px && y < hi + px) << x << "," << y;
-    const bool nearCorner = dx < 4.0f * px && dy < 4.0f * px;
-    EXPECT_LT(std::min(dx, dy), nearCorner ? 2.0f * px : px) << x << "," << y;
+    EXPECT_LT(std::min(dx, dy), px) << x << "," << y;
   }
   engine::freeItemList(&list);
 }
