@@ -5,7 +5,8 @@
 # makes section VEC2 holding L1..L3 (class 1000), each a closed chain of
 # lines of line type 14 with arcs among them, every one close to shapely's
 # polygon of the same pixels (vectorise_commands_check.py); with GAP 0.05
-# only straight lines are fitted even with ARC. VECTORise on a line answers
+# only straight lines are fitted even with ARC; a clip group of the picture
+# and its clip outline trace the picture too. VECTORise on a line answers
 # "UILDAT", without its image "UIDMIS". SMOOTH turns 36 chords of a half
 # circle into the one arc they follow.
 # Argument: the program.
@@ -41,6 +42,15 @@ run lines.cmd "${read_picture[@]}" "VECTORise 1 ARC GAP 0.05" "PRINT 'COORDS'" "
 sed -n '/^COORDS/,$p' "$work/out.txt" > "$work/coords.txt"
 /usr/bin/python3 "$here/vectorise_commands_check.py" "$work/coords.txt" "$work/shapes.png" lines || fail "the outlines of GAP 0.05"
 
+# The clip group CLIPIMAGE makes (class 992) stands for its picture, and so
+# does its clip outline (class 991).
+square=("CREate T1" "FROM 0,0 TO 50,0" "TO 50,-50" "TO 0,-50" "TO 0,0" "TIFFREAD '$work/shapes.tif'" "CLIPIMAGE 1..4 ITEMREF 5")
+for reference in 5 "(CLIP5,1)"; do
+  run clip.cmd "${square[@]}" "VECTORise $reference" "PRINT 'MARK'" "LISt LEVel 0" "EXIT"
+  [ "$status" -eq 0 ] || fail "VECTORise $reference ended with $status: $(cat "$work/err.txt")"
+  grep -Eq '^  6\.00 VEC6 ' "$work/out.txt" && grep -Eq '^    3\.00 L3 +1000' "$work/out.txt" ||
+    fail "VECTORise $reference: $(sed -n '/^MARK/,$p' "$work/out.txt")"
+done
 run line.cmd "CREate T1" "FROM 0,0 TO 50,0" "VECTORise 1" "EXIT"
 [ "$status" -eq 1 ] && grep -q "^Zoreza: UILDAT" "$work/err.txt" || fail "VECTORise on a line: $status $(cat "$work/err.txt")"
 run missing.cmd "CREate T1" "VECTORise" "EXIT"
@@ -59,4 +69,4 @@ run smooth.cmd "${chords[@]}" "SMOOTH 1..36 GAP 0.5" "PRINT 'MARK'" "LISt LEVel 
 # One arc about the origin of radius 10 and length 10 pi, where the chords were.
 rows="$(sed -n '/^MARK/,$p' "$work/out.txt" | grep -E '^ +[0-9]+\.[0-9]{2} ' | tr -s ' ' | sed 's/^ //')"
 [ "$rows" = "1.00 10.00 0.00 -10.00 0.00 31.42 0.00 0.00 10.00" ] || fail "SMOOTH of the chords: $rows"
-echo "vectorise_commands: three traced shapes in VEC2, lines only with GAP 0.05, the refusals, SMOOTH of a half circle into one arc"
+echo "vectorise_commands: three traced shapes in VEC2, lines only with GAP 0.05, the clip group and outline, the refusals, SMOOTH of a half circle into one arc"
