@@ -9,6 +9,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/single_items.h"
 #include "engine/drawing/workspace_bridges.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/item_list.h"
@@ -160,6 +161,7 @@ void smoothRanges(EngineContext* workspace, EngineView* view, float gap, ItemLis
         return;
       }
       for (int16_t n : numbers) {
+        if (const Item* old = findItem(section, n)) drawItemInView(entry->cursor, *old, true);
         if (workspace->undo.recording != 0) recordUndoItem(workspace, entry->cursor, n, n, true, true);
         deleteItemByNumber(section, n);
       }
@@ -311,6 +313,9 @@ void smoothLineChains(EngineContext* workspace, float gap, ItemTreeNode* section
     if (item->kind == ItemKind::Line) appendWithTail(copyItem(item), &context.chain, &tail);
   });
   if (!context.chain || !statusBlank()) return freeItemList(&context.chain);
+  SectionCursor place;
+  initSectionCursor(section, &place);
+  for (const Item* line = context.chain; line; line = line->next) drawItemInView(place, *line, true);
   const LineItem* first = asLine(context.chain);
   const int16_t lineType = first->typeCode, pen = first->pen, pointage = first->pointage;
   if (workspace->undo.recording != 0 && section->firstNumber <= section->lastNumber)
