@@ -13,13 +13,15 @@ namespace engine {
 // first on a tie). 1 with the point, 0 when they do not meet.
 int nearestSegmentIntersection(const SegmentGeom& a, const SegmentGeom& b, Point2D* out);
 
-// Blends a, b and c in place: b is oriented from its crossing with a to its
-// crossing with c, a is turned to end and c to start at those crossings, and
-// the corners are smoothed by the circle tangent to the three lines, which
-// replaces b; a and c then end and start on it. False, nothing changed,
-// when a crossing is missing, both crossings lie at one place along b, or
-// the tangent circle cannot be had. Arcs among the three are not blended by
-// this edition (false).
+// Blends the lines or arcs a, b and c in place: b is oriented from its
+// crossing with a to its crossing with c, a is turned to end and c to start
+// at those crossings, and the corners are smoothed by the circle touching
+// all three, which replaces b; a and c then end and start on it. The circle
+// is found by offsetting the run to the side where its middle piece shrinks,
+// in growing steps, until that piece would vanish (outer arcs taken by their
+// 80 degrees nearest the blend). False, nothing changed, when a crossing is
+// missing, both crossings lie at one place along b, or the circle cannot be
+// had.
 bool blendThreeItems(LineItem& a, LineItem& b, LineItem& c);
 
 }  // namespace engine

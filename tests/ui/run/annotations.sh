@@ -45,4 +45,20 @@ for word in ONE TWO THREE; do listed "^    [123]\.00  1  2\.50    0    0  $word$
 # beyond it has its centre 2 + sqrt(2) = 3.41 from both.
 listed '^ 12\.00  1  2   0           5\.36     0\.0    3\.41   53\.41    3\.41$' "the blended middle arc"
 listed '^ 14\.00  1  2\.50    0    0   0\.00   0 Rad  . 0 0 0      3\.41$' "the radius of the blend"
+# A blend with an arc in the middle: the axes joined by an arc of the circle
+# of radius 12 about (10, 10). By hand the blend touches both axes with
+# centre (r, r) inside that circle: sqrt(2) (10 - r) = 12 - r, r = 8 - 2
+# sqrt(2) = 5.17; the axes keep 10 - r = 4.83 and the arc is a quarter turn,
+# 5.17 pi / 2 = 8.12 long.
+run arcblend.cmd "CREate T1" "FROM 0,10 TO 0,2" "FROM -0.4043,4.0209 TO 4.1502,-0.4776 THRough 1.5674,1.4623" \
+  "FROM 2,0 TO 10,0" "BLEND3 1,2,3" "LISt LEVel 0" "EXIT"
+[ "$status" -eq 0 ] || fail "the arc blend ended with $status: $(cat "$work/err.txt")"
+listed '^  1\.00  1  2   0           4\.83 V -90\.0$' "the first axis cut back to the blend"
+listed '^  2\.00  1  2   0           8\.12     0\.0    5\.17    5\.17    5\.17$' "the blend of the arc"
+listed '^  3\.00  1  2   0           4\.83 >   0\.0$' "the second axis cut back to the blend"
+
+# A text too small to draw is refused.
+run tiny.cmd "CREate T1" "TEXt 'A' POSition 0,0 SIZe 0.004" "EXIT"
+[ "$status" -ne 0 ] || fail "a text of size 0.004 was taken"
+grep -q "UICZER" "$work/err.txt" || fail "no UICZER for a text of size 0.004: $(cat "$work/err.txt")"
 echo "annotations: every annotation command drew what LISt shows"
