@@ -2,24 +2,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-#include <utility>
-#include <vector>
 
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/design_geometry/intersection_constructions.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
-#include "engine/geometry/segments.h"
-#include "engine/geometry/item_list.h"
+#include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_parts.h"
+#include "engine/geometry/segments.h"
+#include "engine/geometry/transform.h"
 #include "engine/kernel/list_offsets.h"
 
 namespace engine {
 namespace {
+
+constexpr float kPi = 3.14159265f;
 
 // How far a parameter lies outside a piece of that span.
 float outsideSpan(float t, float span) { return std::max(0.0f, std::fabs(t - span / 2.0f) - span / 2.0f); }
@@ -54,73 +55,67 @@ int nearestSegmentIntersection(const SegmentGeom& a, const SegmentGeom& b, Point
 
 namespace {
 
-constexpr float kBlendLeastStep = 0.018f;
-constexpr float kBlendFirstOffset = 0.015f;
-constexpr float kOuterArcLimit = 1.3962632f;  // 80 degrees
-constexpr int kBlendMostSteps = 200;
+constexpr float kLongestOuterSweep = 1.3962632f;  // 80 degrees
+constexpr float kTangentAgreement = 0.999f;
 
-float arcLength(const SegmentGeom& g) { return isStraight(g) ? pointDistance(g.start, g.end) : g.length; }
+float spanOf(const SegmentGeom& s) { return segmentSpan(s); }
 
-// The segment with new ends: a line between them, an arc about its own
-// centre turning its own way.
-void setSegmentEnds(SegmentGeom& g, Point2D from, Point2D to) {
-  if (isStraight(g)) {
-    segmentFromPoints(from, to, &g);
+// The segment with new ends: a line runs straight between them, an arc keeps
+// its circle and turning sense.
+void setEnds(SegmentGeom& s, Point2D start, Point2D end) {
+  if (isStraight(s)) {
+    segmentFromPoints(start, end, &s);
     return;
   }
-  g.start = from;
-  g.end = to;
-  arcSweepFromPoints(g.sweep < 0.0f ? -1.0f : 1.0f, g);
-  g.length = g.radius * std::fabs(g.sweep);
+  const float sense = s.sweep < 0.0f ? -1.0f : 1.0f;
+  s.start = start;
+  s.end = end;
+  arcSweepFromPoints(sense, s);
+  s.length = std::fabs(s.sweep) * s.radius;
 }
 
-void reverseSegment(SegmentGeom& g) {
-  std::swap(g.start, g.end);
-  g.sweep = -g.sweep;
+Point2D pointAt(const SegmentGeom& s, float d) {
+  Point2D p;
+  pointAtDistanceOnSegment(s, d, p);
+  return p;
 }
 
-// The three pieces as a list of copies (the caller frees it).
-Item* blendList(const LineItem& a, const SegmentGeom& ga, const LineItem& b, const SegmentGeom& gb,
-                const LineItem& c, const SegmentGeom& gc) {
-  LineItem* pa = static_cast<LineItem*>(copyItem(&a));
-  LineItem* pb = static_cast<LineItem*>(copyItem(&b));
-  LineItem* pc = static_cast<LineItem*>(copyItem(&c));
-  pa->geometry = ga;
-  pb->geometry = gb;
-  pc->geometry = gc;
-  pa->next = pb;
-  pb->next = pc;
-  pc->next = nullptr;
-  return pa;
+// The list a -> b -> c of copies of the three pieces.
+ItemListPtr chainOf(const SegmentGeom& a, const SegmentGeom& b, const SegmentGeom& c) {
+  ItemListPtr list;
+  Item** tail = list.head();
+  for (const SegmentGeom* s : {&a, &b, &c}) {
+    LineItem* line = newItemOf<LineItem>();
+    line->typeCode = 1;
+    line->geometry = *s;
+    *tail = line;
+    tail = &line->next;
+  }
+  return list;
 }
 
-// The list offset by the distance with sharp corners; its pieces, or none
-// when the offset does not keep three of them.
-std::vector<SegmentGeom> offsetPieces(const Item* list, float distance) {
-  Item* copy = copyItemList(list);
-  std::vector<SegmentGeom> pieces;
-  if (offsetOpenList(distance, kOffsetSharpCorners, 0, &copy) == kOffsetDone && countItems(copy) == 3)
-    for (const Item* at = copy; at; at = at->next)
-      if (const LineItem* line = asLine(at)) pieces.push_back(line->geometry);
-  freeItemList(&copy);
-  if (pieces.size() != 3) pieces.clear();
-  return pieces;
+// The offset of the chain by the distance (right of travel when positive),
+// with its corners joined sharp; its middle piece when it still has three.
+bool offsetMiddle(const SegmentGeom& a, const SegmentGeom& b, const SegmentGeom& c, float distance,
+                  SegmentGeom* middle) {
+  ItemListPtr list = chainOf(a, b, c);
+  if (offsetOpenList(distance, kOffsetSharpCorners, 0, list.head()) != kOffsetDone) return false;
+  int pieces = 0;
+  const Item* second = nullptr;
+  for (const Item* item = list.get(); item; item = item->next) {
+    if (++pieces == 2) second = item;
+  }
+  const LineItem* line = asLine(second);
+  if (pieces != 3 || !line) return false;
+  *middle = line->geometry;
+  return true;
 }
 
-// The piece whose start lies nearest the point.
-const SegmentGeom& pieceNearest(const std::vector<SegmentGeom>& pieces, Point2D p) {
-  size_t best = 0;
-  for (size_t k = 1; k < pieces.size(); ++k)
-    if (pointDistance(pieces[k].start, p) < pointDistance(pieces[best].start, p)) best = k;
-  return pieces[best];
-}
-
-// Where the outer piece meets the circle: the crossing, or the middle of two.
-bool crossingWithCircle(const SegmentGeom& piece, Point2D centre, float radius, Point2D* out) {
+// Where the piece meets the circle: the single crossing, or the mean of two.
+bool crossingWithCircle(const SegmentGeom& piece, const SegmentGeom& circle, Point2D* out) {
   SegmentIntersection record;
   record.segA = piece;
-  circleSegment(&record.segB, centre, radius);
-  record.segB.sweep = 2.0f * std::numbers::pi_v<float>;
+  record.segB = circle;
   record.unboundedA = record.unboundedB = 1;
   record.tolerance = kPointTolerance;
   computeSegmentIntersection(record);
@@ -137,101 +132,92 @@ bool crossingWithCircle(const SegmentGeom& piece, Point2D centre, float radius, 
 
 }  // namespace
 
-bool blendThreeItems(LineItem& a, LineItem& b, LineItem& c) {
+bool blendThreeItems(LineItem& a, LineItem& b, LineItem& c, bool check) {
+  SegmentGeom sa = a.geometry, sb = b.geometry, sc = c.geometry;
   Point2D x, y;
-  if (!nearestSegmentIntersection(a.geometry, b.geometry, &x) ||
-      !nearestSegmentIntersection(b.geometry, c.geometry, &y))
-    return false;
-  SegmentGeom gb = b.geometry;
-  const float alongX = alongLine(gb, x), alongY = alongLine(gb, y);
+  if (!nearestSegmentIntersection(sa, sb, &x) || !nearestSegmentIntersection(sb, sc, &y)) return false;
+  const float alongX = alongLine(sb, x), alongY = alongLine(sb, y);
   if (std::fabs(alongX - alongY) < kPointTolerance) return false;
-  // The run a -> b -> c: b from x to y, a ending at x, c starting at y.
-  if (alongX > alongY) reverseSegment(gb);
-  SegmentGeom ga = a.geometry, gc = c.geometry;
-  if (alongLine(ga, x) < arcLength(ga) / 2.0f) reverseSegment(ga);
-  if (alongLine(gc, y) > arcLength(gc) / 2.0f) reverseSegment(gc);
-  setSegmentEnds(ga, ga.start, x);
-  setSegmentEnds(gb, x, y);
-  setSegmentEnds(gc, y, gc.end);
-  const SegmentGeom fullA = ga, fullC = gc;
-  if (arcLength(ga) < kPointTolerance || arcLength(gb) < kPointTolerance || arcLength(gc) < kPointTolerance)
-    return false;
-  // Long outer arcs are taken only by their part nearest the blend.
-  if (!isStraight(ga) && std::fabs(ga.sweep) > kOuterArcLimit)
-    ga = segmentPiece(ga, ga.length - ga.radius * kOuterArcLimit, ga.length);
-  if (!isStraight(gc) && std::fabs(gc.sweep) > kOuterArcLimit)
-    gc = segmentPiece(gc, 0.0f, gc.radius * kOuterArcLimit);
-
-  Item* list = blendList(a, ga, b, gb, c, gc);
-  float d = std::min(0.1f * arcLength(gb), kBlendFirstOffset);
-  float side = 0.0f, m = 0.0f;
-  Point2D reference;
-  for (float s : {1.0f, -1.0f}) {
-    const std::vector<SegmentGeom> pieces = offsetPieces(list, s * d);
-    if (pieces.empty()) continue;
-    if (side == 0.0f || arcLength(pieces[1]) < m) {
-      side = s;
-      m = arcLength(pieces[1]);
-      reference = pieces[0].end;
+  // The run a -> b -> c: a ends at x, b runs from x to y, c starts at y.
+  if (alongX > alongY) reverseSegment(sb);
+  if (alongLine(sa, x) < spanOf(sa) / 2.0f) reverseSegment(sa);
+  if (alongLine(sc, y) > spanOf(sc) / 2.0f) reverseSegment(sc);
+  setEnds(sa, sa.start, x);
+  setEnds(sb, x, y);
+  setEnds(sc, y, sc.end);
+  const Point2D aFar = sa.start, cFar = sc.end;
+  if (spanOf(sa) < kPointTolerance || spanOf(sc) < kPointTolerance) return false;
+  const float first = std::min(0.1f * spanOf(sb), 0.015f);
+  // Long outer arcs are cut back to their 80 degrees nearest the blend.
+  if (!isStraight(sa) && std::fabs(sa.sweep) > kLongestOuterSweep)
+    setEnds(sa, pointAt(sa, sa.length - kLongestOuterSweep * sa.radius), sa.end);
+  if (!isStraight(sc) && std::fabs(sc.sweep) > kLongestOuterSweep)
+    setEnds(sc, sc.start, pointAt(sc, kLongestOuterSweep * sc.radius));
+  // The side on which the middle piece shrinks.
+  SegmentGeom plus, minus;
+  const bool plusOk = offsetMiddle(sa, sb, sc, first, &plus);
+  const bool minusOk = offsetMiddle(sa, sb, sc, -first, &minus);
+  if (!plusOk && !minusOk) return false;
+  const float s = plusOk && (!minusOk || spanOf(plus) <= spanOf(minus)) ? 1.0f : -1.0f;
+  const SegmentGeom& chosen = s > 0.0f ? plus : minus;
+  // Walk the offset outwards while the middle piece shrinks (the earlier
+  // offset d0 with middle length m0, the later d1 with m1), then carry its
+  // shrinking on to where it vanishes: the centre and radius of the blend.
+  float d0 = 0.0f, m0 = spanOf(sb), d1 = first, m1 = spanOf(chosen);
+  Point2D ref0 = sb.start, ref1 = chosen.start;
+  for (int round = 0; round < 64 && m0 - m1 > 0.0f; ++round) {
+    float v = (d1 - d0) * (m1 < 0.4f ? 0.5f : 0.8f) * m1 / (m0 - m1) + d1;
+    v = std::min(v, 8.0f * std::fabs(d1));
+    SegmentGeom piece;
+    if (!offsetMiddle(sa, sb, sc, v * s, &piece)) {
+      v = (v + d1) / 2.0f;
+      if (!offsetMiddle(sa, sb, sc, v * s, &piece)) break;  // the last good values stand
     }
+    const bool further = v > d1 + 0.018f;
+    d0 = d1;
+    m0 = m1;
+    ref0 = ref1;
+    d1 = v;
+    m1 = spanOf(piece);
+    ref1 = piece.start;
+    if (!further) break;
   }
-  if (side == 0.0f) {
-    freeItemList(&list);
-    return false;
-  }
-  // Offsets grow towards the blend circle, where the middle piece vanishes;
-  // its length and start are followed from step to step.
-  float u = arcLength(gb), t = 0.0f, v = d, w = 0.0f;
-  Point2D previous = reference;
-  bool stepped = false;
-  for (int step = 0; step < kBlendMostSteps; ++step) {
-    const float k = m < 0.4f ? 0.5f : 0.8f;
-    const float shrink = u - m;
-    float next = shrink > 1e-9f ? (d - t) * k * m / shrink + d : 8.0f * std::fabs(d);
-    next = std::min(next, 8.0f * std::fabs(d));
-    std::vector<SegmentGeom> pieces = offsetPieces(list, side * next);
-    if (pieces.empty()) {
-      next = (next + d) / 2.0f;
-      pieces = offsetPieces(list, side * next);
-    }
-    if (pieces.empty()) break;
-    const SegmentGeom& middle = pieceNearest(pieces, reference);
-    previous = reference;
-    reference = middle.start;
-    v = next;
-    w = arcLength(middle);
-    stepped = true;
-    if (!(v > d + kBlendLeastStep)) break;
-    t = d;
-    d = v;
-    u = m;
-    m = w;
-  }
-  freeItemList(&list);
-  if (!stepped || m - w < 1e-9f) return false;
-  const float ratio = w / (m - w);
-  const Point2D centre = reference + (reference - previous) * ratio;
-  const float radius = (v - d) * ratio + v;
+  const float d = d0, m = m0, v = d1, w = m1;
+  const Point2D previous = ref0, reference = ref1;
+  if (m - w <= 0.0f) return false;
+  const Point2D step = reference - previous;
+  const float stepLength = length(step);
+  const Point2D centre = stepLength < 1e-4f ? reference : reference + step * (w / (m - w));
+  const float radius = (v - d) * w / (m - w) + v;
   if (!(radius > kPointTolerance)) return false;
-  Point2D onA, onC;
-  if (!crossingWithCircle(ga, centre, radius, &onA) || !crossingWithCircle(gc, centre, radius, &onC)) return false;
-  SegmentGeom arc;
-  arc.start = onA;
-  arc.end = onC;
-  arc.centre = centre;
-  arc.radius = radius;
-  // The arc turns the way the run does at its start.
-  Point2D into;
-  segmentEndTangent(ga, into);
-  const Point2D radial = onA - centre;
-  arcSweepFromPoints(dot(into, Point2D{-radial.y, radial.x}) > 0.0f ? 1.0f : -1.0f, arc);
-  arc.length = radius * std::fabs(arc.sweep);
+  SegmentGeom circle;
+  circle.centre = centre;
+  circle.radius = radius;
+  circle.start = circle.end = centre + Point2D{radius, 0.0f};
+  circle.sweep = s > 0.0f ? -2.0f * kPi : 2.0f * kPi;
+  circle.length = 2.0f * kPi * radius;
+  Point2D touchA, touchC;
+  if (!crossingWithCircle(sa, circle, &touchA) || !crossingWithCircle(sc, circle, &touchC)) return false;
+  SegmentGeom arc = circle;
+  arc.start = touchA;
+  arc.end = touchC;
+  arcSweepFromPoints(s > 0.0f ? -1.0f : 1.0f, arc);
+  arc.length = std::fabs(arc.sweep) * arc.radius;
   if (arc.length < kPointTolerance) return false;
-  a.geometry = fullA;
-  setSegmentEnds(a.geometry, fullA.start, onA);
+  refitArc(arc);
+  setEnds(sa, aFar, touchA);
+  setEnds(sc, touchC, cFar);
+  if (check) {
+    Point2D endA, startB, endB, startC;
+    segmentEndTangent(sa, endA);
+    segmentStartTangent(arc, startB);
+    segmentEndTangent(arc, endB);
+    segmentStartTangent(sc, startC);
+    if (dot(endA, startB) < kTangentAgreement || dot(endB, startC) < kTangentAgreement) return false;
+  }
+  a.geometry = sa;
   b.geometry = arc;
-  c.geometry = fullC;
-  setSegmentEnds(c.geometry, onC, fullC.end);
+  c.geometry = sc;
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/workspace_bridges.h"
 #include "engine/geometry_commands/annotation_commands.h"
+#include "engine/geometry_commands/construction_commands.h"
 #include "engine/item_commands/file_windows.h"
 #include "engine/item_commands/leader_label_command.h"
 #include "engine/item_commands/selected_items.h"
@@ -49,6 +50,12 @@ constexpr int kChangeText = 259;
 constexpr int kChangeTwoSided = 276;
 constexpr int kChangeType = 278;
 constexpr int kChangeWidth = 290;
+constexpr int kChangeAt = 6;
+constexpr int kChangeBy = 22;
+constexpr int kChangeFrom = 119;
+constexpr int kChangeLength = 150;
+constexpr int kChangeThrough = 261;
+constexpr int kChangeTo = 265;
 
 // Options that only the change routines of texts, dimensions, arrows,
 // construction items, masks and file windows read (and section attributes).
@@ -378,6 +385,44 @@ void changeLineItem(EngineContext* workspace, LineItem& line, bool& changed, con
   }
 }
 
+// Arrows, construction items and masks: their drawing commands' readers
+// take the command's options into the item. A reader that fails leaves the
+// item as it was; its status is kept for the command and the item reported.
+// Reads the options into the item; on a failure the item gets its old
+// values back.
+template <typename Kind, typename Reader>
+bool readIntoItem(Kind& item, Reader read) {
+  const Kind before = item;
+  read(&item);
+  if (engineGlobals().statusCode.isBlank()) return true;
+  item = before;
+  return false;
+}
+
+bool changeDrawnItem(Item& item, ItemTreeNode* section, const SectionCursor& target, platform::StatusWord& saved) {
+  EngineGlobals& g = engineGlobals();
+  bool read = true;
+  if (auto* arrow = asArrow(&item)) {
+    read = readIntoItem(*arrow, [](ArrowItem* a) { readArrowParams(a); });
+  } else if (auto* con = asCon(&item)) {
+    read = readIntoItem(*con, [](ConItem* c) { readConstructionChanges(c); });
+  } else if (auto* mask = asMask(&item)) {
+    read = readIntoItem(*mask, [](MaskItem* m) {
+      bool positioned = false;
+      readMaskParams(m, false, &positioned);
+    });
+  }
+  if (read) return true;
+  saved = g.statusCode;
+  g.statusCode.clear();
+  SectionCursor cursor;
+  setSectionCursor(target.workspace, section, &cursor);
+  std::string path;
+  if (section != target.section) cursorPathText(cursor, &path);
+  reportUnchangedItem(path, item.number);
+  return false;
+}
+
 void changeCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineContext* workspace = call.workspace;
@@ -408,6 +453,14 @@ void changeCommand(const CommandCall& call) {
       if (changeLeaderLabel(workspace, label)) ++r.changed;
     }
   }
+  // What the readers of arrows, construction items and masks take besides
+  // the other kinds' options: a type, their ends, a width, a length, an angle.
+  const auto valuesGiven = [&](int option) {
+    return optionPresent(g, option) && parameterSlot(g, option).numberCount > 0;
+  };
+  const bool drawnItemOptions = r.otherKinds || r.lineType || valuesGiven(kChangeWidth) || valuesGiven(kChangeLength) ||
+                                valuesGiven(kChangeAt) || valuesGiven(kChangeFrom) || valuesGiven(kChangeBy) ||
+                                valuesGiven(kChangeThrough) || valuesGiven(kChangeTo);
   const auto changedItems = changeSelectedItems(target, [&](ItemTreeNode* section, Item& item) {
     if (!g.statusCode.isBlank()) return false;
     if (!labels.empty() && sectionWithin(section, labels)) return false;
@@ -436,6 +489,14 @@ void changeCommand(const CommandCall& call) {
           keepItemForUndo(workspace, section, item);
           item.typeCode = r.newLineType;
           changed = true;
+        }
+        break;
+      case ItemKind::Arrow:
+      case ItemKind::Con:
+      case ItemKind::Mask:
+        if (drawnItemOptions) {
+          keepItemForUndo(workspace, section, item);
+          changed = changeDrawnItem(item, section, target, saved);
         }
         break;
       default:

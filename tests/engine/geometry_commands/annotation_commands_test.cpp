@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "engine/design_geometry/three_line_blend.h"
+#include "engine/geometry/line_items.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/command_params/dimension_options.h"
@@ -234,6 +236,50 @@ TEST_F(AnnotationTest, BlendThreeKeepsTheFarEndOfALongOuterArc) {
   expectPoint(c.end, farEnd.x, farEnd.y);
 }
 
+TEST_F(AnnotationTest, BlendThreeWithAnArcTouchesAllThree) {
+  // A clockwise quarter circle about the origin from (0,10) down to (10,0),
+  // then a line at -45 degrees and a level one at y = -4.
+  ASSERT_EQ(run("FROM 0,10 TO 10,0 RADius -10"), "");
+  ASSERT_NEAR(lineAt(100)->geometry.sweep, -kPi / 2, 1e-4f);
+  ASSERT_EQ(run("FROM 10,0 TO 14,-4"), "");
+  ASSERT_EQ(run("FROM 14,-4 TO 24,-4"), "");
+  ASSERT_EQ(run("BLEND3 1,2,3"), "");
+  const SegmentGeom& a = lineAt(100)->geometry;
+  const SegmentGeom& b = lineAt(200)->geometry;
+  const SegmentGeom& c = lineAt(300)->geometry;
+  ASSERT_FALSE(isStraight(b));
+  // Solved apart (bisection in numpy): radius 7.4015 about (17.0658,
+  // 3.4015), outside the arc's circle, 7.4015 from both lines.
+  EXPECT_NEAR(b.radius, 7.4015f, kNear);
+  expectPoint(b.centre, 17.0658f, 3.4015f);
+  expectPoint(a.start, 0, 10);  // the far ends stay
+  expectPoint(c.end, 24, -4);
+  expectPoint(a.end, 9.8071f, 1.9547f);  // on the arc where the circles touch
+  expectPoint(b.start, 9.8071f, 1.9547f);
+  expectPoint(b.end, 17.0658f, -4);
+  expectPoint(c.start, 17.0658f, -4);
+}
+
+TEST(ThreeItemBlend, TheTangentCheckAndCoincidingCrossings) {
+  auto line = [](Point2D from, Point2D to) {
+    LineItem item;
+    segmentFromPoints(from, to, &item.geometry);
+    return item;
+  };
+  // Two perpendicular lines joined by a short middle line: the arc meets
+  // both tangentially, so the check passes.
+  LineItem a = line({0, 10}, {0, 1}), b = line({0, 1}, {1, 0}), c = line({1, 0}, {10, 0});
+  ASSERT_TRUE(blendThreeItems(a, b, c, true));
+  EXPECT_FALSE(isStraight(b.geometry));
+  EXPECT_NEAR(b.geometry.radius, 1.0f + std::sqrt(0.5f), kNear);
+  // A middle line whose two crossings coincide: nothing happens.
+  LineItem p = line({0, 10}, {0, 0}), q = line({-5, 0}, {5, 0}), r = line({0, 0}, {10, -10});
+  const SegmentGeom before = q.geometry;
+  EXPECT_FALSE(blendThreeItems(p, q, r, true));
+  EXPECT_TRUE(isStraight(q.geometry));
+  EXPECT_NEAR(q.geometry.start.x, before.start.x, kNear);
+}
+
 TEST_F(AnnotationTest, BlendThreeRefusesOtherItemsAndMissingCrossings) {
   ASSERT_EQ(run("FROM 0,0 TO 10,0"), "");
   ASSERT_EQ(run("TEXt 'T' POSition 5,5"), "");
@@ -364,6 +410,19 @@ TEST_F(AnnotationTest, DistanceFromTheCurrentPositionAndBetweenPoints) {
   const Point2D before = view->currentPoint;
   ASSERT_EQ(run("DIStance (0,0),(4,0) CP"), "");
   expectPoint(view->currentPoint, before.x, before.y);
+}
+
+TEST_F(AnnotationTest, NewDimensionsTakeTheWorkspacesDimensionStyle) {
+  workspace.drawingDefaults.dimension.headType = 3;
+  workspace.drawingDefaults.dimension.headSize = 4;
+  workspace.drawingDefaults.dimension.lineWidth = 0.3f;
+  ASSERT_EQ(run("DIStance (0,0),(10,0)"), "");
+  const DimensionItem* dim = dimensionAt(100);
+  ASSERT_NE(dim, nullptr);
+  EXPECT_EQ(dim->typeCode, 20);  // the style names no font
+  EXPECT_EQ(dim->head, 3);
+  EXPECT_EQ(dim->cleared[0], 4);
+  EXPECT_FLOAT_EQ(dim->width, 0.3f);
 }
 
 TEST_F(AnnotationTest, DimensionStatusesAtCommandLevel) {
