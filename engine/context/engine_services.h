@@ -134,6 +134,9 @@ struct SplitCommandHooks {
 struct CongruentEditHooks {
   void (*itemsChanging)(EngineContext* workspace, ItemTreeNode* section, int16_t first, int16_t last) = nullptr;
   void (*itemsStored)(EngineContext* workspace, const SectionCursor& cursor, int16_t first, int16_t last) = nullptr;
+  // A new step of the running engine threw away steps that were undone (or
+  // a design rebuild starts): the repeated-instance definition is closed.
+  void (*repeatGroupsClosing)(EngineContext* workspace) = nullptr;
 };
 
 // What the engine's input loop tells the programs' system values: whether

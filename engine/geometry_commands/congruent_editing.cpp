@@ -515,6 +515,7 @@ void noteCongruentNewRange(EngineContext* workspace, const SectionCursor& cursor
 void addCongruentEditHooks(CongruentEditHooks& hooks) {
   hooks.itemsChanging = &noteCongruentRange;
   hooks.itemsStored = &noteCongruentNewRange;
+  hooks.repeatGroupsClosing = &closeRepeatGroups;
 }
 
 }  // namespace engine

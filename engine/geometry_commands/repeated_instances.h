@@ -19,6 +19,7 @@
 // The item-copy entries and the groups come from process-wide pools
 // (engine thread only).
 #include <cstdint>
+#include <string_view>
 
 #include "engine/base/item.h"
 #include "engine/context/congruent_state.h"
@@ -51,6 +52,9 @@ void clearRepeatGroups(EngineContext* workspace);
 // Records the closing CONGEND line when the definition is complete, then
 // clears it.
 void closeRepeatGroups(EngineContext* workspace);
+// The overlay layer n of a section path from the root (":O<n>" or below
+// it), else 0.
+int overlayLayerOfPath(std::string_view path);
 // 1 when no definition is complete; otherwise whether the first group holds
 // an item of that number in the cursor's section.
 bool isItemInActiveList(EngineContext* workspace, const SectionCursor& cursor, const Item& item);
