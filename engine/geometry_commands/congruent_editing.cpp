@@ -21,6 +21,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/repeated_instances.h"
 #include "engine/scan/item_refs.h"
+#include "engine/scan/loop_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -336,12 +337,16 @@ Item* findMatchingItem(const Item& t, const SectionCursor& cursor, const ItemFil
 
 void endCongruentEdit(EngineContext* workspace) {
   CongruentEditState& state = workspace->congruent;
+  const bool wasOn = state.instanceCount != 0;
   freeGroupList(&state.instances);
   state.instanceCount = 0;
   state.replicationFailed = 0;
   freeItemRefList(&state.master);
   resetItemFilter(&state.scanFilter);
   state.scanCursor = SectionCursor{};
+  // Nothing draws the marked item lists here, so only the loop table goes
+  // (not when an idle workspace is let go).
+  if (wasOn) clearEngineLoopTable();
 }
 
 void beginCongruentEdit(EngineContext* workspace, const MatchOptions& options, const SectionCursor& cursor,
@@ -436,6 +441,7 @@ void beginCongruentEdit(EngineContext* workspace, const MatchOptions& options, c
 
 void replicateCongruentChanges(EngineContext* workspace, const ItemListEntry* list) {
   CongruentEditState& state = workspace->congruent;
+  clearEngineLoopTable();
   if (state.instanceCount == 0) return;
   // The listed items that are not master items yet.
   ItemCopyEntry* added = nullptr;
@@ -478,6 +484,7 @@ void noteCongruentRange(EngineContext* workspace, ItemTreeNode* section, int16_t
 
 void noteCongruentNewItem(EngineContext* workspace, const SectionCursor& cursor, int16_t number) {
   CongruentEditState& state = workspace->congruent;
+  clearEngineLoopTable();
   if (isMasterItem(state, cursor, number)) return;
   const Item* item = cursor.section ? findItem(cursor.section, number) : nullptr;
   if (!item) return;
@@ -581,8 +588,8 @@ SectionGroup* groupCongruentSections(const SectionCursor& cursor, const MatchOpt
   SectionGroup* groups = nullptr;
   SectionGroup** tail = &groups;
   while (!remaining.empty()) {
-    SectionGroup* group = new SectionGroup;
-    SectionGroupMember* first = new SectionGroupMember;
+    SectionGroup* group = newSectionGroup();
+    SectionGroupMember* first = newSectionGroupMember();
     first->section = remaining.front();
     group->members = first;
     group->count = 1;
@@ -638,7 +645,7 @@ SectionGroup* groupCongruentSections(const SectionCursor& cursor, const MatchOpt
         ++it;
         continue;
       }
-      SectionGroupMember* member = new SectionGroupMember;
+      SectionGroupMember* member = newSectionGroupMember();
       member->section = *it;
       member->transform = found;
       lastMember->next = member;
@@ -656,12 +663,13 @@ void freeSectionGroups(SectionGroup** list, bool freeSections) {
   while (SectionGroup* group = *list) {
     *list = group->next;
     ItemListPtr items(group->items);
-    while (SectionGroupMember* member = group->members) {
-      group->members = member->next;
-      if (freeSections && member->section) freeItemTree(&member->section);
-      delete member;
+    group->items = nullptr;
+    if (freeSections) {
+      for (SectionGroupMember* member = group->members; member; member = member->next)
+        if (member->section) freeItemTree(&member->section);
     }
-    delete group;
+    releaseGroupMembers(&group->members);
+    releaseSectionGroup(&group);
   }
 }
 

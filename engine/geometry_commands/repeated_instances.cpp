@@ -71,6 +71,8 @@ bool has(int option) { return optionPresent(engineGlobals(), option); }
 // The pools.
 ItemCopyEntry* entryPool = nullptr;
 RepeatGroup* groupPool = nullptr;
+SectionGroup* sectionGroupPool = nullptr;
+SectionGroupMember* memberPool = nullptr;
 
 bool isLineOrCurve(const Item* item) {
   return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier);
@@ -377,6 +379,40 @@ void freeItemRefList(ItemCopyEntry** head) {
 void freeItemCopyPool() {
   emptyPool(entryPool);
   emptyPool(groupPool);
+  emptyPool(sectionGroupPool);
+  emptyPool(memberPool);
+}
+
+void releaseItemCopyEntry(ItemCopyEntry** entry) {
+  if (!*entry) return;
+  (*entry)->next = entryPool;
+  entryPool = *entry;
+  *entry = nullptr;
+}
+
+SectionGroup* newSectionGroup() { return fromPool(sectionGroupPool); }
+
+void releaseSectionGroup(SectionGroup** group) {
+  if (!*group) return;
+  (*group)->next = sectionGroupPool;
+  sectionGroupPool = *group;
+  *group = nullptr;
+}
+
+SectionGroupMember* newSectionGroupMember() { return fromPool(memberPool); }
+
+void releaseGroupMember(SectionGroupMember** member) {
+  if (!*member) return;
+  (*member)->next = memberPool;
+  memberPool = *member;
+  *member = nullptr;
+}
+
+void releaseGroupMembers(SectionGroupMember** head) {
+  while (SectionGroupMember* member = *head) {
+    *head = member->next;
+    releaseGroupMember(&member);
+  }
 }
 
 RepeatGroup* newRepeatGroup() { return fromPool(groupPool); }

@@ -41,6 +41,18 @@ void freeItemCopyPool();
 RepeatGroup* newRepeatGroup();
 // Returns the group record (not its entries) to the pool.
 void releaseRepeatGroup(RepeatGroup** group);
+// Returns one entry to the pool without touching its item or path; the
+// pointer is nulled.
+void releaseItemCopyEntry(ItemCopyEntry** entry);
+// Groups of congruent sections and their members, zeroed from their pools;
+// released records (the pointer nulled) keep nothing they held. A released
+// group's items and members are the caller's.
+SectionGroup* newSectionGroup();
+void releaseSectionGroup(SectionGroup** group);
+SectionGroupMember* newSectionGroupMember();
+void releaseGroupMember(SectionGroupMember** member);
+// Returns a whole member list and nulls the head.
+void releaseGroupMembers(SectionGroupMember** head);
 // The entry appended after `after` (or, without one, made the head with the
 // old list following; with no list, the list): the item pointer as given,
 // the cursor copied.
