@@ -10,6 +10,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/sections/section_tree.h"
@@ -191,7 +192,13 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
         if (nthListNumber(definition2, 3) < -kPointTolerance) width = -width;
         w.number("WIDTH", width);
       }
-      if (kind == -11) w.text("WNAME$", windowName);
+      if (kind == -11) {
+        w.text("WNAME$", windowName);
+        // The pieces come from the design the type names.
+        const CompositeLineTypeReader reader =
+            workspace->services ? workspace->services->compositeLineType : nullptr;
+        if (reader) reader(workspace, slot, windowName);
+      }
       if (kind == -13) {
         w.number("EDGEBD", 0.0f);
         w.text("WNAME$", windowName);
