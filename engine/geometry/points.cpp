@@ -105,6 +105,13 @@ float unitVectorBetween(Point2D p, Point2D q, Point2D& unit, float& distance) {
   return distance;
 }
 
+Point2D unitBetween(Point2D p, Point2D q) {
+  Point2D unit;
+  float distance = 0.0f;
+  unitVectorBetween(p, q, unit, distance);
+  return unit;
+}
+
 Point2D unitVectorTol(Point2D p, Point2D q, float& distance) {
   const float dx = q.x - p.x;
   const float dy = q.y - p.y;

@@ -51,6 +51,8 @@ float angleAboutCentre(Point2D centre, Point2D p);
 // Unit vector from p to q and its distance; a distance below the point
 // tolerance gives (0, 0) and the result 0 (the distance output still holds it).
 float unitVectorBetween(Point2D p, Point2D q, Point2D& unit, float& distance);
+// The unit vector of unitVectorBetween alone.
+Point2D unitBetween(Point2D p, Point2D q);
 // The distance is written first; the unit vector from p to q, or (0, 0) when
 // the view tolerance exceeds the distance.
 Point2D unitVectorTol(Point2D p, Point2D q, float& distance);
