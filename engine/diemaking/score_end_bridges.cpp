@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/item_list.h"

@@ -30,6 +30,10 @@ float subtractPoints(Point2D p, Point2D q, Point2D& out);
 Point2D addPoints(Point2D v, Point2D w);
 Point2D scaleVector(float k, Point2D v);
 Point2D midPoint(Point2D p, Point2D q);
+// The point on the perpendicular bisector of p and q at the signed offset
+// from their midpoint, positive to the left of the way from p to q; the
+// midpoint itself when the two coincide.
+Point2D bisectorOffsetPoint(Point2D p, Point2D q, float offset);
 // out = p + v * t; returns out.y.
 float offsetPoint(Point2D p, Point2D v, float t, Point2D& out);
 float dotProduct(Point2D v, Point2D w);

@@ -13,6 +13,7 @@
 #include "engine/command_params/process_filter_list.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/dimension_maintenance.h"
 #include "engine/filters/filter_options.h"
 #include "engine/parser/keywords.h"
 #include "engine/report_commands/target_section.h"
@@ -27,7 +28,6 @@
 #include "engine/item_commands/item_sequences.h"
 #include "engine/scan_stages/filter_stages.h"
 #include "engine/scan/item_scan.h"
-#include "engine/plot_output/placed_elements.h"
 #include "engine/scan/scan_filter_nodes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -496,7 +496,11 @@ void copyRepeat(const CommandCall& call, CopyRun& run, const CollectedSequence& 
     here.received = true;
     ItemTreeNode* node = nullptr;
     const bool external = isSection && asSection(copy)->external;
+    const bool dimension = asDimension(copy) != nullptr;
+    const int16_t number = copy->number;
     insertItemAtCursor(copy, here.cursor, &node);
+    // A dimension text that read horizontally before the turn stays level.
+    if (dimension && !run.distorting) keepDimensionTextsLevel(call.workspace, p, here.cursor, number, number);
     if (isSection && node) {
       // Numbering goes on inside the new section from its first number.
       here.next = view->viewItemNumber;
@@ -527,7 +531,7 @@ void deleteTransformRange(EngineContext* workspace, CopyRun& run) {
   for (int16_t n : numbers) {
     if (workspace != nullptr && workspace->undo.recording != 0)
       recordUndoItem(workspace, run.target, n, n, true, true);
-    if (const Item* item = findItem(section, n)) drawPlacedElement(run.target, *item);
+    if (const Item* item = findItem(section, n)) eraseItemInView(run.target, *item);
     deleteItemByNumber(section, n);
   }
 }
