@@ -12,6 +12,7 @@
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/marked_items.h"
 #include "engine/filters/item_attributes.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -344,9 +345,12 @@ void endCongruentEdit(EngineContext* workspace) {
   freeItemRefList(&state.master);
   resetItemFilter(&state.scanFilter);
   state.scanCursor = SectionCursor{};
-  // Nothing draws the marked item lists here, so only the loop table goes
-  // (not when an idle workspace is let go).
-  if (wasOn) clearEngineLoopTable();
+  // The marked items are drawn plainly again and the loop table goes (not
+  // when an idle workspace is let go).
+  if (wasOn) {
+    drawMarkedItems(false);
+    clearEngineLoopTable();
+  }
 }
 
 void beginCongruentEdit(EngineContext* workspace, const MatchOptions& options, const SectionCursor& cursor,
@@ -441,6 +445,7 @@ void beginCongruentEdit(EngineContext* workspace, const MatchOptions& options, c
 
 void replicateCongruentChanges(EngineContext* workspace, const ItemListEntry* list) {
   CongruentEditState& state = workspace->congruent;
+  drawMarkedItems(false);
   clearEngineLoopTable();
   if (state.instanceCount == 0) return;
   // The listed items that are not master items yet.
@@ -484,6 +489,7 @@ void noteCongruentRange(EngineContext* workspace, ItemTreeNode* section, int16_t
 
 void noteCongruentNewItem(EngineContext* workspace, const SectionCursor& cursor, int16_t number) {
   CongruentEditState& state = workspace->congruent;
+  drawMarkedItems(false);
   clearEngineLoopTable();
   if (isMasterItem(state, cursor, number)) return;
   const Item* item = cursor.section ? findItem(cursor.section, number) : nullptr;
