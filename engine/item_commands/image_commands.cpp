@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
@@ -97,7 +98,8 @@ ItemListPtr closedLoopItems(ItemListPtr outline) {
     forEachEntry(tree, [&](const SectionEntry& entry) {
       // Only the stored loops: what was left over stays out of the outline.
       if (entry.section && entry.section->kind == kSectionNode)
-        forEachItemBelow(entry.section, [&](const Item* item) { appendWithTail(copyItem(item), items.head(), &tail); });
+        forEachItemBelow(entry.section,
+                         [&](const Item* item) { appendWithTail(copyItem(item), items.head(), &tail); });
     });
   }
   freeItemTree(&tree);
@@ -162,7 +164,8 @@ void clipImageCommand(const CommandCall& call) {
   if (clip && clip->record) clip->record->sectionClass = kClipOutlineClass;
   renumberDetachedEntry(imageNode, kClippedImageNumber);
   insertItemNode(imageNode, group);
-  if (workspace->undo.recording != 0) recordUndoItem(workspace, holder, groupNumber, groupNumber, false, false);
+  if (workspace->undo.recording != 0)
+    recordUndoItem(workspace, holder, groupNumber, groupNumber, false, false);
   drawNewItemsInView(view, holder, groupNumber, groupNumber);
 }
 
@@ -204,7 +207,8 @@ int findImageInReference(ItemTreeNode* section, int16_t number, ItemTreeNode** h
     *image = entry.item;
     return 1;
   }
-  if (entry.section && entry.section->kind != kExternalNode) collectImagesBelow(entry.section, &count, holder, image);
+  if (entry.section && entry.section->kind != kExternalNode)
+    collectImagesBelow(entry.section, &count, holder, image);
   return count;
 }
 
@@ -219,7 +223,7 @@ constexpr int kOptionMirror = 217;        // REVerse
 constexpr int kOptionKeepSize = 223;      // SC
 constexpr int kOptionTouching = 253;      // TCN
 constexpr float kShortestLoop = 0.015f;
-constexpr float kThinLoopFactor = 0.005f;
+constexpr float kThinLoopFactor = kPointTolerance;  // area / length: a loop no wider than a point
 constexpr float kPickLineLength = 0.1f;
 constexpr float kPickDistance = 0.05f;
 
@@ -424,15 +428,16 @@ bool fitImageToOutline(const CommandCall& call, const SectionCursor& imageCursor
 
   Item* copy = copyItem(image);
   Transform2D fit = identityTransform();
-  fitBoxTransform(imageBox, target.xmin, target.xmax, target.ymin, target.ymax, mirror, keepProportions, 1.0f, 0.0f,
-                  &fit);
+  fitBoxTransform(imageBox, target.xmin, target.xmax, target.ymin, target.ymax, mirror, keepProportions, 1.0f,
+                  0.0f, &fit);
   transformItem(fit, copy);
 
   // The source image leaves its place (FITIMAGE) and whatever holds the
   // target number is replaced.
   ItemTreeNode* source = nullptr;
   if (underFit) {
-    if (workspace->undo.recording != 0) recordUndoItem(workspace, imageCursor, imageNumber, imageNumber, true, true);
+    if (workspace->undo.recording != 0)
+      recordUndoItem(workspace, imageCursor, imageNumber, imageNumber, true, true);
     source = detachEntry(imageCursor.section, imageNumber);
   }
   const SectionCursor& place = targetCursor;
@@ -444,7 +449,8 @@ bool fitImageToOutline(const CommandCall& call, const SectionCursor& imageCursor
     return false;
   }
   if (hasEntry(place.section, targetNumber)) {
-    if (workspace->undo.recording != 0) recordUndoItem(workspace, place, targetNumber, targetNumber, true, true);
+    if (workspace->undo.recording != 0)
+      recordUndoItem(workspace, place, targetNumber, targetNumber, true, true);
     ItemTreeNode* old = detachEntry(place.section, targetNumber);
     freeItemTree(&old);
   }
@@ -462,7 +468,8 @@ bool fitImageToOutline(const CommandCall& call, const SectionCursor& imageCursor
     copy->number = targetNumber;
     addItemToSection(copy, place.section, nullptr);
   }
-  if (workspace->undo.recording != 0) recordUndoItem(workspace, place, targetNumber, targetNumber, false, false);
+  if (workspace->undo.recording != 0)
+    recordUndoItem(workspace, place, targetNumber, targetNumber, false, false);
   drawNewItemsInView(view, place, targetNumber, targetNumber);
   freeItemTree(&source);
   return true;
@@ -573,7 +580,8 @@ void repImageCommand(const CommandCall& call) {
   // The new image's own leaf, and the group it came in when the reference
   // named one.
   Item* moved = detachItem(newHolder, newImage->number);
-  ItemTreeNode* newGroup = newHolder != newCursor.section ? detachEntry(newCursor.section, newNumber) : nullptr;
+  ItemTreeNode* newGroup =
+      newHolder != newCursor.section ? detachEntry(newCursor.section, newNumber) : nullptr;
   Item* replaced = detachItem(oldHolder, oldImageNumber);
   releaseImageItems(&replaced);
   freeItemTree(&newGroup);
@@ -583,7 +591,8 @@ void repImageCommand(const CommandCall& call) {
   transformItem(move, moved);
   const SectionCursor& place = oldLeaf;
   addItemToSection(moved, place.section, nullptr);
-  if (workspace->undo.recording != 0) recordUndoItem(workspace, place, oldImageNumber, oldImageNumber, false, false);
+  if (workspace->undo.recording != 0)
+    recordUndoItem(workspace, place, oldImageNumber, oldImageNumber, false, false);
   drawNewItemsInView(view, place, oldImageNumber, oldImageNumber);
 }
 
