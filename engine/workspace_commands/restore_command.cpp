@@ -27,6 +27,7 @@
 #include "engine/workspace_commands/section_commands.h"
 #include "engine/workspace_commands/size_command.h"
 #include "engine/workspace_commands/system_commands.h"
+#include "engine/workspace_commands/template_commands.h"
 #include "platform/file_unit.h"
 #include "platform/status_codes.h"
 
@@ -130,6 +131,7 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   addColourCommandHandlers(table);
   addDrawingSizeCommandHandlers(table);
   addIncludeCommandHandlers(table);
+  addTemplateCommandHandlers(table);
 }
 
 }  // namespace engine
