@@ -98,8 +98,7 @@ ItemListPtr closedLoopItems(ItemListPtr outline) {
     forEachEntry(tree, [&](const SectionEntry& entry) {
       // Only the stored loops: what was left over stays out of the outline.
       if (entry.section && entry.section->kind == kSectionNode)
-        forEachItemBelow(entry.section,
-                         [&](const Item* item) { appendWithTail(copyItem(item), items.head(), &tail); });
+        forEachItemBelow(entry.section, [&](const Item* item) { appendWithTail(copyItem(item), items.head(), &tail); });
     });
   }
   freeItemTree(&tree);
@@ -164,8 +163,7 @@ void clipImageCommand(const CommandCall& call) {
   if (clip && clip->record) clip->record->sectionClass = kClipOutlineClass;
   renumberDetachedEntry(imageNode, kClippedImageNumber);
   insertItemNode(imageNode, group);
-  if (workspace->undo.recording != 0)
-    recordUndoItem(workspace, holder, groupNumber, groupNumber, false, false);
+  if (workspace->undo.recording != 0) recordUndoItem(workspace, holder, groupNumber, groupNumber, false, false);
   drawNewItemsInView(view, holder, groupNumber, groupNumber);
 }
 
