@@ -19,6 +19,7 @@
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
+#include "engine/parser/text_literal.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -105,13 +106,6 @@ SectionCursor rootCursor(EngineContext* workspace) {
   SectionCursor cursor;
   setSectionCursor(workspace, workspace->root, &cursor);
   return cursor;
-}
-
-// Characters that would change the meaning of generated reference text.
-bool safeReferencePath(const std::string& path) {
-  for (unsigned char c : path)
-    if (c < 32 || c == 127 || c == '(' || c == ')' || c == ',' || c == '"' || c == '\'') return false;
-  return true;
 }
 
 struct Placement {
@@ -493,7 +487,7 @@ bool formatItemReference(EngineContext* workspace, const EngineView* view, int l
   if (!workspace || !workspaceOpen(workspace)) return false;
   std::string path;
   referenceSectionPath(workspace, view, layer, &path);
-  if (!safeReferencePath(path)) {
+  if (!isSafeReferencePath(path)) {
     setStatus(status::UISNAM);
     return false;
   }
