@@ -1,7 +1,7 @@
 // The output filters: item-range texts, the class ranges and kinds of each
 // output kind, the layout's rubber sections, the fall-back to the first
 // overlay with extent, and a range token past 131 characters refused.
-#include "engine/filters/output_filters.h"
+#include "engine/scan/output_filters.h"
 
 #include <gtest/gtest.h>
 

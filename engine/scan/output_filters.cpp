@@ -1,4 +1,4 @@
-#include "engine/filters/output_filters.h"
+#include "engine/scan/output_filters.h"
 
 #include <cmath>
 #include <cstdio>
