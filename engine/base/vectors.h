@@ -88,6 +88,17 @@ constexpr Point2D perpendicular(Point2D v) {
 constexpr Point2D lerp(Point2D a, Point2D b, float t) {
   return a + (b - a) * t;
 }
+// The distance from p to the nearest point of the segment a-b (a point when
+// a and b coincide). along, when given, receives the unclamped parameter of
+// p's foot on the line: 0 at a, 1 at b.
+inline float segmentDistance(Point2D p, Point2D a, Point2D b, float* along = nullptr) {
+  const Point2D d = b - a;
+  const float l2 = lengthSquared(d);
+  float t = l2 > 0.0f ? dot(p - a, d) / l2 : 0.0f;
+  if (along) *along = t;
+  t = t < 0.0f ? 0.0f : t > 1.0f ? 1.0f : t;
+  return hypotLength(p - (a + t * d));
+}
 
 constexpr Point3D operator+(Point3D a, Point3D b) {
   return {a.x + b.x, a.y + b.y, a.z + b.z};
@@ -145,9 +156,10 @@ constexpr Point3D operator*(Point3D v, const Rotation3D& r) {
           v.x * r[0][2] + v.y * r[1][2] + v.z * r[2][2]};
 }
 
-// v / |v| when |v| exceeds limit, else v unchanged.
+// v / |v| when |v| (by hypot) exceeds limit, else v unchanged; a limit of 0
+// gives the unit vector, or (0, 0) for the zero vector.
 inline Point2D normalized(Point2D v, float limit) {
-  const float l = length(v);
+  const float l = hypotLength(v);
   return l > limit ? Point2D{v.x / l, v.y / l} : v;
 }
 inline Point3D normalized(Point3D v, float limit) {
@@ -190,6 +202,14 @@ constexpr double cross(Vector2D a, Vector2D b) {
 }
 inline double hypotLength(Vector2D v) {
   return std::hypot(v.x, v.y);
+}
+// segmentDistance in double precision, for points held as Vector2D.
+inline double segmentDistanceD(Vector2D p, Vector2D a, Vector2D b) {
+  const Vector2D d = b - a;
+  const double l2 = dot(d, d);
+  double t = l2 > 0.0 ? dot(p - a, d) / l2 : 0.0;
+  t = t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
+  return hypotLength(p - (a + t * d));
 }
 
 // The plane's points carried into 3D at z = 0 and back (z dropped).

@@ -229,7 +229,7 @@ void alignScaleValue(EngineGlobals& g, int) {
   const Point2D p1 = point(0), p2 = point(1), p3 = point(2), q1 = point(3), q2 = point(4);
   dropNumbers(g, 10);
   const auto unit = [](Point2D from, Point2D to, float* length) {
-    const Point2D d{to.x - from.x, to.y - from.y};
+    const Point2D d = to - from;
     *length = hypotLength(d);
     return *length < kTolerance ? Point2D{} : Point2D{d.x / *length, d.y / *length};
   };
@@ -238,7 +238,7 @@ void alignScaleValue(EngineGlobals& g, int) {
   Point2D result = q1;
   if (!(lengthP < kTolerance / userUnitScale()) && !(lengthQ < kTolerance)) {
     const float r = lengthQ / lengthP;
-    const Point2D v{p3.x - p1.x, p3.y - p1.y};
+    const Point2D v = p3 - p1;
     const float along = v.x * dirP.x + v.y * dirP.y;
     const float across = v.x * -dirP.y + v.y * dirP.x;
     result = {q1.x + dirQ.x * along * r - dirQ.y * across, q1.y + dirQ.y * along * r + dirQ.x * across};

@@ -122,7 +122,7 @@ void directionValue(EngineGlobals& g, int code) {
   if (const BezierItem* bezier = asBezier(item.get())) {
     const Point2D from = atEnd ? bezier->control2 : bezier->start;
     const Point2D to = atEnd ? bezier->end : bezier->control1;
-    return (void)pushNumber(g, vectorDegrees({to.x - from.x, to.y - from.y}));
+    return (void)pushNumber(g, vectorDegrees(to - from));
   }
   if (const ConItem* con = asCon(item.get())) return (void)pushNumber(g, vectorDegrees(con->vector));
   if (const MaskItem* mask = asMask(item.get()); mask && !atEnd)

@@ -50,7 +50,7 @@ void guideLine(const EngineGlobals& g, float factor, Point2D from, float angle, 
 SegmentGeom stretched(const SegmentGeom& s) {
   if (!isStraight(s)) return s;
   const float dx = s.end.x - s.start.x, dy = s.end.y - s.start.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(s.end - s.start);
   if (length <= 0.0f) return s;
   const float ux = dx / length, uy = dy / length;
   return straightSegment({s.start.x - kReach * ux, s.start.y - kReach * uy},

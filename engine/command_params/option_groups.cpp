@@ -383,7 +383,7 @@ constexpr int16_t kCommandGroups[] = {
     388, 10, 15, 27, 35, 47, -1,  // WSLIST
     389, 45, -1,  // XPENDINIT
     390, 3, 6, -1,  // ZOOm
-    391, 0, 1, 21, 59, -1,  // implied drawing command
+    391, 0, 1, 21, 33, 59, -1,  // implied drawing command (33: NEAr)
 };
 // clang-format on
 

@@ -76,7 +76,7 @@ bool angleOffset(EngineGlobals& g, const Options& o, float unitScale, Point2D& o
   if (optionPresent(g, o.pickup) && parameterSlot(g, o.pickup).numberCount == 4) {
     Point2D p1, p2;
     if (!getRectangleParam(g, o.pickup, unitScale, false, p1, p2)) return false;
-    pickup = Point2D{p2.x - p1.x, p2.y - p1.y};
+    pickup = p2 - p1;
   }
   const float cs = std::cos(angle);
   const float sn = std::sin(angle);
@@ -118,7 +118,7 @@ void landOnTarget(Placement& out) {
   transformPoint(out.from, out.transform, moved);
   out.transform.ox += out.target.x - moved.x;
   out.transform.oy += out.target.y - moved.y;
-  out.offset = Point2D{out.target.x - out.from.x, out.target.y - out.from.y};
+  out.offset = out.target - out.from;
 }
 
 // The segment of the referenced target line; false with the status set.

@@ -321,7 +321,7 @@ void extendLineOverBox(const BoundingBox& box, SegmentGeom& line) {
   float highest = line.length;
   const Point2D corners[4] = {{box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax}};
   for (const Point2D& c : corners) {
-    const float along = dotProduct(u, {c.x - origin.x, c.y - origin.y});
+    const float along = dotProduct(u, c - origin);
     lowest = std::min(lowest, along);
     highest = std::max(highest, along);
   }
@@ -336,7 +336,7 @@ void circleNormalTowardsLine(const SegmentGeom& arc, const SegmentGeom& line, Po
   direction = length < kTolerance
                   ? Point2D{1.0f, 0.0f}
                   : Point2D{(line.end.y - line.start.y) / length, (line.start.x - line.end.x) / length};
-  const Point2D w{line.start.x - arc.centre.x, line.start.y - arc.centre.y};
+  const Point2D w = line.start - arc.centre;
   signedRadius = dotProduct(direction, w) < 0.0f ? -arc.radius : arc.radius;
 }
 

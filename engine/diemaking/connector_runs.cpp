@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/diemaking/layout_blank_outlines.h"
 #include "engine/diemaking/waste_records.h"
@@ -215,7 +216,7 @@ void extendChainsToSheetEdge(EngineContext* workspace, const BoundingBox& b, Str
         }
         const Point2D t = endTangent(*lastOf(c->items));
         if (dist < 20.0f && dotProduct(t, v) > 0.9f) {
-          const Point2D by{n.x - e.x, n.y - e.y};
+          const Point2D by = n - e;
           Item* first = c->items;
           const Point2D firstEnd = pathEnd(*first);
           moveItemEnd(kMoveEnd, Point2D{firstEnd.x + by.x, firstEnd.y + by.y}, *first);

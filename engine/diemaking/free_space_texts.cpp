@@ -302,8 +302,8 @@ bool fitTextIntoSpace(EngineContext* workspace, const SectionCursor& cursor, Fre
 
   Point2D corners[4];
   textBlockCorners(block, text.justification, corners);
-  const Point2D diagonal{corners[2].x - corners[0].x, corners[2].y - corners[0].y};
-  const Point2D anti{corners[3].x - corners[1].x, corners[3].y - corners[1].y};
+  const Point2D diagonal = corners[2] - corners[0];
+  const Point2D anti = corners[3] - corners[1];
   const float t = std::max(std::fabs(diagonal.x * d.x + diagonal.y * d.y), std::fabs(anti.x * d.x + anti.y * d.y));
   const float u = t > 5.0f * h ? 2.0f * h / t : 0.3f;
   const int row = text.justification / 3;
@@ -357,7 +357,7 @@ bool fitTextIntoSpace(EngineContext* workspace, const SectionCursor& cursor, Fre
 
   // Into the frame of the rays: the origin at (0, 0), the text along x.
   TextPlacement local = text.placement;
-  const Point2D offset{block.position.x - origin.x, block.position.y - origin.y};
+  const Point2D offset = block.position - origin;
   local.position = {offset.x * d.x + offset.y * d.y, offset.x * n.x + offset.y * n.y};
   local.angle = 0.0f;
   BoundingBox box;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/drawing/tool_sorting.h"
 #include "engine/geometry/item_list.h"
@@ -72,7 +73,7 @@ struct BridgeWork {
 
   Point2D world(float x, float y) const { return addPoints(addPoints(p1, scaleVector(x, u)), scaleVector(y, n)); }
   void frame(Point2D p, float& x, float& y) const {
-    const Point2D v{p.x - p1.x, p.y - p1.y};
+    const Point2D v = p - p1;
     x = dotProduct(v, u);
     y = dotProduct(v, n);
   }
@@ -296,7 +297,7 @@ bool cutsCrossBridge(const BridgeWork& w, float step) {
   const float cross = crossProduct(t1, t2);
   if (cross < 0.1f) return false;
   // How far each corner lies from where the two tangent lines meet.
-  const Point2D d{w.corner[1].x - w.corner[0].x, w.corner[1].y - w.corner[0].y};
+  const Point2D d = w.corner[1] - w.corner[0];
   const float d1 = std::fabs(crossProduct(d, t2) / cross);
   const float d2 = std::fabs(crossProduct(d, t1) / cross);
   std::vector<const LineItem*> cuts;
@@ -369,8 +370,8 @@ SegmentGeom movedSideways(const SegmentGeom& g, float distance) {
   }
   const float r = std::max(g.radius + distance, kTol);
   const float k = r / g.radius;
-  moved.start = addPoints(g.centre, scaleVector(k, Point2D{g.start.x - g.centre.x, g.start.y - g.centre.y}));
-  moved.end = addPoints(g.centre, scaleVector(k, Point2D{g.end.x - g.centre.x, g.end.y - g.centre.y}));
+  moved.start = addPoints(g.centre, scaleVector(k, g.start - g.centre));
+  moved.end = addPoints(g.centre, scaleVector(k, g.end - g.centre));
   moved.radius = r;
   moved.length = std::fabs(g.sweep) * r;
   return moved;
@@ -715,7 +716,7 @@ void closeRunGap(ScoreEndState& s, const ScoreEndRun& run) {
     g.radius = s.tw4;
     const float a0 = directionOf(g.centre, run.first);
     const Point2D ccwMiddle{std::cos(a0 + kPi / 2.0f), std::sin(a0 + kPi / 2.0f)};
-    const Point2D crease{run.a.other.x - run.a.touch.x, run.a.other.y - run.a.touch.y};
+    const Point2D crease = run.a.other - run.a.touch;
     g.sweep = dotProduct(ccwMiddle, crease) > 0.0f ? -kPi : kPi;
     g.length = kPi * g.radius;
     normaliseSegment(g);

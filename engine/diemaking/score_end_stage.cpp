@@ -12,6 +12,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/diemaking/score_end_runs.h"
 #include "engine/diemaking/tool_path_stages.h"
 #include "engine/drawing/tool_sorting.h"
@@ -175,7 +176,7 @@ void shapeRunAtCrease(const ScoreEndState& s, ScoreEndRun& run, bool perimeterMo
       const Point2D ends[2] = {line->geometry.start, line->geometry.end};
       bool behind = true;
       for (Point2D e : ends) {
-        const Point2D v{e.x - p.x, e.y - p.y};
+        const Point2D v = e - p;
         if (dotProduct(v, d) > -kTol) behind = false;
         const float side = dotProduct(v, across);
         const int k = side >= 0.0f ? 0 : 1;
@@ -476,8 +477,8 @@ void joinPairsToPerimeter(std::vector<ScoreEndRun>& inner, std::vector<ScoreEndR
     size_t k = 0;
     while (k < perimeter.size() && perimeter[k].a.crease != run.a.crease && perimeter[k].b.crease != run.a.crease) ++k;
     if (k == perimeter.size()) continue;
-    const Point2D toPartner{partner.first.x - run.first.x, partner.first.y - run.first.y};
-    const Point2D toPerimeter{perimeter[k].first.x - run.first.x, perimeter[k].first.y - run.first.y};
+    const Point2D toPartner = partner.first - run.first;
+    const Point2D toPerimeter = perimeter[k].first - run.first;
     const size_t at = crossProduct(toPartner, toPerimeter) >= 0.0f ? k + 1 : k;
     // The pieces now belong to the perimeter list.
     ScoreEndRun first = std::move(run), second = std::move(partner);

@@ -210,7 +210,7 @@ bool onPiece(const SegmentGeom& g, Point2D p) {
 // Crossings of the piece's line or circle with the circle about c of radius r.
 int circleCrossings(const SegmentGeom& g, Point2D c, float r, Point2D out[2]) {
   if (isStraight(g)) {
-    const Point2D d{g.end.x - g.start.x, g.end.y - g.start.y};
+    const Point2D d = g.end - g.start;
     const double a = double(d.x) * d.x + double(d.y) * d.y;
     const double bx = g.start.x - c.x, by = g.start.y - c.y;
     const double b = 2.0 * (bx * d.x + by * d.y);
@@ -224,7 +224,7 @@ int circleCrossings(const SegmentGeom& g, Point2D c, float r, Point2D out[2]) {
     return n;
   }
   const double dx = c.x - g.centre.x, dy = c.y - g.centre.y;
-  const double d = std::hypot(dx, dy);
+  const double d = engine::hypotLengthD(c - g.centre);
   const double r0 = g.radius;
   if (d <= 0.0 || d > r0 + r || d < std::fabs(r0 - r)) return 0;
   const double along = (r0 * r0 - double(r) * r + d * d) / (2 * d);

@@ -253,7 +253,7 @@ bool findEdgeAttachment(StripPiece* pieces, Point2D a, const Point2D* b, float t
     Point2D unit;
     float length = 0.0f;
     unitVectorBetween(a, *b, unit, length);
-    chord = makeLine(Point2D{a.x - unit.x, a.y - unit.y}, Point2D{b->x + unit.x, b->y + unit.y});
+    chord = makeLine(a - unit, Point2D{b->x + unit.x, b->y + unit.y});
   }
   bool found = false;
   for (StripPiece* piece = pieces; piece && !found; piece = onlyFirstPiece(pieces, all) ? nullptr : piece->next) {

@@ -101,31 +101,79 @@ Item* linkItems(const std::vector<Item*>& items) {
   return head;
 }
 
-// Step 2 of a chain: a marker between parts that come within the width of
-// each other, half-way along the run between them.
+float pieceLength(const Item* item) {
+  const LineItem* line = asLine(item);
+  return line ? line->geometry.length : 0.0f;
+}
+
+// The marker between two parts of the chain that come close: the run from
+// the first to the second is left alone when it holds a marker already (for
+// runs of more than two items one not next to either end); otherwise the
+// marker goes after the item half-way along the run's length; where that
+// item does not run on smoothly into the next, it is cut in two first and
+// the marker goes between its halves, so that no cut falls on a corner.
+void insertSplitMarker(std::vector<Item*>& items, const Item* first, const Item* second) {
+  size_t i = 0, j = 0;
+  for (size_t k = 0; k < items.size(); ++k) {
+    if (items[k] == first) i = k;
+    if (items[k] == second) j = k;
+  }
+  if (i > j) std::swap(i, j);
+  size_t runItems = 0;
+  float runLength = 0.0f;
+  for (size_t k = i; k <= j; ++k)
+    if (!isMarker(items[k])) ++runItems, runLength += pieceLength(items[k]);
+  for (size_t k = i + 1; k < j; ++k) {
+    if (!isMarker(items[k])) continue;
+    if (runItems <= 2 || (k != i + 1 && k + 1 != j)) return;
+  }
+  size_t at = i;
+  float walked = 0.0f;
+  for (size_t k = i; k <= j; ++k) {
+    if (isMarker(items[k])) continue;
+    at = k;
+    walked += pieceLength(items[k]);
+    if (walked >= runLength / 2.0f) break;
+  }
+  if (at + 1 < items.size()) {
+    const LineItem* next = asLine(items[at + 1]);
+    LineItem* line = asLine(items[at]);
+    if (line && next && !isMarker(next)) {
+      Point2D endTangent, startTangent;
+      segmentEndTangent(line->geometry, endTangent);
+      segmentTangentAt(next->geometry, next->geometry.start, startTangent);
+      if (dot(endTangent, startTangent) < 0.9999f && line->geometry.length > kPointTolerance) {
+        splitAtMiddle(*line);  // the second half follows it in the chain
+        Item* rest = line->next;
+        items.insert(items.begin() + static_cast<std::ptrdiff_t>(at) + 1, rest);
+      }
+    }
+  }
+  items.insert(items.begin() + static_cast<std::ptrdiff_t>(at) + 1, splitMarker());
+}
+
+// Step 2 of a chain: a marker between parts whose boxes meet within the
+// width and whose lines come within the width of each other.
 void markCloseChainParts(std::vector<Item*>& items, float w) {
   const size_t n = items.size();
-  std::vector<std::pair<size_t, size_t>> close;
+  std::vector<BoundingBox> boxes(n);
+  for (size_t k = 0; k < n; ++k) {
+    if (const LineItem* line = asLine(items[k])) segmentBox(line->geometry, &boxes[k]);
+    const float grow = 0.5f * (w + kPointTolerance);
+    boxes[k].xmin -= grow, boxes[k].ymin -= grow, boxes[k].xmax += grow, boxes[k].ymax += grow;
+  }
+  std::vector<std::pair<const Item*, const Item*>> close;
   for (size_t i = 0; i < n; ++i)
-    for (size_t j = i + 2; j < n; ++j) {
+    for (size_t j = i + 1; j < n; ++j) {
       const LineItem* a = asLine(items[i]);
       const LineItem* b = asLine(items[j]);
-      if (!a || !b || (i == 0 && j == n - 1 && pointDistance(itemStart(a), itemEnd(b)) < kPointTolerance)) continue;
-      if (linesTouchWithin(*a, *b, w)) close.emplace_back(i, j);
+      if (!a || !b || !boxesOverlap(boxes[i], boxes[j])) continue;
+      // The chain's own closing point is no approach.
+      if (i == 0 && j == n - 1 && pointDistance(itemStart(a), itemEnd(b)) < kPointTolerance) continue;
+      if (linesTouchWithin(*a, *b, w)) close.emplace_back(items[i], items[j]);
     }
-  std::vector<bool> markAfter(n, false);
-  for (const auto& [i, j] : close) {
-    bool marked = false;
-    for (size_t k = i; k < j; ++k) marked = marked || markAfter[k];
-    if (marked) continue;
-    markAfter[(i + j) / 2] = true;
-  }
-  std::vector<Item*> out;
-  for (size_t k = 0; k < n; ++k) {
-    out.push_back(items[k]);
-    if (markAfter[k]) out.push_back(splitMarker());
-  }
-  items = std::move(out);
+  // The pieces are linked as the chain until the markers are in.
+  for (const auto& [a, b] : close) insertSplitMarker(items, a, b);
 }
 
 // Step 3: arcs of more than half a turn are cut in two.

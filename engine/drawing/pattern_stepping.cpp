@@ -307,8 +307,8 @@ bool meetTestLine(Point2D a, Point2D b, const SegmentGeom& piece, Point2D centre
     lineIntersectionFlag(a, b, piece.start, piece.end, found, q);
     if (found) points.push_back(q);
   } else {
-    const Point2D d{b.x - a.x, b.y - a.y};
-    const Point2D f{a.x - piece.centre.x, a.y - piece.centre.y};
+    const Point2D d = b - a;
+    const Point2D f = a - piece.centre;
     const double A = dotProduct(d, d), B = 2.0 * dotProduct(f, d), C = dotProduct(f, f) - piece.radius * piece.radius;
     const double disc = B * B - 4.0 * A * C;
     if (A > 0.0 && disc >= 0.0) {

@@ -48,7 +48,7 @@ void accumulateParagraphLine(const TextItem& line, ParagraphSummary* s) {
   const Point2D moved{p.position.x + h * std::cos(a) * p.width / 2.0f - g * std::sin(a) * p.height / 2.0f,
                       p.position.y + h * std::sin(a) * p.width / 2.0f + g * std::cos(a) * p.height / 2.0f};
   s->widest = std::max(s->widest, p.width);
-  s->offset = Point2D{moved.x - s->firstPosition.x, moved.y - s->firstPosition.y};
+  s->offset = moved - s->firstPosition;
   const float down = s->offset.x * std::sin(s->angle) - s->offset.y * std::cos(s->angle);
   s->lineSpacing = s->count >= 3 ? down / float(s->count - 1) : down;
 }

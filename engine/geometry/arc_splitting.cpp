@@ -153,7 +153,7 @@ LineItem* straightBezierToLine(Point2D p0, Point2D p1, Point2D p2, Point2D p3, i
   bool straight = chord < kPointTolerance;
   if (!straight) {
     const Point2D u{(p3.x - p0.x) / chord, (p3.y - p0.y) / chord};
-    auto off = [&](Point2D p) { return std::fabs(crossProduct(u, {p.x - p0.x, p.y - p0.y})); };
+    auto off = [&](Point2D p) { return std::fabs(crossProduct(u, p - p0)); };
     straight = off(p1) < kPointTolerance && off(p2) < kPointTolerance;
   }
   if (!straight) return nullptr;

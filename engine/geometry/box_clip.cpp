@@ -14,8 +14,8 @@ namespace {
 // Where the straight piece p0-p1 crosses the side q0-q1, both bounded; nothing
 // for parallel or overlapping pieces.
 void lineSideHits(Point2D p0, Point2D p1, Point2D q0, Point2D q1, std::vector<Point2D>& hits) {
-  const Point2D r{p1.x - p0.x, p1.y - p0.y};
-  const Point2D s{q1.x - q0.x, q1.y - q0.y};
+  const Point2D r = p1 - p0;
+  const Point2D s = q1 - q0;
   const double denom = static_cast<double>(r.x) * s.y - static_cast<double>(r.y) * s.x;
   const double lr = hypotLength(r);
   const double ls = hypotLength(s);
@@ -142,7 +142,7 @@ int clipSegmentToBox(const SegmentGeom& segment, Point2D c, float a, float b, Po
       piece.sweep = to.along - from.along;
       piece.length = std::fabs(piece.sweep) * segment.radius;
     }
-    const Point2D offset{middle.x - c.x, middle.y - c.y};
+    const Point2D offset = middle - c;
     const bool outside = std::fabs(dotProduct(v, offset)) >= ha + kPointTolerance ||
                          std::fabs(crossProduct(v, offset)) >= hb + kPointTolerance;
     if (!outside || piece.length < kPointTolerance) continue;

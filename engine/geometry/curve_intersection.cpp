@@ -187,7 +187,7 @@ void PairSolver::newton(float a0, float a1, float b0, float b1, bool restricted)
   for (int step = 0; step < 6; ++step) {
     const CurveFrame fa = frameA(ta), fb = frameB(tb);
     if (step <= 4 && coincide(fa.point, fb.point)) break;
-    const Point2D v{fb.point.x - fa.point.x, fb.point.y - fa.point.y};
+    const Point2D v = fb.point - fa.point;
     const float k = crossProduct(fa.tangent, fb.tangent);
     if (k == 0.0f || fa.speed <= 0.0f || fb.speed <= 0.0f) break;
     const float wantA = ta + crossProduct(v, fb.tangent) / k / fa.speed;

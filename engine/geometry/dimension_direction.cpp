@@ -81,7 +81,7 @@ int textReadDirection(const DimensionItem& dim) {
   const int row = band.first / 3;
   const int column = band.first % 3;
   const Point2D w{(1 - row) * -t.y + (column - 1) * t.x, (1 - row) * t.x + (column - 1) * t.y};
-  const Point2D toPoint{dim.points[1].x - dim.points[3].x, dim.points[1].y - dim.points[3].y};
+  const Point2D toPoint = dim.points[1] - dim.points[3];
   return dotProduct(toPoint, w) > 0.0f ? band.second : band.first;
 }
 

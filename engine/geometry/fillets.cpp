@@ -21,13 +21,6 @@ constexpr float kInLine = 0.9999f;
 void fail(platform::StatusWord& status) { status.set(::status::UILCON); }
 void noBlendNeeded(platform::StatusWord& status) { status.set(::status::WILNBL); }
 
-Point2D unitBetween(Point2D from, Point2D to) {
-  Point2D u;
-  float d = 0.0f;
-  unitVectorBetween(from, to, u, d);
-  return u;
-}
-
 float squareRoot(float v) { return static_cast<float>(std::sqrt(static_cast<double>(v))); }
 
 // The blend arc about c from s to e, turning the way of the sign.

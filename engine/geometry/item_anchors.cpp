@@ -119,7 +119,7 @@ Point2D arcQuadrantPoint(const SegmentGeom& segment, int k) {
 }
 
 Point2D toLocalFrame(Point2D p, Point2D u, Point2D o) {
-  const Point2D d{p.x - o.x, p.y - o.y};
+  const Point2D d = p - o;
   return Point2D{crossProduct(d, u), dotProduct(d, u)};
 }
 

@@ -131,7 +131,7 @@ int16_t segmentToConstruction(const SegmentGeom& s, ConItem* out) {
   }
   out->form = s.sweep >= 0.0f ? 1 : 2;
   out->point = s.centre;
-  out->vector = Point2D{s.start.x - s.centre.x, s.start.y - s.centre.y};
+  out->vector = s.start - s.centre;
   return out->form;
 }
 

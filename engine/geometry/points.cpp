@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/view_tolerance.h"
 
 namespace engine {
@@ -45,6 +46,13 @@ Point2D addPoints(Point2D v, Point2D w) { return {v.x + w.x, v.y + w.y}; }
 Point2D scaleVector(float k, Point2D v) { return {k * v.x, k * v.y}; }
 
 Point2D midPoint(Point2D p, Point2D q) { return {(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f}; }
+
+Point2D bisectorOffsetPoint(Point2D p, Point2D q, float offset) {
+  const Point2D m = midPoint(p, q);
+  const float l = length(q - p);
+  if (l <= 0.0f) return m;
+  return m + perpendicular(q - p) * (offset / l);
+}
 
 float offsetPoint(Point2D p, Point2D v, float t, Point2D& out) {
   out = {p.x + v.x * t, p.y + v.y * t};
@@ -103,6 +111,13 @@ float unitVectorBetween(Point2D p, Point2D q, Point2D& unit, float& distance) {
   }
   unit = {dx / distance, dy / distance};
   return distance;
+}
+
+Point2D unitBetween(Point2D p, Point2D q) {
+  Point2D unit;
+  float distance = 0.0f;
+  unitVectorBetween(p, q, unit, distance);
+  return unit;
 }
 
 Point2D unitVectorTol(Point2D p, Point2D q, float& distance) {

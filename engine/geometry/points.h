@@ -30,6 +30,10 @@ float subtractPoints(Point2D p, Point2D q, Point2D& out);
 Point2D addPoints(Point2D v, Point2D w);
 Point2D scaleVector(float k, Point2D v);
 Point2D midPoint(Point2D p, Point2D q);
+// The point on the perpendicular bisector of p and q at the signed offset
+// from their midpoint, positive to the left of the way from p to q; the
+// midpoint itself when the two coincide.
+Point2D bisectorOffsetPoint(Point2D p, Point2D q, float offset);
 // out = p + v * t; returns out.y.
 float offsetPoint(Point2D p, Point2D v, float t, Point2D& out);
 float dotProduct(Point2D v, Point2D w);
@@ -51,6 +55,8 @@ float angleAboutCentre(Point2D centre, Point2D p);
 // Unit vector from p to q and its distance; a distance below the point
 // tolerance gives (0, 0) and the result 0 (the distance output still holds it).
 float unitVectorBetween(Point2D p, Point2D q, Point2D& unit, float& distance);
+// The unit vector of unitVectorBetween alone.
+Point2D unitBetween(Point2D p, Point2D q);
 // The distance is written first; the unit vector from p to q, or (0, 0) when
 // the view tolerance exceeds the distance.
 Point2D unitVectorTol(Point2D p, Point2D q, float& distance);

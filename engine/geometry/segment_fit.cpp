@@ -153,8 +153,8 @@ float refitArc(SegmentGeom& s) {
   } else {
     unitVectorBetween(s.start, s.end, w, d);
   }
-  const Point2D toEnd{s.end.x - s.centre.x, s.end.y - s.centre.y};
-  const Point2D toStart{s.start.x - s.centre.x, s.start.y - s.centre.y};
+  const Point2D toEnd = s.end - s.centre;
+  const Point2D toStart = s.start - s.centre;
   const float shift = (dotProduct(w, toEnd) + dotProduct(w, toStart)) / 2.0f;
   s.centre = Point2D{s.centre.x + w.x * shift, s.centre.y + w.y * shift};
   s.radius = pointDistance(s.centre, s.start);

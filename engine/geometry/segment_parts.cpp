@@ -56,7 +56,7 @@ bool insideBox(Point2D p, const BoundingBox& b) {
 bool lineCrossing(Point2D p, Point2D u, Point2D q, Point2D v, Point2D& out) {
   const float den = crossProduct(u, v);
   if (std::fabs(den) < 1e-6f) return false;
-  const float t = crossProduct({q.x - p.x, q.y - p.y}, v) / den;
+  const float t = crossProduct(q - p, v) / den;
   out = p + u * t;
   return true;
 }

@@ -25,7 +25,7 @@ float directionOf(Point2D from, Point2D to) {
 // positive); false when p lies on the line.
 bool tangentRadius(Point2D a, Point2D u, Point2D p, float* out) {
   const Point2D n{-u.y, u.x};
-  const Point2D w{p.x - a.x, p.y - a.y};
+  const Point2D w = p - a;
   const float across = w.x * n.x + w.y * n.y;
   if (std::fabs(across) < 1e-12f) return false;
   *out = (w.x * w.x + w.y * w.y) / (2.0f * across);
@@ -41,7 +41,7 @@ float sideSign(float signedRadius) {
 float tangentExitAngle(Point2D centre, float& r, Point2D point) {
   r = -r;
   const float radius = std::fabs(r);
-  const Point2D v{point.x - centre.x, point.y - centre.y};
+  const Point2D v = point - centre;
   const float d = hypotLength(v);
   Point2D t = centre;
   if (d > radius && d > 0.0f) {

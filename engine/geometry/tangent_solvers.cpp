@@ -18,17 +18,13 @@ using Kind = ConstructionElementKind;
 
 // Lengths by hypot (hypotLength), which keeps the tangent constructions'
 // rounding.
-Point2D unit(Point2D a) {
-  const float l = hypotLength(a);
-  return l > 0.0f ? (a * (1.0f / l)) : Point2D{};
-}
 float sign(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
 bool isLine(const ConstructionElement& e) { return e.kind == Kind::Line; }
 bool isCircle(const ConstructionElement& e) { return e.kind == Kind::Circle; }
 bool isPoint(const ConstructionElement& e) { return e.kind == Kind::Point; }
 Point2D direction(const SegmentGeom& s) {
-  return unit(s.end - s.start);
+  return normalized(s.end - s.start, 0.0f);
 }
 // The point of a point element, the centre of a circle.
 Point2D centreOf(const ConstructionElement& e) { return isPoint(e) ? e.point : e.segment.centre; }
@@ -138,7 +134,7 @@ int pointSideOfSegment(const SegmentGeom& segment, Point2D p) {
 bool tangentsRunOpposite(Point2D p, const SegmentGeom& s1, const SegmentGeom& s2) {
   auto tangent = [p](const SegmentGeom& s) {
     if (s.radius < 0.0f) return direction(s);
-    const Point2D r = unit(p - s.centre);
+    const Point2D r = normalized(p - s.centre, 0.0f);
     return s.sweep >= 0.0f ? perpendicular(r) : (perpendicular(r) * -1.0f);
   };
   return dot(tangent(s1), tangent(s2)) < 0.0f;
@@ -265,7 +261,7 @@ int arcsTangentLineCirclePoint(const SegmentGeom& line, Point2D q, float x, Poin
       Point2D touchCircle = centre;
       if (hypotLength(toQ) > 0.0f) {
         const float towards = w + sigma * x >= 0.0 ? 1.0f : -1.0f;
-        touchCircle = centre + (unit(toQ) * (towards * static_cast<float>(w)));
+        touchCircle = centre + (normalized(toQ, 0.0f) * (towards * static_cast<float>(w)));
       }
       out->push_back(arcThrough(centre, static_cast<float>(w), touchLine, touchCircle, p));
       if (disc == 0.0) break;
@@ -308,7 +304,7 @@ int arcsTangentTwoLinesPoint(const SegmentGeom& l1, const SegmentGeom& l2, Point
   // Unit directions along the two lines pointing into p's angle.
   const Point2D a1 = u1 * (sign(cross(u2, u1)) * s2);
   const Point2D a2 = u2 * (sign(cross(u1, u2)) * s1);
-  const Point2D bisector = unit(a1 + a2);
+  const Point2D bisector = normalized(a1 + a2, 0.0f);
   const float half = std::acos(std::fmax(-1.0f, std::fmin(1.0f, dot(a1, a2)))) / 2.0f;
   const double sinHalf = std::sin(half);
   const double qa = 1.0 - sinHalf * sinHalf;
@@ -356,7 +352,7 @@ bool arcTouchingTwoCircles(Point2D c1, float r1, Point2D c2, float r2, Point2D p
   const float r = static_cast<float>(radius);
   const Point2D centre{static_cast<float>(x0 + radius * x1), static_cast<float>(y0 + radius * y1)};
   auto touching = [&](Point2D c, float rc) {
-    const Point2D u = unit(c - centre);
+    const Point2D u = normalized(c - centre, 0.0f);
     const Point2D near = centre + (u * r);
     const Point2D far = centre - (u * r);
     return std::fabs(hypotLength(near - c) - std::fabs(rc)) <= std::fabs(hypotLength(far - c) - std::fabs(rc))

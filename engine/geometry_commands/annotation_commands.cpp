@@ -22,6 +22,8 @@
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/merge_commands.h"
+#include "engine/kernel/list_editing.h"
+#include "engine/plot/line_type_entry.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
@@ -257,7 +259,16 @@ void readBezierChanges(EngineContext* workspace, BezierItem* bezier) {
     float angle = 0.0f;
     if (!readAngleOption(angleOption, &angle)) return;
     const auto code = static_cast<int16_t>(bevelAngleToCode(angle / kRadiansPerDegree));
-    if (code != bezier->pointage) bezier->pointage = code;
+    if (code != bezier->pointage) {
+      // A curve that was a cut-side notch runs the other way as a bevel cut
+      // with a positive angle, so that the bevel keeps the notch's side.
+      const LineTypeEntry* old = workspace ? findLineType(workspace, oldType) : nullptr;
+      const bool cutSideNotch = old && old->kind == LineTypeKind::VNotch && old->baseType == 1 &&
+                                old->width > 0.0f && old->valueA > 0.0f;
+      if (cutSideNotch && (bezier->typeCode == 268 || bezier->typeCode == 270) && angle > 0.0f)
+        reverseItem(*bezier);
+      bezier->pointage = code;
+    }
   }
 }
 

@@ -773,7 +773,36 @@ void solveWithoutRadius(CurveJoint* joint) {
   joint->centre = joint->tangentPoint + perpendicular(u) * rho;
 }
 
+namespace {
+
+// The relaxed stand-in when no arc of the radius leaves the start line
+// tangentially and reaches the end, and the radius is at most half the way
+// from start to end: the centre on the bisector of start and end, the
+// radius off it on the turning side, the tangent point midway from the
+// start to the centre.
+bool relaxedRadiusJoint(CurveJoint* joint) {
+  const Point2D P = joint->start.point;
+  const Point2D E = joint->end.point;
+  if (!relaxedCommand() || joint->radius > length(E - P) / 2.0f) return false;
+  engineStatus().statusCode.clear();
+  joint->centre = bisectorOffsetPoint(P, E, joint->direction * joint->radius);
+  joint->tangentPoint = midPoint(P, joint->centre);
+  joint->straightLength = length(joint->tangentPoint - P);
+  return true;
+}
+
+void solveWithRadiusExactly(CurveJoint* joint);
+
+}  // namespace
+
 void solveWithRadius(CurveJoint* joint) {
+  solveWithRadiusExactly(joint);
+  if (!statusBlank()) relaxedRadiusJoint(joint);
+}
+
+namespace {
+
+void solveWithRadiusExactly(CurveJoint* joint) {
   const float R = joint->radius;
   const float m = joint->direction;
   const Circle end = circleOf(joint->end);
@@ -808,6 +837,8 @@ void solveWithRadius(CurveJoint* joint) {
     joint->end.known = 3;
   }
 }
+
+}  // namespace
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "engine/geometry_commands/construction_commands.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -21,6 +22,15 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/plot/plot_context.h"
 #include "engine/scan/section_tree_services.h"
+#include "engine/session/interpreter_state.h"
+#include "engine/scan/item_picking.h"
+#include "engine/scan/loop_table.h"
+#include "engine/scan/pick_aperture.h"
+#include "engine/layers/part_handles.h"
+#include "engine/sections/item_reference_text.h"
+#include "engine/geometry/transform.h"
+#include "engine/variables/pending_variables.h"
+#include "engine/variables/variable_access.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/parsed_command_state.h"
@@ -292,6 +302,127 @@ void storeConstructionItem(const ConstructionRecord& record, int16_t type) {
   (void)allocItemNumber(nullptr, false, newConstructionItem(record, type));
 }
 
+namespace {
+
+// The element under a point of the view: the item picked there (a line or a
+// circle, its reference text appended), or, where points are allowed and the
+// pick snapped to one, that point (its coordinates appended).
+bool pickConstructionElement(bool pointsAllowed, Point2D point, int mode, ConstructionElement* out,
+                             std::string* text) {
+  EngineView* view = currentView();
+  if (!view || !view->plot) {
+    setStatus(status::UIPNOC);
+    return false;
+  }
+  const float scale = transformScale(view->transform);
+  const float r = scale > 0.0f ? pickApertureSetting() / scale : pickApertureSetting();
+  PickResult pick;
+  resetPickResult(&pick);
+  pickItemsAtPoint(view->sectionCursor, point, 0, 0, mode, r, &pick);
+  if (!statusBlank() || !pick.best) {
+    freePickResult(&pick);
+    if (statusBlank()) setStatus(status::WILNON);
+    return false;
+  }
+  if (pointsAllowed && pick.hit) {
+    out->kind = ConstructionElementKind::Point;
+    out->point = pick.point;
+    const float unit = currentUnitScale();
+    *text += ' ';
+    *text += trimNumberText(std::to_string(pick.point.x / unit));
+    *text += ',';
+    *text += trimNumberText(std::to_string(pick.point.y / unit));
+  } else {
+    *out = elementOf(pick.bestSegment);
+    char reference[kItemTextLimit + 1];
+    int16_t length = 0;
+    appendItemRefText(reference, length, pick.bestPath, pick.best->number, true, engineStatus().statusCode);
+    *text += ' ';
+    text->append(reference, static_cast<size_t>(length));
+  }
+  freePickResult(&pick);
+  return statusBlank();
+}
+
+// NEAr: the line or circle tangent to the two elements picked at the NEAr
+// points, its solution code chosen by which sides of them the points lie;
+// with one VARiable name the equivalent THRough text goes into it.
+bool constructNearElements(bool radiusGiven, float radius, ConstructionRecord* record) {
+  EngineGlobals& g = globals();
+  const ParameterSlot& near = parameterSlot(g, kOptionNear);
+  const int count = near.numberCount / 2;
+  if (count < 2) {
+    setStatus(status::UILUND);
+    return false;
+  }
+  if (count >= 3) {
+    setStatus(status::UICCOD);
+    return false;
+  }
+  int modes[2] = {0, 0};
+  if (has(kLeadingArgument) && parameterSlot(g, kLeadingArgument).numberCount > 0) {
+    const int mode = static_cast<int>(std::lround(numberAt(g, parameterSlot(g, kLeadingArgument).firstNumber)));
+    if (mode == 3 || mode == 5) modes[0] = mode;
+    if (mode < 5) modes[1] = mode;
+  }
+  const float unit = currentUnitScale();
+  Point2D points[2];
+  ConstructionElement elements[2];
+  std::string references;
+  for (int i = 0; i < 2; ++i) {
+    const int entry = near.firstNumber + 2 * i;
+    if (!getLengthValue(g, entry, unit, points[i].x) || !getLengthValue(g, entry + 1, unit, points[i].y)) return false;
+    const bool pointsAllowed = modes[i] >= 3 && modes[i] <= 5;
+    if (!pickConstructionElement(pointsAllowed, points[i], modes[i], &elements[i], &references)) return false;
+  }
+  int code = 0;
+  if (!radiusGiven) {
+    if (!nearCodeForLines(points[0], elements[0], points[1], elements[1], &code) ||
+        !lineTangentToTwo(code, elements[0], elements[1], record)) {
+      setStatus(status::UILCON);
+      return false;
+    }
+  } else {
+    nearCodeForCircles(points[0], elements[0], points[1], elements[1], radius, &code);
+    const int result = circleTangentToTwo(code, elements[0], elements[1], radius, record);
+    if (result == kTangentNone) setStatus(status::UILCON);
+    if (result == kTangentOverlap) setStatus(status::UILUND);
+    if (!statusBlank()) return false;
+  }
+  EngineContext* workspace = currentWorkspace();
+  const StatementNames& names = g.interpreter.names;
+  if (workspace && names.nameSlotCount == 1 && statusBlank()) {
+    const std::string text = std::to_string(code) + references;
+    clearPendingVariables(workspace->variables.store, engineStatus().statusCode);
+    setStringVariablePath(&workspace->variables.store, engineStatus().statusCode, names.nameSlots[0], 1, text.data(),
+                          static_cast<int>(text.size()));
+  }
+  return statusBlank();
+}
+
+}  // namespace
+
+void readConstructionChanges(ConItem* con) {
+  EngineGlobals& g = globals();
+  if (has(kOptionType) && !getSignedIntParam(g, kOptionType, 1.0f, con->typeCode)) return;
+  const bool centre = has(kOptionCenter) || has(kOptionCentre);
+  const bool radius = has(kOptionRadius) || has(kOptionDiameter);
+  if (!centre && !radius) return;
+  if (con->form == 0) return setStatus(status::UILCIR);
+  const float unit = currentUnitScale();
+  if (centre && !getPointParam(g, has(kOptionCenter) ? kOptionCenter : kOptionCentre, unit, con->point)) return;
+  if (!radius) return;
+  float r = 0.0f;
+  if (has(kOptionRadius)) {
+    if (!getLengthParam(g, kOptionRadius, unit, r)) return;
+  } else {
+    if (!getLengthParam(g, kOptionDiameter, unit, r)) return;
+    r /= 2.0f;
+  }
+  const float old = length(con->vector);
+  con->vector = old < kTolerance ? Point2D{0.0f, -r} : con->vector * (r / old);
+}
+
 void constructCommand(const CommandCall& call) {
   EngineGlobals& g = globals();
   EngineView* view = currentView();
@@ -326,7 +457,7 @@ void constructCommand(const CommandCall& call) {
       return setStatus(status::UILCON);
     }
   } else if (has(kOptionNear)) {
-    return setStatus(status::UICCOD);  // picking near elements needs the window's picks
+    if (!constructNearElements(radiusGiven, radius, &record)) return;
   } else {
     readConstructionDefinition(&record, &fromReference);
   }

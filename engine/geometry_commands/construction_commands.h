@@ -52,6 +52,11 @@ void storeConstructionItem(const ConstructionRecord& record, int16_t type);
 // section): a line, an arc or, when allowed, a construction item.
 [[nodiscard]] bool itemSegmentParam(int numberEntry, int textEntry, SegmentGeom* out, bool allowConstruction);
 
+// CHAnge of a construction item: TYPe; for a circle CENter (moves it) and
+// RADius or DIAmeter (the radius vector rescaled; one shorter than 0.005
+// becomes (0, -radius)). A centre or radius for a line: "UILCIR".
+void readConstructionChanges(ConItem* con);
+
 void addConstructionCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

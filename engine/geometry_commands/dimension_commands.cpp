@@ -11,6 +11,7 @@
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/context/drawing_defaults.h"
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -18,8 +19,11 @@
 #include "engine/dimensions/dimension_maintenance.h"
 #include "engine/dimensions/transform_dimensions.h"
 #include "engine/dispatch/dispatcher.h"
+#include "engine/drawing/font_table.h"
+#include "engine/geometry/annotation_geometry.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/annotation_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
@@ -31,6 +35,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "engine/session/engine_state.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "platform/status_codes.h"
@@ -50,6 +55,7 @@ constexpr int kOptionVertical = 287;
 constexpr int16_t kTempDimsNumber = 29300;
 constexpr int16_t kTempDimsClass = 99;
 constexpr float kShortestEndLine = 0.1f;
+constexpr int16_t kNoDimensionFont = 20;
 
 EngineGlobals& dimGlobals() { return engineGlobals(); }
 bool dimOption(int option) { return optionPresent(dimGlobals(), option); }
@@ -172,7 +178,7 @@ const TextDefaults& dimDefaults() {
   return workspace ? workspace->textDefaults : none;
 }
 
-bool initDimensionRecord(ItemKind kind, DimensionItem& dim) {
+bool initDimensionItem(ItemKind kind, DimensionItem& dim) {
   EngineGlobals& g = dimGlobals();
   const TextDefaults& defaults = dimDefaults();
   dim.kind = kind;
@@ -200,6 +206,26 @@ bool initDimensionRecord(ItemKind kind, DimensionItem& dim) {
     getIntParam(g, kOptionDimRound, round);
     dim.words[0] = static_cast<int16_t>(std::max(0.0f, round));
   }
+  // A started engine draws new dimensions in the workspace's dimension
+  // style: its font (20 when it names none or cannot be had), arrowhead
+  // type and size class and extension-line width.
+  EngineContext* workspace = currentWorkspace();
+  if (engineInitialised() && workspace) {
+    const PdefDimension& style = workspace->drawingDefaults.dimension;
+    dim.typeCode = kNoDimensionFont;
+    const std::string name(style.fontName.data(), strnlen(style.fontName.data(), style.fontName.size()));
+    const std::string source(style.systemFontName.data(),
+                             strnlen(style.systemFontName.data(), style.systemFontName.size()));
+    FontEntry* entry = nullptr;
+    if (!name.empty()) {
+      findOrAddFont(workspace, source, name, entry);
+      engineStatus().statusCode.clear();
+      if (entry && entry->number > 0) dim.typeCode = static_cast<int16_t>(entry->number);
+    }
+    dim.head = style.headType;
+    dim.cleared[0] = style.headSize;
+    dim.width = style.lineWidth;
+  }
   return true;
 }
 
@@ -226,7 +252,7 @@ bool readFixedLegPoint(Point2D* point, Point2D* normal, bool* given) {
 
 // DIStance: the two ends, the measuring direction, the value.
 bool buildDistanceDimension(DimensionItem& dim, bool* plain1, bool* plain2) {
-  if (!initDimensionRecord(ItemKind::Distance, dim)) return false;
+  if (!initDimensionItem(ItemKind::Distance, dim)) return false;
   EngineGlobals& g = dimGlobals();
   DimensionEnd ends[2];
   for (int n = 1; n <= 2; ++n) {
@@ -278,8 +304,8 @@ bool buildDistanceDimension(DimensionItem& dim, bool* plain1, bool* plain2) {
 
 // ANGle (and ANGLEOFFD with a value of 0 or more): one or two legs, or a
 // leg and a fixed horizontal or vertical one.
-bool buildAngleDimension(DimensionItem& dim, bool* plain1, bool* plain2, bool refuseConstruction) {
-  if (!initDimensionRecord(ItemKind::Angle, dim)) return false;
+bool readDimensionPoints(DimensionItem& dim, bool* plain1, bool* plain2, bool refuseConstruction) {
+  if (!initDimensionItem(ItemKind::Angle, dim)) return false;
   Point2D fixedPoint, fixedNormal;
   bool fixed = false;
   if (!readFixedLegPoint(&fixedPoint, &fixedNormal, &fixed)) return false;
@@ -314,18 +340,9 @@ bool buildAngleDimension(DimensionItem& dim, bool* plain1, bool* plain2, bool re
   return dimBlank();
 }
 
-// The angle turned by pi when that brings it within half the sweep of the
-// arc's middle.
-float flipAngleTowards(float x, float reference, float tolerance) {
-  if (std::fabs(normalizeAngle(x - reference)) > tolerance &&
-      std::fabs(normalizeAngle(x + std::numbers::pi_v<float> - reference)) <= tolerance)
-    return normalizeAngle(x + std::numbers::pi_v<float>);
-  return x;
-}
-
 // RADius and DIAmeter.
-bool buildRadialDimension(ItemKind kind, DimensionItem& dim) {
-  if (!initDimensionRecord(kind, dim)) return false;
+bool buildRadiusDimension(ItemKind kind, DimensionItem& dim) {
+  if (!initDimensionItem(kind, dim)) return false;
   EngineGlobals& g = dimGlobals();
   LeadingValues values;
   if (values.numbersLeft < 1) {
@@ -430,13 +447,13 @@ bool buildAngleOffsetDimension(DimensionItem& dim, bool* plain1, bool* plain2) {
     if (!workspace || getNumberVariable(&workspace->variables.store, engineStatus().statusCode, name, value) != 1)
       return false;
   }
-  if (value >= 0.0f) return buildAngleDimension(dim, plain1, plain2, true);
+  if (value >= 0.0f) return readDimensionPoints(dim, plain1, plain2, true);
   const bool horizontal = dimOption(kOptionHorizontal), vertical = dimOption(kOptionVertical);
   if (!horizontal && !vertical) {
     dimFail(status::UIDMIS);
     return false;
   }
-  if (!initDimensionRecord(ItemKind::Distance, dim)) return false;
+  if (!initDimensionItem(ItemKind::Distance, dim)) return false;
   Point2D p;
   if (!getPointParam(g, horizontal ? kOptionHorizontal : kOptionVertical, currentUnitScale(), p)) return false;
   LeadingValues values;
@@ -452,9 +469,14 @@ bool buildAngleOffsetDimension(DimensionItem& dim, bool* plain1, bool* plain2) {
   }
   const bool startNearer = pointDistance(line.start, p) <= pointDistance(line.end, p);
   Point2D end = startNearer ? line.start : line.end;
+  // The way the item runs out at that end: an arc by its tangent there.
   Point2D along{};
-  float l = 0.0f;
-  unitVectorBetween(startNearer ? line.end : line.start, end, along, l);
+  if (startNearer) {
+    segmentStartTangent(line, along);
+    along = -along;
+  } else {
+    segmentEndTangent(line, along);
+  }
   end = continueThroughTangentArc(end, along);
   const Point2D e = horizontal ? Point2D{0.0f, 1.0f} : Point2D{1.0f, 0.0f};
   const float d = dot(e, p - end);
@@ -577,13 +599,13 @@ void dimensionCommand(const CommandCall& call) {
   if (commandIs("DIStance"))
     built = buildDistanceDimension(*dim, &plain1, &plain2);
   else if (commandIs("ANGle"))
-    built = buildAngleDimension(*dim, &plain1, &plain2, false);
+    built = readDimensionPoints(*dim, &plain1, &plain2, false);
   else if (commandIs("ANGLEOFFD"))
     built = buildAngleOffsetDimension(*dim, &plain1, &plain2);
   else if (commandIs("RADius"))
-    built = buildRadialDimension(ItemKind::Radius, *dim);
+    built = buildRadiusDimension(ItemKind::Radius, *dim);
   else if (commandIs("DIAmeter"))
-    built = buildRadialDimension(ItemKind::Diameter, *dim);
+    built = buildRadiusDimension(ItemKind::Diameter, *dim);
   if (built && dimBlank()) layoutDimension(workspace, *dim, kLayoutNew, true, plain1, plain2);
   if (dimBlank()) {
     if (workspace && workspace->markerFlag && view && !view->dieOverlays.markers.empty()) {

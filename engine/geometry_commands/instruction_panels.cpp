@@ -250,39 +250,6 @@ constexpr AttachedOption kAttachedOptions[] = {
     {"DTHRUY", 0.5f, 1.0f}, {"DTHRUXY", 1.0f, 1.0f}, {"DCENX", 0.5f, 0.0f}, {"DTOX", 1.0f, 0.0f},
     {"DRUN", 0.0f, 0.0f}};
 
-// Moves the items of the option's list by the offset and, with a new number
-// above 0, writes the new step number over the old one in their texts.
-void moveAttachedItems(EngineContext* workspace, EngineGlobals& g, const char* option, const SectionCursor& base,
-                       Point2D offset, int oldNumber, int newNumber) {
-  ItemListEntry* list = getItemListParam(g, optionKeywordNumber(option), 0, base);
-  if (!g.statusCode.isBlank()) {
-    releaseItemList(&list);
-    return;
-  }
-  for (ItemListEntry* e = list; e; e = e->next) {
-    ItemTreeNode* section = e->cursor.section;
-    for (NumberRange* range = e->ranges; range; range = range->next) {
-      recordUndoSectionOld(workspace, section, range->first, range->last);
-      for (int n = itemNumberAtOrAfter(section, range->first); n < kNoItemNumber && n <= range->last;
-           n = nextItemNumber(section, n)) {
-        const SectionEntry entry = findEntry(section, static_cast<int16_t>(n));
-        if (entry.item && entry.item->kind == ItemKind::Text && newNumber > 0) {
-          TextItem* text = static_cast<TextItem*>(entry.item);
-          packStdString(replaceStepNumbers(stringToStd(text->text), oldNumber, newNumber), &text->text);
-        }
-        if (entry.section) {
-          translateItemTree(entry.section, offset.x, offset.y);
-          refreshNodePath(entry.section);
-        } else if (entry.item) {
-          transformItem(Transform2D{offset.x, offset.y, 1.0f, 0.0f, 0.0f, 1.0f}, entry.item);
-          refreshItemEntry(section, static_cast<int16_t>(n));
-        }
-      }
-    }
-  }
-  releaseItemList(&list);
-}
-
 // The items of the CP list moved into a new group "ASR" and the next free
 // number: copies go in, the items leave their places.
 void carryItemsIntoNewGroup(EngineContext* workspace, EngineGlobals& g, const SectionCursor& base) {
@@ -442,7 +409,7 @@ void panelMoveCommand(const CommandCall& call) {
                        (targetWindow.ymax - targetWindow.ymin) - (from.window.ymax - from.window.ymin)};
     for (const AttachedOption& o : kAttachedOptions)
       if (optionGivenBySpelling(g, o.spelling))
-        moveAttachedItems(workspace, g, o.spelling, root, {corner.x + o.w * grow.x, corner.y + o.h * grow.y},
+        moveWindowItems(workspace, g, o.spelling, root, {corner.x + o.w * grow.x, corner.y + o.h * grow.y},
                           oldNumber, newNumber);
   } else {
     if (sourceGeom) emptyPanelSection(sourceGeom);
@@ -460,7 +427,7 @@ void panelMoveCommand(const CommandCall& call) {
     }
     if (window)
       for (const AttachedOption& o : kAttachedOptions)
-        if (optionGivenBySpelling(g, o.spelling)) moveAttachedItems(workspace, g, o.spelling, root, moved, 0, 0);
+        if (optionGivenBySpelling(g, o.spelling)) moveWindowItems(workspace, g, o.spelling, root, moved, 0, 0);
   }
   if (!window && sourceGeom) noteElementChanged(workspace, source, childEntryNumber(source, sourceGeom));
 }
@@ -525,6 +492,39 @@ void fillPanelCommand(const CommandCall& call) {
         panelSectionName(e.section).rfind("FP", 0) == 0)
       e.section->record->marginMode = kFillMarginMode;
   });
+}
+
+// Moves the items of the option's list by the offset and, with a new number
+// above 0, writes the new step number over the old one in their texts.
+void moveWindowItems(EngineContext* workspace, EngineGlobals& g, const char* option, const SectionCursor& base,
+                       Point2D offset, int oldNumber, int newNumber) {
+  ItemListEntry* list = getItemListParam(g, optionKeywordNumber(option), 0, base);
+  if (!g.statusCode.isBlank()) {
+    releaseItemList(&list);
+    return;
+  }
+  for (ItemListEntry* e = list; e; e = e->next) {
+    ItemTreeNode* section = e->cursor.section;
+    for (NumberRange* range = e->ranges; range; range = range->next) {
+      recordUndoSectionOld(workspace, section, range->first, range->last);
+      for (int n = itemNumberAtOrAfter(section, range->first); n < kNoItemNumber && n <= range->last;
+           n = nextItemNumber(section, n)) {
+        const SectionEntry entry = findEntry(section, static_cast<int16_t>(n));
+        if (entry.item && entry.item->kind == ItemKind::Text && newNumber > 0) {
+          TextItem* text = static_cast<TextItem*>(entry.item);
+          packStdString(replaceStepNumbers(stringToStd(text->text), oldNumber, newNumber), &text->text);
+        }
+        if (entry.section) {
+          translateItemTree(entry.section, offset.x, offset.y);
+          refreshNodePath(entry.section);
+        } else if (entry.item) {
+          transformItem(Transform2D{offset.x, offset.y, 1.0f, 0.0f, 0.0f, 1.0f}, entry.item);
+          refreshItemEntry(section, static_cast<int16_t>(n));
+        }
+      }
+    }
+  }
+  releaseItemList(&list);
 }
 
 }  // namespace engine

@@ -87,6 +87,12 @@ Transform2D anchorTransform(const BoundingBox& box, const BoundingBox& target, i
 // new number. Texts longer than 4095 characters are left as they are.
 std::string replaceStepNumbers(const std::string& text, int only, int number);
 
+// Moves the items that the option (spelled as written, DCENXY, DTOX ...)
+// lists, from the base section, by the offset (noted for undo); with a new
+// number above 0 the step numbers of their texts become it.
+void moveWindowItems(EngineContext* workspace, EngineGlobals& g, const char* option, const SectionCursor& base,
+                     Point2D offset, int oldNumber, int newNumber);
+
 // The command handlers.
 void panelMoveCommand(const CommandCall& call);
 void panelSeqCommand(const CommandCall& call);

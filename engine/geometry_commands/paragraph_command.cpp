@@ -19,7 +19,9 @@
 #include "engine/drawing/font_table.h"
 #include "engine/geometry_commands/annotation_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
+#include "engine/geometry/item_list.h"
 #include "engine/plot/text_measure.h"
+#include "engine/scan/loop_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -469,8 +471,22 @@ void paragraphCommand(const CommandCall& call) {
   if (paragraphOption(kOptionVariableParagraph)) {
     collectParagraphLines(workspace, named, p);
     writeParagraphVariables(workspace, p);
+    // With SELection the lines become the marked list a program goes on
+    // with, unless the command's marked lists are taken already.
+    if (paragraphBlank() && paragraphOption(kOptionSelectionParagraph) && engineLoopTable().count() == 0 &&
+        !p.lines.empty()) {
+      Item* chain = nullptr;
+      for (auto line = p.lines.rbegin(); line != p.lines.rend(); ++line) {
+        encodeTypeWithNumber(p.colour, *line);
+        (*line)->next = chain;
+        chain = *line;
+      }
+      p.lines.clear();
+      (void)addLoopTableEntry(chain);
+    }
     return;
   }
+  clearEngineLoopTable();
   if (paragraphOption(kOptionTextParagraph)) {
     std::vector<std::string> texts;
     collectParagraphLines(workspace, named, p);

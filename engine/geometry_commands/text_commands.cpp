@@ -37,6 +37,9 @@ constexpr int kOptionOrient = 186;
 constexpr int kOptionSlant = 232;
 constexpr int kOptionText = 259;
 constexpr int kOptionWScale = 293;
+// Font 99 draws hairline texts, which may be far smaller than others.
+constexpr int16_t kHairlineFont = 99;
+constexpr float kHairlineFontSmallestSize = 0.0004f;
 
 EngineGlobals& textGlobals() { return engineGlobals(); }
 bool textOption(int option) { return optionPresent(textGlobals(), option); }
@@ -72,11 +75,16 @@ void readTextCommandString(TextItem* text) {
   replaceStringStd(&text->text, value);
 }
 
-void readTextAttributes(EngineContext* workspace, TextItem* text) {
+void readTextAttributes(EngineContext* workspace, TextItem* text, const std::string* fontName) {
   EngineGlobals& g = textGlobals();
   const float unit = currentUnitScale();
   std::string style;
-  if (trueTypeStyleCode(&style) > 0) {
+  if (fontName) {
+    // A face named by the caller: the text's system face under that name.
+    int font = text->typeCode;
+    (void)retargetTrueTypeFont(workspace, *fontName, font);
+    text->typeCode = static_cast<int16_t>(font);
+  } else if (trueTypeStyleCode(&style) > 0) {
     // A style word alone: the text's system face in that style.
     int font = text->typeCode;
     (void)retargetTrueTypeFont(workspace, style, font);
@@ -87,7 +95,12 @@ void readTextAttributes(EngineContext* workspace, TextItem* text) {
     if (!textStatusBlank()) return;
     text->typeCode = static_cast<int16_t>(font);
   }
-  if (textOption(kOptionSize) && !getLengthParam(g, kOptionSize, unit, text->placement.size)) return;
+  if (textOption(kOptionPosition) && !getPointParam(g, kOptionPosition, unit, text->placement.position)) return;
+  if (textOption(kOptionSize)) {
+    if (!getLengthParam(g, kOptionSize, unit, text->placement.size)) return;
+    const float smallest = text->typeCode == kHairlineFont ? kHairlineFontSmallestSize : kPointTolerance;
+    if (text->placement.size < smallest) return engineStatus().statusCode.set(status::UICZER);
+  }
   if (textOption(kOptionOrient) && !getAngleParam(g, kOptionOrient, 1.0f, text->placement.angle)) return;
   if (textOption(kOptionSlant) && !getAngleParam(g, kOptionSlant, 1.0f, text->placement.slant)) return;
   if (textOption(kOptionExpand) && !readPlainNumber(kOptionExpand, &text->expand)) return;
@@ -100,9 +113,10 @@ void readTextAttributes(EngineContext* workspace, TextItem* text) {
   }
   if (textOption(kOptionCalcExpr)) getTextParamAsChainedString(g, kOptionCalcExpr, &text->expression);
   if (textOption(kOptionDesc)) getTextParamAsChainedString(g, kOptionDesc, &text->description);
-  if (textOption(kOptionFileNum) && !getSignedIntParam(g, kOptionFileNum, 1.0f, text->fileNumber)) return;
-  if (!getJustificationOption(g, text->justification)) return;
+  if (textOption(kOptionFileNum) && !getCountParam(g, kOptionFileNum, text->fileNumber)) return;
+  if (!textStatusBlank()) return;
   measureTextInItsFont(workspace, *text);
+  (void)getJustificationOption(g, text->justification);
 }
 
 bool storeTextItem(TextItem* text, int colour) {

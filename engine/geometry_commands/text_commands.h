@@ -34,9 +34,12 @@ void paragraphCommand(const CommandCall& call);
 // text record, then the text of the unnamed parameter; "UIPMIS" without
 // POSition.
 void readTextCommandString(TextItem* text);
-// The text attribute options (font, size, angles, expansion, width scale,
-// strings, file number, alignment) into the record, measured in its font.
-void readTextAttributes(EngineContext* workspace, TextItem* text);
+// The text attribute options (font, position, size, angles, expansion,
+// width scale, strings, file number, alignment) into the record, measured in
+// its font. With a face name the text's system face is moved to that face
+// (the font options are not read). "UICZER" for a size below 0.005 (0.0004
+// for font 99); FILENUM is a whole number 0..30000.
+void readTextAttributes(EngineContext* workspace, TextItem* text, const std::string* fontName = nullptr);
 // Measures the text's box in its font (the workspace's font of its type).
 void measureTextInItsFont(EngineContext* workspace, TextItem& text);
 // Stores the text (in a colour section when colour > 0); the current

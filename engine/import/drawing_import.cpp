@@ -142,7 +142,7 @@ Item* constructionFrom(const LineItem& line, int16_t number) {
   } else {
     con->form = g.sweep >= 0 ? 1 : 2;
     con->point = g.centre;
-    con->vector = Point2D{g.start.x - g.centre.x, g.start.y - g.centre.y};
+    con->vector = g.start - g.centre;
   }
   return con;
 }

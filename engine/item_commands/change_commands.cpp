@@ -1,6 +1,7 @@
 #include "engine/item_commands/change_commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,9 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/workspace_bridges.h"
+#include "engine/geometry_commands/annotation_commands.h"
+#include "engine/geometry_commands/construction_commands.h"
+#include "engine/item_commands/file_windows.h"
 #include "engine/item_commands/leader_label_command.h"
 #include "engine/item_commands/selected_items.h"
 #include "engine/report_commands/target_section.h"
@@ -46,6 +50,12 @@ constexpr int kChangeText = 259;
 constexpr int kChangeTwoSided = 276;
 constexpr int kChangeType = 278;
 constexpr int kChangeWidth = 290;
+constexpr int kChangeAt = 6;
+constexpr int kChangeBy = 22;
+constexpr int kChangeFrom = 119;
+constexpr int kChangeLength = 150;
+constexpr int kChangeThrough = 261;
+constexpr int kChangeTo = 265;
 
 // Options that only the change routines of texts, dimensions, arrows,
 // construction items, masks and file windows read (and section attributes).
@@ -78,6 +88,58 @@ void removeBridges(BridgeLayout& l) {
   l.bridgeCount = 0;
   l.bridgeWidth = 0.0f;
   if (l.mode != 4) l.mode = 0;
+}
+
+// What CHAnge may alter on a Bezier, to tell whether it did.
+struct BezierState {
+  std::array<float, 8> points{};
+  int16_t type = 0;
+  uint8_t subtype = 0;
+  int16_t pointage = 0;
+  explicit BezierState(const BezierItem& b)
+      : points{b.start.x, b.start.y, b.control1.x, b.control1.y, b.control2.x, b.control2.y, b.end.x, b.end.y},
+        type(b.typeCode), subtype(b.subtype), pointage(b.pointage) {}
+  bool operator==(const BezierState&) const = default;
+};
+
+// The file-window options over a FILEWIN item; whether any field changed.
+bool changeFileWindowItem(FileWinItem& window) {
+  FileWindowRecord record;
+  record.item = window;
+  record.item.next = nullptr;
+  record.item.name = copyString(window.name);
+  record.lineType = window.typeCode;
+  readFileWindowOptions(&record);
+  const FileWinItem& r = record.item;
+  bool changed = false;
+  if (engineGlobals().statusCode.isBlank()) {
+    auto update = [&changed](auto& field, const auto& value) {
+      if (field != value) field = value, changed = true;
+    };
+    update(window.typeCode, record.lineType);
+    update(window.fileType, r.fileType);
+    update(window.fileNumber, r.fileNumber);
+    update(window.scale, r.scale);
+    update(window.anchor, r.anchor);
+    update(window.orientation, r.orientation);
+    update(window.values, r.values);
+    update(window.lengths, r.lengths);
+    update(window.sideUp, r.sideUp);
+    update(window.layers, r.layers);
+    update(window.sizeValue, r.sizeValue);
+    const std::array<float, 4> corners{window.start.x, window.start.y, window.end.x, window.end.y};
+    if (corners != std::array<float, 4>{r.start.x, r.start.y, r.end.x, r.end.y}) {
+      window.start = r.start;
+      window.end = r.end;
+      changed = true;
+    }
+    if (stringToStd(window.name) != stringToStd(r.name)) {
+      std::swap(window.name, record.item.name);
+      changed = true;
+    }
+  }
+  freeString(&record.item.name);
+  return changed;
 }
 
 bool atCommandLevel(const EngineGlobals& g) { return g.interpreter.calls.executionLevel == 0; }
@@ -323,13 +385,53 @@ void changeLineItem(EngineContext* workspace, LineItem& line, bool& changed, con
   }
 }
 
+// Arrows, construction items and masks: their drawing commands' readers
+// take the command's options into the item. A reader that fails leaves the
+// item as it was; its status is kept for the command and the item reported.
+// Reads the options into the item; on a failure the item gets its old
+// values back.
+template <typename Kind, typename Reader>
+bool readIntoItem(Kind& item, Reader read) {
+  const Kind before = item;
+  read(&item);
+  if (engineGlobals().statusCode.isBlank()) return true;
+  item = before;
+  return false;
+}
+
+bool changeDrawnItem(Item& item, ItemTreeNode* section, const SectionCursor& target, platform::StatusWord& saved) {
+  EngineGlobals& g = engineGlobals();
+  bool read = true;
+  if (auto* arrow = asArrow(&item)) {
+    read = readIntoItem(*arrow, [](ArrowItem* a) { readArrowParams(a); });
+  } else if (auto* con = asCon(&item)) {
+    read = readIntoItem(*con, [](ConItem* c) { readConstructionChanges(c); });
+  } else if (auto* mask = asMask(&item)) {
+    read = readIntoItem(*mask, [](MaskItem* m) {
+      bool positioned = false;
+      readMaskParams(m, false, &positioned);
+    });
+  }
+  if (read) return true;
+  saved = g.statusCode;
+  g.statusCode.clear();
+  SectionCursor cursor;
+  setSectionCursor(target.workspace, section, &cursor);
+  std::string path;
+  if (section != target.section) cursorPathText(cursor, &path);
+  reportUnchangedItem(path, item.number);
+  return false;
+}
+
 void changeCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineContext* workspace = call.workspace;
   if (workspace == nullptr) return g.statusCode.set(status::UWSCUR);
   ChangeRequest r;
   if (!buildItemFilterWithLevel(g, workspace, 1) || !parseChangeRequest(r)) return resetCommandFilterState();
-  const bool writing = r.lineType || r.pointage || r.otherKinds;
+  bool writing = r.lineType || r.pointage || r.otherKinds;
+  for (int option : {119 /*FROm*/, 265 /*TO*/, 47 /*CONTROL1*/, 48 /*CONTROL2*/})
+    writing = writing || optionPresent(g, option);
   SectionCursor target;
   if (!getTargetSection(g, writing, target)) return resetCommandFilterState();
   ItemListEntry* references = nullptr;
@@ -351,6 +453,14 @@ void changeCommand(const CommandCall& call) {
       if (changeLeaderLabel(workspace, label)) ++r.changed;
     }
   }
+  // What the readers of arrows, construction items and masks take besides
+  // the other kinds' options: a type, their ends, a width, a length, an angle.
+  const auto valuesGiven = [&](int option) {
+    return optionPresent(g, option) && parameterSlot(g, option).numberCount > 0;
+  };
+  const bool drawnItemOptions = r.otherKinds || r.lineType || valuesGiven(kChangeWidth) || valuesGiven(kChangeLength) ||
+                                valuesGiven(kChangeAt) || valuesGiven(kChangeFrom) || valuesGiven(kChangeBy) ||
+                                valuesGiven(kChangeThrough) || valuesGiven(kChangeTo);
   const auto changedItems = changeSelectedItems(target, [&](ItemTreeNode* section, Item& item) {
     if (!g.statusCode.isBlank()) return false;
     if (!labels.empty() && sectionWithin(section, labels)) return false;
@@ -364,9 +474,14 @@ void changeCommand(const CommandCall& call) {
       case ItemKind::Bezier: {
         auto& bezier = static_cast<BezierItem&>(item);
         keepItemForUndo(workspace, section, item);
-        if (r.lineType && bezier.typeCode != r.newLineType) bezier.typeCode = r.newLineType, changed = true;
-        if (r.subtype && bezier.subtype != r.newSubtype) bezier.subtype = static_cast<uint8_t>(r.newSubtype), changed = true;
-        if (r.pointage && bezier.pointage != r.newPointage) bezier.pointage = r.newPointage, changed = true;
+        const BezierState before(bezier);
+        readBezierChanges(workspace, &bezier);
+        changed = !(BezierState(bezier) == before);
+        break;
+      }
+      case ItemKind::FileWin: {
+        keepItemForUndo(workspace, section, item);
+        changed = changeFileWindowItem(static_cast<FileWinItem&>(item));
         break;
       }
       case ItemKind::Image:
@@ -374,6 +489,14 @@ void changeCommand(const CommandCall& call) {
           keepItemForUndo(workspace, section, item);
           item.typeCode = r.newLineType;
           changed = true;
+        }
+        break;
+      case ItemKind::Arrow:
+      case ItemKind::Con:
+      case ItemKind::Mask:
+        if (drawnItemOptions) {
+          keepItemForUndo(workspace, section, item);
+          changed = changeDrawnItem(item, section, target, saved);
         }
         break;
       default:

@@ -13,6 +13,7 @@
 #include "engine/command_params/process_filter_list.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/dimensions/dimension_maintenance.h"
 #include "engine/filters/filter_options.h"
 #include "engine/parser/keywords.h"
 #include "engine/report_commands/target_section.h"
@@ -496,7 +497,11 @@ void copyRepeat(const CommandCall& call, CopyRun& run, const CollectedSequence& 
     here.received = true;
     ItemTreeNode* node = nullptr;
     const bool external = isSection && asSection(copy)->external;
+    const bool dimension = asDimension(copy) != nullptr;
+    const int16_t number = copy->number;
     insertItemAtCursor(copy, here.cursor, &node);
+    // A dimension text that read horizontally before the turn stays level.
+    if (dimension && !run.distorting) keepDimensionTextsLevel(call.workspace, p, here.cursor, number, number);
     if (isSection && node) {
       // Numbering goes on inside the new section from its first number.
       here.next = view->viewItemNumber;

@@ -9,6 +9,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/type_params.h"
@@ -205,6 +206,45 @@ void applyWindowOptions(AssemblyWindowSettings* s, const FileWindowRecord& r) {
   }
 }
 
+// The options whose items go with a window when it moves.
+constexpr const char* kWindowItemOptions[] = {"DCENXY", "DTOY", "DCENY", "DTHRUX", "DTHRUY", "DTHRUXY", "DCENX", "DTOX"};
+
+float largerMove(float a, float b) { return std::fabs(a) >= std::fabs(b) ? a : b; }
+bool movedApart(float a, float b) { return std::fabs(a - b) > kPointTolerance; }
+
+// After an update of the window from the old settings: the items of the
+// D options follow its move (the larger of the moves of its two sides
+// each way); when its justification, margins or size changed, those of
+// DCENXY keep their place at the middle of the inner box instead.
+void moveWindowItemsAlong(EngineContext* workspace, const AssemblyWindowSettings& old,
+                          const AssemblyWindowSettings& s) {
+  EngineGlobals& g = windowGlobals();
+  const EngineView* view = currentView();
+  if (!view) return;
+  bool anyGiven = false;
+  for (const char* option : kWindowItemOptions) anyGiven = anyGiven || optionGivenBySpelling(g, option);
+  if (!anyGiven) return;
+  const bool boxMoved = !boxesEqual(old.box, s.box);
+  const Point2D move{largerMove(s.box.xmin - old.box.xmin, s.box.xmax - old.box.xmax),
+                     largerMove(s.box.ymin - old.box.ymin, s.box.ymax - old.box.ymax)};
+  const bool reshaped = old.justification != s.justification || movedApart(old.left, s.left) ||
+                        movedApart(old.right, s.right) || movedApart(old.top, s.top) ||
+                        movedApart(old.bottom, s.bottom) ||
+                        movedApart(old.box.xmax - old.box.xmin, s.box.xmax - s.box.xmin) ||
+                        movedApart(old.box.ymax - old.box.ymin, s.box.ymax - s.box.ymin);
+  if (reshaped && optionGivenBySpelling(g, "DCENXY")) {
+    const BoundingBox was = assemblyInnerBox(old), now = assemblyInnerBox(s);
+    const Point2D shift{(now.xmin + now.xmax - was.xmin - was.xmax) / 2.0f,
+                        (now.ymin + now.ymax - was.ymin - was.ymax) / 2.0f};
+    moveWindowItems(workspace, g, "DCENXY", view->targetCursor, shift, 0, 0);
+    return;
+  }
+  if (!boxMoved) return;
+  for (const char* option : kWindowItemOptions)
+    if (windowBlank() && optionGivenBySpelling(g, option))
+      moveWindowItems(workspace, g, option, view->targetCursor, move, 0, 0);
+}
+
 bool alignmentGiven() {
   return windowOption(kOptionTop) || windowOption(kOptionBottom) || windowOption(kOptionLeft) ||
          windowOption(kOptionRight) || windowOption(kOptionCenter);
@@ -217,9 +257,11 @@ void updateWindows(EngineContext* workspace, FileWindowRecord& record) {
       recordUndoItemOf(workspace, window->record->parentSection, childEntryNumber(window->record->parentSection, window),
                        childEntryNumber(window->record->parentSection, window), true, true);
     AssemblyWindowSettings s = readAssemblyWindowState(window);
+    const AssemblyWindowSettings old = s;
     applyWindowOptions(&s, record);
     if (alignmentGiven()) s.justification = static_cast<int16_t>(record.item.anchor);
     updateAssemblyWindow(workspace, window, s);
+    moveWindowItemsAlong(workspace, old, s);
     noteWindowChanged(workspace, window);
   }
 }

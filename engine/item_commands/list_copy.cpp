@@ -12,6 +12,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
+#include "engine/dimensions/dimension_maintenance.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
@@ -343,6 +344,8 @@ void copyItemListsIntoSection(const CommandCall& call, bool wrap, ItemTreeNode* 
   if (!g.statusCode.isBlank()) return;
   if (wrap && (source != nullptr || g.commandCode == commandCodeOf("DUPlicate")))
     resetCopiedHardware(workspace, view->targetCursor.section, first, last);
+  // Dimension texts that read horizontally before a turned copy stay level.
+  keepDimensionTextsLevel(workspace, placement, view->targetCursor, first, last);
   noteChangedRange(workspace, view, first, last);
 }
 

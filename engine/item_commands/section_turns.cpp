@@ -1,4 +1,5 @@
 #include "engine/base/engine_status.h"
+#include "engine/dimensions/dimension_maintenance.h"
 #include "engine/item_commands/section_turns.h"
 
 #include <algorithm>
@@ -173,6 +174,8 @@ void turnRange(EngineContext* workspace, const TurnEntry& entry, const Transform
       refreshItemEntry(entry.section, n);
     }
   }
+  // Dimension texts that read horizontally before the turn stay level.
+  keepDimensionTextsLevel(workspace, t, cursor, entry.first, entry.last);
   if (undo) recordUndoItem(workspace, cursor, entry.first, entry.last, false, false);
 }
 

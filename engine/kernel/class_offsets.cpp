@@ -28,14 +28,6 @@ constexpr float kTwoPi = 6.28318531f;
 constexpr int16_t kCutLineType = 1;
 constexpr int16_t kOutsideCoatingLineType = 85;
 
-float distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  const Point2D ab = b - a;
-  const float l2 = dot(ab, ab);
-  if (l2 <= 0.0f) return hypotLength(p - a);
-  const float t = std::clamp(dot((p - a), ab) / l2, 0.0f, 1.0f);
-  return hypotLength(p - Point2D{a.x + t * ab.x, a.y + t * ab.y});
-}
-
 bool isMarked(const Item& item) {
   const LineItem* line = asLine(&item);
   return line && line->pointage != 0;
@@ -326,7 +318,7 @@ bool joinByBridge(Chain* a, Chain* b) {
     float alongEnd = 0.0f, offset = 0.0f;
     projectPointOnSegment(s, endA->geometry, foot, alongEnd, offset);
     if (alongEnd < -kNear) {
-      if (countItems(a->items) > 1 && distanceToSegment(endA->geometry.start, e, s) <= 0.02f) {
+      if (countItems(a->items) > 1 && segmentDistance(endA->geometry.start, e, s) <= 0.02f) {
         deleteLastItem(&a->items);
         e = chainEnd(a->items);
         continue;
@@ -336,7 +328,7 @@ bool joinByBridge(Chain* a, Chain* b) {
     float alongStart = 0.0f;
     projectPointOnSegment(e, startB->geometry, foot, alongStart, offset);
     if (alongStart > startB->geometry.length + kNear) {
-      if (countItems(b->items) > 1 && distanceToSegment(startB->geometry.end, e, s) <= 0.02f) {
+      if (countItems(b->items) > 1 && segmentDistance(startB->geometry.end, e, s) <= 0.02f) {
         deleteFirstItem(&b->items);
         s = chainStart(b->items);
         continue;

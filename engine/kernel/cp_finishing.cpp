@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -494,7 +495,7 @@ void cutCornerAfterCreaseEnd(const Item* design, int side, Item** list) {
         }
         Item* next = x->next;
         const Point2D left = leftOf(tk);
-        const Point2D toNext{geo(next).end.x - xs.x, geo(next).end.y - xs.y};
+        const Point2D toNext = geo(next).end - xs;
         const Point2D across = dotProduct(toNext, left) > 0.0f ? left : Point2D{tk.y, -tk.x};
         const Point2D to = along(xs, across, std::max(w / 2.0f, len(x)));
         lx.geometry = straightSegment(xs, to);

@@ -36,18 +36,6 @@ using namespace cp_items;
 namespace {
 
 constexpr int16_t kChordLineType = 80;
-Point2D unitBetween(Point2D a, Point2D b) {
-  Point2D u;
-  float d = 0.0f;
-  unitVectorBetween(a, b, u, d);
-  return u;
-}
-
-Point2D normalised(Point2D v) {
-  const float l = hypotLength(v);
-  return l > 0.0f ? Point2D{v.x / l, v.y / l} : v;
-}
-
 void project(Point2D q, const SegmentGeom& s, float* at, float* offset) {
   Point2D foot;
   projectPointOnSegment(q, s, foot, *at, *offset);
@@ -160,7 +148,7 @@ void cpExtendInsertEnd(const Item* stretchRegion, const ItemTreeNode* designTree
   }
   const Point2D u1 = unitBetween(geo(b).end, p);
   const Point2D u2 = unitBetween(p, lx.geometry.start);
-  Point2D d = normalised(Point2D{u1.x + 0.25f * u2.x, u1.y + 0.25f * u2.y});
+  Point2D d = normalized(Point2D{u1.x + 0.25f * u2.x, u1.y + 0.25f * u2.y}, 0.0f);
   float f = 2.0f * cp.clearance;
   if (near) {
     f = 100.0f * cp.channelWidth;
@@ -170,7 +158,7 @@ void cpExtendInsertEnd(const Item* stretchRegion, const ItemTreeNode* designTree
       const float cross = crossProduct(d, u3);
       if (std::fabs(cross) > 0.5f) {
         const Point2D turned = cross < 0.0f ? Point2D{-u3.y, u3.x} : Point2D{u3.y, -u3.x};
-        d = normalised(Point2D{0.25f * u3.x + turned.x, 0.25f * u3.y + turned.y});
+        d = normalized(Point2D{0.25f * u3.x + turned.x, 0.25f * u3.y + turned.y}, 0.0f);
       } else {
         f = std::min(f, 0.15f * qd / dot);
       }

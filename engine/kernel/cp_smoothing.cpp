@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -173,7 +174,7 @@ LineItem* filletPiece(const ItemTreeNode* t1, const LineItem& f, const LineItem&
     float d = kFar;
     Point2D nearest;
     if (!loop->tree || !nearestItemToPoint(loop->tree, corner, t, d, nearest)) continue;
-    const Point2D to{nearest.x - corner.x, nearest.y - corner.y};
+    const Point2D to = nearest - corner;
     if (dotProduct(to, tf) < dotProduct(to, tg)) v = std::min(v, (1.4f * cp.clearance + d) * o);
   }
   if (!(v > 0.0f)) return nullptr;

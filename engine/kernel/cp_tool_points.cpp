@@ -57,13 +57,6 @@ float alongSegment(const SegmentGeom& s, Point2D p, Point2D* foot = nullptr) {
 
 LineItem* straightCopy(const Item* from, Point2D a, Point2D b) { return cpStraightCopy(from, a, b); }
 
-Point2D unitBetween(Point2D a, Point2D b) {
-  Point2D u;
-  float d = 0.0f;
-  unitVectorBetween(a, b, u, d);
-  return u;
-}
-
 // The turn from u to v in [0, 2 pi); a cross product below 1e-5 in size
 // gives 0 or pi.
 float turnFrom(Point2D u, Point2D v) {

@@ -286,7 +286,7 @@ int collectInnerLoops(const Item* items, int mode, Loop** loops) {
     while (loopFrom < 0) {
       const Step step = bestStep(pool, at, [&](Point2D to, int k) {
         if (std::find(chainMembers.begin(), chainMembers.end(), k) != chainMembers.end()) return kAvoided;
-        const Point2D d{to.x - at.x, to.y - at.y};
+        const Point2D d = to - at;
         return std::atan2(heading.x * d.y - heading.y * d.x, heading.x * d.x + heading.y * d.y);
       });
       if (step.member < 0 ||

@@ -6,6 +6,7 @@
 
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/element_offsets.h"
@@ -91,7 +92,7 @@ Point2D directionVector(const Item& item) {
   Point2D s;
   Point2D e;
   itemEndPoints(&item, &s, &e);
-  return {e.x - s.x, e.y - s.y};
+  return e - s;
 }
 
 float itemRadius(const Item& item) {

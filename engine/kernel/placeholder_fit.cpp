@@ -24,7 +24,7 @@ Point2D turned(Point2D p, float c, float s) {
 
 Point2D unitDirection(const SegmentGeom& g) {
   const float dx = g.end.x - g.start.x, dy = g.end.y - g.start.y;
-  const float l = std::hypot(dx, dy);
+  const float l = engine::hypotLength(g.end - g.start);
   return l > 0.0f ? Point2D{dx / l, dy / l} : Point2D{0.0f, 0.0f};
 }
 

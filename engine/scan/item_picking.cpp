@@ -607,7 +607,7 @@ const ItemTreeNode* enclosingPartSection(const ItemTreeNode* node) {
 
 float segmentDistanceSq(Point2D p, const SegmentGeom& g) {
   if (isStraight(g)) {
-    const Point2D d{g.end.x - g.start.x, g.end.y - g.start.y};
+    const Point2D d = g.end - g.start;
     const float len2 = d.x * d.x + d.y * d.y;
     const float t = len2 > 0.0f ? ((p.x - g.start.x) * d.x + (p.y - g.start.y) * d.y) : 0.0f;
     if (t <= 0.0f) return lengthSquared(p - g.start);
@@ -615,9 +615,9 @@ float segmentDistanceSq(Point2D p, const SegmentGeom& g) {
     return squared((p.x - g.start.x) * d.y - (p.y - g.start.y) * d.x) / len2;
   }
   const bool clockwise = g.sweep < 0.0f;
-  const Point2D s{g.start.x - g.centre.x, g.start.y - g.centre.y};
-  const Point2D e{g.end.x - g.centre.x, g.end.y - g.centre.y};
-  const Point2D q{p.x - g.centre.x, p.y - g.centre.y};
+  const Point2D s = g.start - g.centre;
+  const Point2D e = g.end - g.centre;
+  const Point2D q = p - g.centre;
   const bool pastStart = clockwise != (crossProduct(s, q) > 0.0f);
   const bool shortOfEnd = clockwise != (crossProduct(e, q) < 0.0f);
   const bool within = std::fabs(g.sweep) < kPi ? (pastStart && shortOfEnd) : (pastStart || shortOfEnd);
@@ -625,21 +625,9 @@ float segmentDistanceSq(Point2D p, const SegmentGeom& g) {
   return std::min(lengthSquared(p - g.start), lengthSquared(p - g.end));
 }
 
-float pointSegmentDistance(Point2D p, Point2D a, Point2D b) {
-  float best = std::sqrt(std::min(lengthSquared(p - a), lengthSquared(p - b)));
-  const Point2D d{b.x - a.x, b.y - a.y};
-  const float length = hypotLength(d);
-  if (length > kTol) {
-    const float along = ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / length;
-    const float across = std::fabs((p.x - a.x) * d.y - (p.y - a.y) * d.x) / length;
-    if (across < best && along > 0.0f && along < length) best = across;
-  }
-  return best;
-}
-
 float textDistanceSq(Point2D p, const TextPlacement& placement, int justification) {
   const float c = std::cos(placement.angle), s = std::sin(placement.angle);
-  const Point2D v{p.x - placement.position.x, p.y - placement.position.y};
+  const Point2D v = p - placement.position;
   const float u = v.x * c + v.y * s;
   const float w = -v.x * s + v.y * c;
   const float a = std::fabs(u + float(justification % 3 - 1) * placement.width / 2) - placement.width / 2;
@@ -648,7 +636,7 @@ float textDistanceSq(Point2D p, const TextPlacement& placement, int justificatio
 }
 
 float maskDistanceSq(Point2D p, const MaskItem& mask) {
-  const Point2D v{p.x - mask.position.x, p.y - mask.position.y};
+  const Point2D v = p - mask.position;
   const float a = std::fabs(v.x * mask.direction.x + v.y * mask.direction.y) - mask.width / 2;
   const float b = std::fabs(crossProduct(v, mask.direction)) - mask.length / 2;
   return blockDistanceSq(a, b);
@@ -658,14 +646,14 @@ float imageDistance(Point2D p, const ImageItem& image) {
   const auto& k = image.corners;
   const Point2D ring[5] = {k[0], k[1], k[3], k[2], k[0]};
   float best = kFar;
-  for (int i = 0; i < 4; ++i) best = std::min(best, pointSegmentDistance(p, ring[i], ring[i + 1]));
+  for (int i = 0; i < 4; ++i) best = std::min(best, segmentDistance(p, ring[i], ring[i + 1]));
   return best;
 }
 
 float imageDistanceSq(Point2D p, const ImageItem& image) { return squared(imageDistance(p, image)); }
 
 float conDistanceSq(Point2D p, const ConItem& con) {
-  const Point2D v{p.x - con.point.x, p.y - con.point.y};
+  const Point2D v = p - con.point;
   if (con.form != 0) return squared(hypotLength(v) - hypotLength(con.vector));
   return squared(crossProduct(v, con.vector));
 }
@@ -677,7 +665,7 @@ float fileWindowDistance(Point2D p, const FileWinItem& window) {
   const Point2D ring[5] = {{box.xmin, box.ymin}, {box.xmax, box.ymin}, {box.xmax, box.ymax}, {box.xmin, box.ymax},
                            {box.xmin, box.ymin}};
   float best = kFar;
-  for (int i = 0; i < 4; ++i) best = std::min(best, pointSegmentDistance(p, ring[i], ring[i + 1]));
+  for (int i = 0; i < 4; ++i) best = std::min(best, segmentDistance(p, ring[i], ring[i + 1]));
   return best;
 }
 

@@ -28,9 +28,6 @@ namespace engine {
 // An arc: (radius - |p - centre|) squared within its angular span, else to
 // the nearer end.
 float segmentDistanceSq(Point2D p, const SegmentGeom& g);
-// Not squared: to the nearer of a and b, or across when |b - a| > 0.005 and
-// the foot lies strictly between them.
-float pointSegmentDistance(Point2D p, Point2D a, Point2D b);
 // To the text block (anchor, angle, width and height of the placement, the
 // justification: vertical x 3 + horizontal); 0 inside it.
 float textDistanceSq(Point2D p, const TextPlacement& placement, int justification);

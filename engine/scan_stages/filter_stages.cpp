@@ -21,12 +21,12 @@
 #include "engine/geometry/box_clip.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_parts.h"
+#include "engine/kernel/region_offsets.h"
 #include "engine/kernel/unequal_scale.h"
 #include "engine/scan/item_scan.h"
 #include "engine/scan_stages/auto_dimensions.h"
 #include "engine/scan_stages/loop_select_stage.h"
 #include "engine/scan_stages/pattern_stages.h"
-#include "engine/kernel/region_offsets.h"
 #include "engine/walks/window_tests.h"
 #include "platform/status_codes.h"
 
@@ -153,7 +153,7 @@ void maskOutlineFilterItem(ScanFilterNode* stage, const Item* item) {
   const Point2D across{-d.y * hw, d.x * hw};
   const Point2D axis{d.x * mask->length, d.y * mask->length};
   const Point2D a{start.x + across.x, start.y + across.y};
-  const Point2D b{start.x - across.x, start.y - across.y};
+  const Point2D b = start - across;
   const Point2D corners[5] = {a, b, {b.x + axis.x, b.y + axis.y}, {a.x + axis.x, a.y + axis.y}, a};
   for (int i = 0; i < 4; ++i) {
     LineItem side;

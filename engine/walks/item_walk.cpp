@@ -1022,11 +1022,11 @@ void walkRememberLine(ItemWalk* walk, const LineItem& line) {
   walk->lastLineStart = line.geometry.start;
   if (line.geometry.radius < 0.0f) {
     float dx = line.geometry.end.x - line.geometry.start.x, dy = line.geometry.end.y - line.geometry.start.y;
-    float len = std::hypot(dx, dy);
+    float len = engine::hypotLength(line.geometry.end - line.geometry.start);
     walk->lastLineTangent = len > 0.0f ? Point2D{dx / len, dy / len} : Point2D{};
   } else {
     float rx = line.geometry.end.x - line.geometry.centre.x, ry = line.geometry.end.y - line.geometry.centre.y;
-    float len = std::hypot(rx, ry);
+    float len = engine::hypotLength(line.geometry.end - line.geometry.centre);
     float sign = line.geometry.sweep < 0.0f ? -1.0f : 1.0f;
     walk->lastLineTangent = len > 0.0f ? Point2D{-ry / len * sign, rx / len * sign} : Point2D{};
   }

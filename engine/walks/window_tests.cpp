@@ -74,9 +74,9 @@ bool lineTouchesBox(const SegmentGeom& s, const BoundingBox& box) {
 
 bool pointWithinSweep(Point2D p, const SegmentGeom& arc) {
   const Point2D c = arc.centre;
-  const Point2D s{arc.start.x - c.x, arc.start.y - c.y};
-  const Point2D e{arc.end.x - c.x, arc.end.y - c.y};
-  const Point2D q{p.x - c.x, p.y - c.y};
+  const Point2D s = arc.start - c;
+  const Point2D e = arc.end - c;
+  const Point2D q = p - c;
   const float sigma = arc.sweep < 0.0f ? -1.0f : 1.0f;
   const bool inStart = sigma * cross(s, q) > -kTol * arc.radius;
   const bool inEnd = sigma * cross(e, q) < kTol * arc.radius;
@@ -125,7 +125,7 @@ bool conTouchesBox(const ConItem& con, const BoundingBox& box) {
   if (std::fabs(v.x) < 1e-5f) return box.xmin - kTol < p.x && p.x < box.xmax + kTol;
   const Point2D m{(box.xmin + box.xmax) / 2, (box.ymin + box.ymax) / 2};
   const float w = ((box.xmax - box.xmin) + (box.ymax - box.ymin)) / 2 + kTol;
-  const Point2D d{m.x - p.x, m.y - p.y};
+  const Point2D d = m - p;
   if (std::fabs(cross(d, v)) > w) return false;
   const float reach = std::fabs(dotProduct(d, v)) + w;
   return segmentBetweenTouchesBox(Point2D{p.x - reach * v.x, p.y - reach * v.y},
@@ -213,8 +213,8 @@ bool lineCrossesBox(const BoundingBox& box, Point2D point, Point2D direction) {
   const bool differ = (direction.x < 0.0f) != (direction.y < 0.0f);
   const Point2D c1 = differ ? Point2D{box.xmin, box.ymin} : Point2D{box.xmin, box.ymax};
   const Point2D c2 = differ ? Point2D{box.xmax, box.ymax} : Point2D{box.xmax, box.ymin};
-  const bool s1 = cross(direction, Point2D{c1.x - point.x, c1.y - point.y}) >= 0.0f;
-  const bool s2 = cross(direction, Point2D{c2.x - point.x, c2.y - point.y}) >= 0.0f;
+  const bool s1 = cross(direction, c1 - point) >= 0.0f;
+  const bool s2 = cross(direction, c2 - point) >= 0.0f;
   return s1 != s2;
 }
 

@@ -21,6 +21,7 @@
 #include "engine/base/bridge_codes.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -160,7 +161,7 @@ void trimBevelJunction(engine::EngineContext* workspace, ItemTreeNode* section, 
         }
         Point2D middle{};
         engine::itemMidpoint(*pieces, middle);
-        const float side = engine::crossProduct(tangent, {middle.x - junction.x, middle.y - junction.y});
+        const float side = engine::crossProduct(tangent, middle - junction);
         const float length = bevelCopy->geometry.length;
         if (!haveCutBack || length < shortest) {
           shortest = length;

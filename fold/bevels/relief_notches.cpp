@@ -104,8 +104,7 @@ engine::ItemListPtr notchPolygon(const Item* loop, Point2D d, Point2D e) {
   engine::unitVectorBetween(d, e, u, span);
   const Point2D n{u.y, -u.x};
   float lowest = 0.0f;
-  for (const Point2D p : samplePoints(loop))
-    lowest = std::min(lowest, engine::dotProduct({p.x - d.x, p.y - d.y}, n));
+  for (const Point2D p : samplePoints(loop)) lowest = std::min(lowest, engine::dotProduct(p - d, n));
   const float m = std::max(kNotchBase - lowest, std::min(span, kNotchSpanCap));
   auto at = [&](Point2D base, float along, float across) {
     return Point2D{base.x + along * m * u.x + across * m * n.x, base.y + along * m * u.y + across * m * n.y};
@@ -215,7 +214,7 @@ bool withinEdgeBand(const Item* loop, const Item* part, float width) {
   float lo = 1e30f, hi = -1e30f;
   for (const Point2D p : samplePoints(loop)) {
     if (engine::nearestPointOnList(part, p, nullptr, nullptr, nullptr) > width + kTolerance) return false;
-    const float along = engine::dotProduct({p.x - start.x, p.y - start.y}, u);
+    const float along = engine::dotProduct(p - start, u);
     lo = std::min(lo, along);
     hi = std::max(hi, along);
   }

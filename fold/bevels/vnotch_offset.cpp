@@ -8,6 +8,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/cursor.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/drawing/bevel_lines.h"
@@ -139,8 +140,8 @@ bool runsBackOver(const LineItem& line, const LineItem& other) {
   const engine::SegmentGeom& g = line.geometry;
   if (!engine::isStraight(g) || !engine::isStraight(other.geometry) || g.length <= 0.0f) return false;
   const Point2D t = startTangent(g);
-  auto off = [&](Point2D p) { return std::fabs(engine::crossProduct(t, {p.x - g.start.x, p.y - g.start.y})); };
-  auto along = [&](Point2D p) { return engine::dotProduct(t, {p.x - g.start.x, p.y - g.start.y}); };
+  auto off = [&](Point2D p) { return std::fabs(engine::crossProduct(t, p - g.start)); };
+  auto along = [&](Point2D p) { return engine::dotProduct(t, p - g.start); };
   if (off(other.geometry.start) > kTolerance || off(other.geometry.end) > kTolerance) return false;
   if (engine::dotProduct(t, startTangent(other.geometry)) >= 0.0f) return false;
   auto inside = [&](Point2D p) {

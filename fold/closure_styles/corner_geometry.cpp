@@ -28,11 +28,6 @@ namespace fold {
 
 namespace {
 
-engine::Point2D unitBetween(engine::Point2D a, engine::Point2D b) {
-  const float d = engine::hypotLength(b - a);
-  return d > 0.0f ? engine::Point2D{(b.x - a.x) / d, (b.y - a.y) / d} : engine::Point2D{0.0f, 0.0f};
-}
-
 engine::SegmentGeom straightSegment(engine::Point2D a, engine::Point2D b) {
   engine::SegmentGeom s;
   s.start = a;
@@ -96,7 +91,8 @@ void cornerPointFromFolds(FoldCorner* corner) {
       const Fold* a = corner->folds[static_cast<size_t>(i)];
       const Fold* b = corner->folds[static_cast<size_t>(j)];
       if (!a || !b) continue;
-      const float w = std::fabs(cross(unitBetween(a->start, a->end), unitBetween(b->start, b->end)));
+      const float w = std::fabs(
+          cross(engine::normalized(a->end - a->start, 0.0f), engine::normalized(b->end - b->start, 0.0f)));
       if (!(w > 0.4f)) continue;
       engine::SegmentIntersection record;
       record.segA = straightSegment(a->start, a->end);
@@ -163,9 +159,9 @@ void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float toler
     if (!f) continue;
     const bool fromStart = engine::hypotLength(f->start - p) <= engine::hypotLength(f->end - p);
     const engine::Point2D fs = fromStart ? f->start : f->end, fe = fromStart ? f->end : f->start;
-    const engine::Point2D u = unitBetween(fs, fe);
+    const engine::Point2D u = engine::normalized(fe - fs, 0.0f);
     const auto near = [&](engine::Point2D q, engine::Point2D ref) {
-      const engine::Point2D d{q.x - ref.x, q.y - ref.y};
+      const engine::Point2D d = q - ref;
       return std::fabs(dot(d, u)) <= tolerance && std::fabs(cross(u, d)) <= tolerance;
     };
     for (const Fold* g = design->folds; g; g = g->nextFold) {

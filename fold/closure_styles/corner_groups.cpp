@@ -58,7 +58,7 @@ void fillGroupFromCorner(SceneDesign* design, const FoldCorner& corner, FoldGrou
 }  // namespace
 
 engine::Point2D foldDirectionAt(const Fold* fold, engine::Point2D point) {
-  engine::Point2D d{fold->end.x - fold->start.x, fold->end.y - fold->start.y};
+  engine::Point2D d = fold->end - fold->start;
   const float length = engine::hypotLength(d);
   if (length > 0.0f) d = {d.x / length, d.y / length};
   if (engine::hypotLength(fold->start - point) > engine::hypotLength(fold->end - point)) d = {-d.x, -d.y};

@@ -37,18 +37,13 @@ struct CornerReach {
   float minLine;  // 3b
 };
 
-engine::Point2D unitOf(engine::Point2D a, engine::Point2D b) {
-  const float d = engine::hypotLength(b - a);
-  return d > 0.0f ? engine::Point2D{(b.x - a.x) / d, (b.y - a.y) / d} : engine::Point2D{0.0f, 0.0f};
-}
-
 bool eligibleFold(const Fold* f) {
   return std::fabs(f->offset) <= 1e-5f && f->kind != 5;
 }
 
 // The distance of p across the straight line of a to b.
 float offsetFromLine(engine::Point2D a, engine::Point2D b, engine::Point2D p) {
-  return std::fabs(engine::cross(unitOf(a, b), {p.x - a.x, p.y - a.y}));
+  return std::fabs(engine::cross(engine::normalized(b - a, 0.0f), p - a));
 }
 
 bool nearCorner(const FoldCorner* corners, int32_t count, engine::Point2D p, float distance) {
@@ -108,7 +103,7 @@ OrientedFold orientFrom(const Fold* f, engine::Point2D p) {
   const bool fromStart = engine::hypotLength(f->start - p) <= engine::hypotLength(f->end - p);
   o.from = fromStart ? f->start : f->end;
   o.to = fromStart ? f->end : f->start;
-  o.unit = unitOf(o.from, o.to);
+  o.unit = engine::normalized(o.to - o.from, 0.0f);
   o.length = engine::hypotLength(o.to - o.from);
   return o;
 }
@@ -116,7 +111,7 @@ OrientedFold orientFrom(const Fold* f, engine::Point2D p) {
 // Whether p lies on the oriented segment widened by `reachBeyond` at both
 // ends and within `across` of it; gives the distance along.
 bool passesThrough(const OrientedFold& o, engine::Point2D p, float across, float reachBeyond, float* along) {
-  const engine::Point2D d{p.x - o.from.x, p.y - o.from.y};
+  const engine::Point2D d = p - o.from;
   *along = engine::dot(d, o.unit);
   return std::fabs(engine::cross(o.unit, d))<across&& * along> - reachBeyond &&
          *along < o.length + reachBeyond;
@@ -171,7 +166,7 @@ void collectJoiningFolds(SceneDesign* design, const CornerReach& r, FoldCorner* 
     const bool endNearer = engine::hypotLength(k->end - p) < engine::hypotLength(k->start - p);
     const engine::Point2D q = endNearer ? k->end : k->start;
     if (!(engine::hypotLength(q - p) < r.reach)) continue;
-    const engine::Point2D dirK = unitOf(k->start, k->end);
+    const engine::Point2D dirK = engine::normalized(k->end - k->start, 0.0f);
     bool accepted = false, decided = false;
     const int32_t n = std::min(star->foldCount, kCornerFoldSlots);
     for (int32_t i = 0; i < n; ++i) {
@@ -237,7 +232,7 @@ void collectFoldCorners(SceneDesign* design, FoldCorner* fourFold, FoldCorner* f
 }
 
 int32_t findAlignedCorner(const FoldCorner* corners, int32_t count, int32_t first, int32_t second) {
-  const engine::Point2D u = unitOf(corners[first].point, corners[second].point);
+  const engine::Point2D u = engine::normalized(corners[second].point - corners[first].point, 0.0f);
   const FoldCorner& b = corners[second];
   int32_t answer = -1;
   float best = 0.0f;
@@ -250,7 +245,7 @@ int32_t findAlignedCorner(const FoldCorner* corners, int32_t count, int32_t firs
         const Fold* other = c.folds[static_cast<size_t>(k)];
         if (!other || other == b.folds[static_cast<size_t>(j)]) ++matches;
       }
-    const float along = engine::dot(u, unitOf(b.point, c.point));
+    const float along = engine::dot(u, engine::normalized(c.point - b.point, 0.0f));
     if (matches == 1 && along > 0.96f && (answer < 0 || along > best)) {
       answer = i;
       best = along;

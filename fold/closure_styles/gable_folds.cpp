@@ -185,7 +185,7 @@ void getGableParFold(SceneDesign* design, MilkCartonTop* top, const FoldCorner* 
       const Fold* sc = foldAt(s, s->roleIndexC);
       if (midCorners && midCount == 2 && sc) {
         const float dx = s->vertex.x - p->vertex.x, dy = s->vertex.y - p->vertex.y;
-        const float l = std::hypot(dx, dy);
+        const float l = engine::hypotLength(s->vertex - p->vertex);
         const engine::Point2D u = l > 0.0f ? engine::Point2D{dx / l, dy / l} : engine::Point2D{};
         Fold* k = nullptr;
         float least = 0.0f;

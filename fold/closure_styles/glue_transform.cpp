@@ -31,7 +31,7 @@ bool crossFoldSegments(const Fold* a, const Fold* b, float tolerance, engine::Po
   const double rx = a->end.x - a->start.x, ry = a->end.y - a->start.y;
   const double sx = b->end.x - b->start.x, sy = b->end.y - b->start.y;
   const double den = rx * sy - ry * sx;
-  const double lr = std::hypot(rx, ry), ls = std::hypot(sx, sy);
+  const double lr = engine::hypotLengthD(a->end - a->start), ls = engine::hypotLengthD(b->end - b->start);
   if (lr <= 0.0 || ls <= 0.0 || std::fabs(den) < 1e-12 * lr * ls) return false;
   const double qx = b->start.x - a->start.x, qy = b->start.y - a->start.y;
   const double t = (qx * sy - qy * sx) / den;
@@ -83,7 +83,7 @@ engine::Transform2D rotationAbout(engine::Point2D c, float radians) {
 
 engine::Transform2D foldReflection(const Fold& fold) {
   float dx = fold.end.x - fold.start.x, dy = fold.end.y - fold.start.y;
-  const float len = std::hypot(dx, dy);
+  const float len = engine::hypotLength(fold.end - fold.start);
   if (len > 0.0f) {
     dx /= len;
     dy /= len;

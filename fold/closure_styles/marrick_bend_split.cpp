@@ -11,6 +11,7 @@
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -97,7 +98,7 @@ bool splitFaceWithBend(engine::EngineContext* workspace, SceneDesign* design, Fa
   collectCrossings(w.get(), probe.get(), &points);
   if (points.size() != 2) return false;
   // The crossings in the line's direction.
-  const engine::Point2D d{end.x - start.x, end.y - start.y};
+  const engine::Point2D d = end - start;
   const auto along = [&](engine::Point2D p) { return (p.x - start.x) * d.x + (p.y - start.y) * d.y; };
   if (along(points[0]) > along(points[1])) std::swap(points[0], points[1]);
   const engine::Point2D s = points[0];

@@ -29,12 +29,6 @@ constexpr float kMidGroupAngle = -2.6179936f;      // -150 degrees
 constexpr float kSquare = 1.5707964f;
 constexpr float kHalfDegree = 0.5f * 0.01745329f;
 
-engine::Point2D unitFromTo(engine::Point2D a, engine::Point2D b) {
-  const float dx = b.x - a.x, dy = b.y - a.y;
-  const float l = std::sqrt(dx * dx + dy * dy);
-  return l > 0.0f ? engine::Point2D{dx / l, dy / l} : engine::Point2D{};
-}
-
 int32_t slotsOf(const FoldCorner& c) {
   return std::clamp<int32_t>(c.foldCount, 0, kCornerFoldSlots);
 }
@@ -43,7 +37,7 @@ int32_t slotsOf(const FoldCorner& c) {
 engine::Point2D farVector(const FoldCorner& c, int32_t i) {
   const Fold* f = c.folds[static_cast<size_t>(i)];
   if (!f) return {};
-  return unitFromTo(c.point, c.endFlags[static_cast<size_t>(i)] ? f->start : f->end);
+  return engine::normalized((c.endFlags[static_cast<size_t>(i)] ? f->start : f->end) - c.point, 0.0f);
 }
 
 // The fold whose far-end vector has the largest projection on u (the first
@@ -147,7 +141,8 @@ FoldGroup* groupOfCorner(SceneDesign* design, FoldCorner* corner, int32_t kind, 
 engine::Point2D foldDirectionFrom(const Fold* fold, engine::Point2D corner) {
   if (!fold) return {};
   const bool startNear = engine::hypotLength(fold->start - corner) <= engine::hypotLength(fold->end - corner);
-  return startNear ? unitFromTo(fold->start, fold->end) : unitFromTo(fold->end, fold->start);
+  return startNear ? engine::normalized(fold->end - fold->start, 0.0f)
+                   : engine::normalized(fold->start - fold->end, 0.0f);
 }
 
 float foldLength(const Fold* fold) {
@@ -196,7 +191,7 @@ bool checkMilkCarton(SceneDesign* design, FoldCorner* fiveFold, int32_t fiveCoun
 
     MilkCartonTop& top = tops[static_cast<size_t>(t)];
     top = MilkCartonTop{};
-    const engine::Point2D d = unitFromTo(fiveFold[row[0]].point, fiveFold[row[3]].point);
+    const engine::Point2D d = engine::normalized(fiveFold[row[3]].point - fiveFold[row[0]].point, 0.0f);
     engine::Point2D u{d.y, -d.x};
     int32_t up = 0, down = 0;
     for (int32_t i = 0; i < slotsOf(fiveFold[row[1]]); ++i) {

@@ -71,7 +71,7 @@ Face* findFaceAcrossFold(const SceneDesign* design, const Face* face, Point2D di
   for (const Fold* f = design->folds; f; f = f->nextFold) {
     if (!joins(f, face, best)) continue;
     for (Point2D p : {f->start, f->end}) {
-      const Point2D r{p.x - s.x, p.y - s.y};
+      const Point2D r = p - s;
       if (std::fabs(r.x * u.y - r.y * u.x) > 0.02f) continue;
       low = std::min(low, dot(r, u));
       high = std::max(high, dot(r, u));

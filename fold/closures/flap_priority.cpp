@@ -74,7 +74,7 @@ constexpr float kLargerArea = 0.9998f;
 // Distance of the point from the line through a and b.
 float distanceFromLine(engine::Point2D p, engine::Point2D a, engine::Point2D b) {
   const float dx = b.x - a.x, dy = b.y - a.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(b - a);
   if (length < 1e-9f) return engine::hypotLength(p - a);
   return std::fabs((p.x - a.x) * dy - (p.y - a.y) * dx) / length;
 }

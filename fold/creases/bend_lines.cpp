@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -42,7 +43,7 @@ Point2D runOf(const Item* line) {
   start = engine::curveItemStart(*line);
   end = start;
   for (const Item* item = line; item; item = item->next) end = engine::curveItemEnd(*item);
-  return {end.x - start.x, end.y - start.y};
+  return end - start;
 }
 
 bool inside(const Face* face, Point2D p) {

@@ -7,6 +7,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -40,7 +41,7 @@ Point2D pointBeyond(const engine::LineItem& line, bool atEnd, float distance) {
   engine::itemTangentAt(line, atEnd ? 1.0f : 0.0f, tangent);
   const float step = atEnd ? distance : -distance;
   if (g.radius <= 0.0f) return {from.x + step * tangent.x, from.y + step * tangent.y};
-  const Point2D r{from.x - g.centre.x, from.y - g.centre.y};
+  const Point2D r = from - g.centre;
   const float turning = r.x * tangent.y - r.y * tangent.x > 0.0f ? 1.0f : -1.0f;
   const float angle = turning * step / g.radius;
   const float c = std::cos(angle), s = std::sin(angle);
@@ -79,7 +80,7 @@ float stationOf(const engine::SegmentGeom& crease, Point2D p) {
   engine::projectPointOnSegment(p, crease, foot, along, across);
   if (crease.radius <= 0.0f) {
     const float dx = crease.end.x - crease.start.x, dy = crease.end.y - crease.start.y;
-    const float length = std::hypot(dx, dy);
+    const float length = engine::hypotLength(crease.end - crease.start);
     return length > 0.0f ? ((p.x - crease.start.x) * dx + (p.y - crease.start.y) * dy) / length : 0.0f;
   }
   return along;

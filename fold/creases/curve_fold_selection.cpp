@@ -56,12 +56,7 @@ bool touches(const Fold* fold, const Face* face) { return fold->nearFace == face
 
 bool isBent(const Fold* fold) { return fold->bendType == kBentFold; }
 
-Point2D unit(Point2D v) {
-  const float l = engine::hypotLength(v);
-  return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{};
-}
-
-Point2D foldDirection(const Fold* fold) { return unit({fold->end.x - fold->start.x, fold->end.y - fold->start.y}); }
+Point2D foldDirection(const Fold* fold) { return engine::normalized(fold->end - fold->start, 0.0f); }
 
 float creaseLength(const Fold* fold) { return engine::itemListLength(fold->lineItems); }
 
@@ -75,7 +70,7 @@ bool pointOnCrease(const Fold* fold, float share, Point2D* point, Point2D* tange
     if (remaining <= line->geometry.length || !item->next) {
       engine::pointAtDistanceOnSegment(line->geometry, std::min(remaining, line->geometry.length), *point);
       engine::segmentTangentAt(line->geometry, *point, *tangent);
-      *tangent = unit(*tangent);
+      *tangent = engine::normalized(*tangent, 0.0f);
       return true;
     }
     remaining -= line->geometry.length;
@@ -142,11 +137,11 @@ bool linesUp(const Fold* candidate, const Fold* other, const Item* outline) {
           a = p;
           b = q;
         }
-    const Point2D join = unit({b.x - a.x, b.y - a.y});
+    const Point2D join = engine::normalized(b - a, 0.0f);
     aligned = far > kJoinAlongOutline * extentAlong(outline, join) && std::fabs(dot(join, dc)) > kJoinAligned;
   }
   if (!aligned) return false;
-  const Point2D between = unit({other->middle.x - candidate->middle.x, other->middle.y - candidate->middle.y});
+  const Point2D between = engine::normalized(other->middle - candidate->middle, 0.0f);
   return std::fabs(dot(between, dc)) > kParallel;
 }
 
@@ -194,7 +189,7 @@ bool facingPair(const Fold* first, const Fold* second, const Item* outline) {
   const Point2D d1 = foldDirection(first);
   Point2D d2 = foldDirection(second);
   if (dot(d1, d2) < 0.0f) d2 = {-d2.x, -d2.y};
-  const Point2D join = unit({second->middle.x - first->middle.x, second->middle.y - first->middle.y});
+  const Point2D join = engine::normalized(second->middle - first->middle, 0.0f);
   const float a1 = signedAngle(join, d1);
   const float a2 = signedAngle(join, d2);
   const bool facing = std::fabs(normalised(a1 + kPi + a2)) < kFacingTurn &&

@@ -144,7 +144,7 @@ void computeCurvedFaceAxis(Face* face, Fold* firstFold, Fold* secondFold, const 
     cone = meet.count > 0;
     if (cone) {
       const Point2D apex = meet.hitA1;
-      b = engine::dotProduct({apex.x - a0.x, apex.y - a0.y}, u1);
+      b = engine::dotProduct(apex - a0, u1);
       Point2D toA1{};
       float d1 = 0.0f;
       engine::unitVectorBetween(apex, a1, toA1, d1);

@@ -86,7 +86,7 @@ Face* findFaceBeside(const Item* pieces, Point2D start, Point2D end, Point2D pro
   if (!under) return nullptr;
   Point2D tangent{};
   engine::segmentTangentAt(under->geometry, probe, tangent);
-  const Step first{under, engine::dotProduct(tangent, {end.x - start.x, end.y - start.y}) >= 0.0f};
+  const Step first{under, engine::dotProduct(tangent, end - start) >= 0.0f};
   // The path tracer over the pieces, from the tail of that piece the way of
   // the line, taking the sharpest turn to the left at every joint until it
   // is back on that piece.

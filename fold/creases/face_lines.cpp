@@ -722,11 +722,11 @@ engine::ItemListPtr bridgeGapsAlongOutline(engine::Item* items, const engine::It
         engine::Point2D cut{};
         const engine::Point2D pn{pp.normal.x * kNormalReach, pp.normal.y * kNormalReach};
         const engine::Point2D qn{qq.normal.x * kNormalReach, qq.normal.y * kNormalReach};
-        if (crossSegment(*a, {pp.at.x - pn.x, pp.at.y - pn.y}, {pp.at.x + pn.x, pp.at.y + pn.y}, &cut)) {
+        if (crossSegment(*a, pp.at - pn, {pp.at.x + pn.x, pp.at.y + pn.y}, &cut)) {
           engine::moveItemEnd(engine::kMoveEnd, cut, *a);
           p = cut;
         }
-        if (crossSegment(*b, {qq.at.x - qn.x, qq.at.y - qn.y}, {qq.at.x + qn.x, qq.at.y + qn.y}, &cut)) {
+        if (crossSegment(*b, qq.at - qn, {qq.at.x + qn.x, qq.at.y + qn.y}, &cut)) {
           engine::moveItemEnd(engine::kMoveStart, cut, *b);
           q = cut;
         }

@@ -99,13 +99,6 @@ constexpr float kOnOutline = 0.02f;
 constexpr float kSameWay = 0.8f;
 constexpr float kChainNearFold = 0.025f;
 
-engine::Point2D unitBetween(engine::Point2D from, engine::Point2D to) {
-  const float dx = to.x - from.x, dy = to.y - from.y;
-  const float length = std::sqrt(dx * dx + dy * dy);
-  if (length <= 0.0f) return {0.0f, 0.0f};
-  return {dx / length, dy / length};
-}
-
 // The last face whose outline runs the given way through the point.
 Face* faceAlong(const SceneDesign* design, engine::Point2D point, engine::Point2D direction) {
   Face* found = nullptr;
@@ -178,11 +171,11 @@ void attachLooseFolds(SceneDesign* design, Fold** loose, int32_t* chainCount, en
   for (Fold** slot = &design->folds; *slot;) {
     Fold* fold = *slot;
     if (!fold->face1) {
-      fold->face1 = faceAlong(design, fold->middle, unitBetween(fold->start, fold->end));
+      fold->face1 = faceAlong(design, fold->middle, engine::normalized(fold->end - fold->start, 0.0f));
       if (fold->face1) chains.dropLastNear(fold->middle);
     }
     if (!fold->face2) {
-      fold->face2 = faceAlong(design, fold->middle, unitBetween(fold->end, fold->start));
+      fold->face2 = faceAlong(design, fold->middle, engine::normalized(fold->start - fold->end, 0.0f));
       if (fold->face2) chains.dropLastNear(fold->middle);
     }
     if (fold->face1 || fold->face2) {

@@ -40,11 +40,6 @@ constexpr int16_t kBrokenState = 1;
 constexpr int kUngrouped = 10;
 constexpr int kOpenGroupKinds[] = {9, 13, 14};
 
-Point2D unit(Point2D from, Point2D to) {
-  const float d = engine::pointDistance(from, to);
-  return d > 0.0f ? Point2D{(to.x - from.x) / d, (to.y - from.y) / d} : Point2D{0.0f, 0.0f};
-}
-
 bool sameFaces(const Fold* a, const Fold* b) {
   return (a->face1 == b->face1 && a->face2 == b->face2) || (a->face1 == b->face2 && a->face2 == b->face1);
 }
@@ -71,7 +66,7 @@ Point2D elementMiddle(const Fold* f) {
 
 bool collinearWith(const Fold* q, const Fold* c) {
   const Point2D d = q->direction, e = c->direction;
-  const Point2D u = unit(elementMiddle(q), elementMiddle(c));
+  const Point2D u = engine::normalized(elementMiddle(c) - elementMiddle(q), 0.0f);
   const float de = std::fabs(dot(d, e)), du = std::fabs(dot(d, u));
   if (de < kParallel || du < kInLine) return false;
   if (q->kind != kCurvedKind && c->kind != kCurvedKind && (de < kStraightParallel || du < kStraightInLine)) return false;
@@ -114,10 +109,10 @@ void updateFoldLine(Fold* fold) {
   if (!fold->lineItems) return;
   Point2D start, end;
   engine::itemListEndPoints(fold->lineItems, &start, &end);
-  Point2D direction = unit(start, end);
+  Point2D direction = engine::normalized(end - start, 0.0f);
   if (dot(direction, fold->direction) < 0.0f) {
     std::swap(start, end);
-    direction = unit(start, end);
+    direction = engine::normalized(end - start, 0.0f);
   }
   fold->start = start;
   fold->end = end;

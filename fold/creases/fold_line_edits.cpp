@@ -1,13 +1,12 @@
 #include "fold/creases/fold_line_edits.h"
 
-#include "fold/outlines/cut_paths.h"
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -22,6 +21,7 @@
 #include "fold/creases/fold_element_replacing.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/outlines/cut_paths.h"
 
 namespace fold {
 
@@ -108,7 +108,7 @@ constexpr int16_t kEdgeBandType = 103;
 
 engine::Point2D foldDirection(const Fold& fold) {
   const float dx = fold.end.x - fold.start.x, dy = fold.end.y - fold.start.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(fold.end - fold.start);
   return length > 0.0f ? engine::Point2D{dx / length, dy / length} : engine::Point2D{1.0f, 0.0f};
 }
 

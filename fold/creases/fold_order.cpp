@@ -150,7 +150,7 @@ void computeFoldLine(Fold* fold) {
   if (!first) return;
   fold->start = engine::curveItemStart(*first);
   fold->end = engine::curveItemEnd(*lastOf(fold->lineItems));
-  const engine::Point2D d{fold->end.x - fold->start.x, fold->end.y - fold->start.y};
+  const engine::Point2D d = fold->end - fold->start;
   const float length = engine::length(d);
   if (length > 0.0f) fold->direction = {d.x / length, d.y / length};
   float half = engine::itemListLength(first) / 2.0f;

@@ -99,8 +99,7 @@ bool foldsOnFewLines(const SceneDesign* design, const Face* face, const Fold* co
     for (int32_t k = 0; k < found.count && line < 0; ++k) {
       const Fold& first = *found.first[static_cast<size_t>(k)];
       const Point2D u = unitDirection(first);
-      const float offset =
-          std::fabs(engine::crossProduct(u, {fold.start.x - first.start.x, fold.start.y - first.start.y}));
+      const float offset = std::fabs(engine::crossProduct(u, fold.start - first.start));
       if (std::fabs(engine::dotProduct(u, unitDirection(fold))) > 0.999f && offset < 0.01f) line = k;
     }
     if (line < 0) {
@@ -169,13 +168,6 @@ namespace {
 
 constexpr int16_t kBendKind = 2;
 
-float distanceFromSegment(engine::Point2D p, engine::Point2D a, engine::Point2D b) {
-  const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-  float t = l2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0f;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 engine::Point2D carried(const engine::Transform2D& t, engine::Point2D p) {
   return {t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy};
 }
@@ -192,7 +184,7 @@ bool carriedBack(const engine::Transform2D& t, engine::Point2D p, engine::Point2
 // the limit of along's start and its start of along's end.
 bool runsBackAlong(const FoldCornerEntry& along, const FoldCornerEntry& back, float limit) {
   const float dx = along.end.x - along.start.x, dy = along.end.y - along.start.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(along.end - along.start);
   if (length < 1e-7f) return false;
   auto at = [&](engine::Point2D p) {
     return ((p.x - along.start.x) * dx + (p.y - along.start.y) * dy) / length;
@@ -235,7 +227,7 @@ bool fourFoldCorner(FoldCornerEntry* corner, int32_t level, int32_t count, float
     for (int32_t k = 0; k < 4; ++k) {
       Fold* f = corner[k].fold;
       if (f && (f->kind == 0 || f->kind == 1) &&
-          distanceFromSegment(f->middle, corner[k].start, corner[k].end) > 0.2f)
+          engine::segmentDistance(f->middle, corner[k].start, corner[k].end) > 0.2f)
         f->kind = kBendKind;
     }
   return true;
@@ -255,7 +247,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
       const engine::Point2D q0 = carried(entries[j].transform, entries[j].fold->start);
       const engine::Point2D q1 = carried(entries[j].transform, entries[j].fold->end);
       const float ux = p1.x - p0.x, uy = p1.y - p0.y, vx = q1.x - q0.x, vy = q1.y - q0.y;
-      const float lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+      const float lu = engine::hypotLength(p1 - p0), lv = engine::hypotLength(q1 - q0);
       if (lu < 1e-7f || lv < 1e-7f) continue;
       const float cross = ux * vy - uy * vx;
       const float sine = std::fabs(cross) / (lu * lv);
@@ -272,7 +264,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
     const Fold* f = entries[i].fold;
     if (!f) continue;
     engine::Point2D own;
-    if (!carriedBack(entries[i].transform, best, &own) || distanceFromSegment(own, f->start, f->end) > reach)
+    if (!carriedBack(entries[i].transform, best, &own) || engine::segmentDistance(own, f->start, f->end) > reach)
       return false;
     const engine::Point2D a = carried(entries[i].transform, f->start),
                           b = carried(entries[i].transform, f->end);
@@ -288,7 +280,7 @@ bool bestFoldCrossing(const SceneDesign* design, const FoldCornerEntry* entries,
 bool piecesAllParallel(const FoldCornerEntry* quad) {
   if (!quad) return false;
   const float dx = quad[0].end.x - quad[0].start.x, dy = quad[0].end.y - quad[0].start.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(quad[0].end - quad[0].start);
   if (length < 1e-7f) return false;
   for (int32_t k = 0; k < 4; ++k) {
     const engine::Point2D a = quad[k].end, b = quad[(k + 1) % 4].start;
@@ -464,7 +456,7 @@ int32_t matchEdgeFolds(const SceneDesign* design, Fold* const* folds, int32_t n,
     }
     if (edge->foldB) continue;
     const Fold& a = *edge->foldA;
-    const Point2D step{fold->middle.x - a.middle.x, fold->middle.y - a.middle.y};
+    const Point2D step = fold->middle - a.middle;
     if (std::fabs(engine::crossProduct(a.direction, step)) > kSecondAcross) {
       edge->foldB = fold;
       edge->endB = nearestBendEnd(*fold, edge->outline.list());

@@ -52,7 +52,7 @@ Fold* makeFold(SceneDesign* design, Face* nearFace, Face* farFace, engine::Item*
   fold->start = start;
   fold->end = end;
   const float dx = end.x - start.x, dy = end.y - start.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(end - start);
   fold->direction = length > 0.0f ? Point2D{dx / length, dy / length} : Point2D{};
   fold->middle = {start.x + 0.5f * dx, start.y + 0.5f * dy};
   fold->kind = kAddedFoldKind;

@@ -119,7 +119,7 @@ Point2D farthestRayHit(const engine::Item* list, Point2D from, Point2D through) 
   engine::itemListBox(list, &box);
   const float reach = (box.xmax - box.xmin) + (box.ymax - box.ymin);
   const float dx = through.x - from.x, dy = through.y - from.y;
-  const float dl = std::hypot(dx, dy);
+  const float dl = engine::hypotLength(through - from);
   if (dl <= 0.0f || reach <= 0.0f) return through;
   engine::SegmentGeom ray;
   engine::segmentFromPoints(through, {through.x + reach * dx / dl, through.y + reach * dy / dl}, &ray);

@@ -342,7 +342,7 @@ Item* connector(Point2D a, Point2D b) {
 Point2D directionOf(const Item* list) {
   Point2D s{}, e{};
   engine::itemListEndPoints(list, &s, &e);
-  return {e.x - s.x, e.y - s.y};
+  return e - s;
 }
 
 // The part of a copy of the list inside the region.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
@@ -93,18 +94,18 @@ float innerHeight(const Item* list, float d, float width) {
 
 // Crossings of the straight piece a-b with a segment.
 void crossings(Point2D a, Point2D b, const SegmentGeom& s, std::vector<Point2D>* out) {
-  const Point2D d{b.x - a.x, b.y - a.y};
+  const Point2D d = b - a;
   if (engine::isStraight(s)) {
-    const Point2D e{s.end.x - s.start.x, s.end.y - s.start.y};
+    const Point2D e = s.end - s.start;
     const float den = engine::crossProduct(d, e);
     if (std::fabs(den) < 1e-12f) return;
-    const Point2D w{s.start.x - a.x, s.start.y - a.y};
+    const Point2D w = s.start - a;
     const float u = engine::crossProduct(w, e) / den;
     const float v = engine::crossProduct(w, d) / den;
     if (u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f) out->push_back({a.x + u * d.x, a.y + u * d.y});
     return;
   }
-  const Point2D f{a.x - s.centre.x, a.y - s.centre.y};
+  const Point2D f = a - s.centre;
   const float qa = engine::dotProduct(d, d);
   if (qa <= 0.0f) return;
   const float qb = 2.0f * engine::dotProduct(f, d);
@@ -194,12 +195,12 @@ engine::ItemListPtr makeKind23Lines(const HardwareFit& fit, float firstAngle) {
 float sweepThrough(const SegmentGeom& arc1, Point2D p) {
   const Point2D e = arc1.end;
   const Point2D t = tangentAt(arc1, e);
-  const Point2D w{p.x - e.x, p.y - e.y};
+  const Point2D w = p - e;
   const float cross = engine::crossProduct(t, w);
   if (std::fabs(cross) < 1e-4f) return 0.0f;
   // The centre lies on the left normal of t at distance rho (signed).
   const Point2D left{-t.y, t.x};
-  const float rho = -engine::dotProduct(w, w) / (2.0f * engine::dotProduct(left, {e.x - p.x, e.y - p.y}));
+  const float rho = -engine::dotProduct(w, w) / (2.0f * engine::dotProduct(left, e - p));
   const float radius = std::fabs(rho);
   if (radius <= 0.0f) return 0.0f;
   return arc1.length / radius * kRadiansToDegrees;

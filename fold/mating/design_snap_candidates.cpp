@@ -35,7 +35,7 @@ namespace {
 
 // Distance from q to the tab's rectangle (0 inside).
 float distanceToTab(const SnapCandidate& tab, Point2D q) {
-  const Point2D v{q.x - tab.position.x, q.y - tab.position.y};
+  const Point2D v = q - tab.position;
   const Point2D into{tab.direction.y, -tab.direction.x};
   const float across = std::max(std::fabs(dot(v, tab.direction)) - tab.width / 2.0f, 0.0f);
   const float deep = dot(v, into);
@@ -323,7 +323,7 @@ void addFlapTabCandidate(SceneDesign* design, Face* face, const Item* outline, i
   const size_t at = nearestElement(ring, hinge->middle, &along);
   Point2D tangent;
   engine::tangentAtDistance(ring[at], along, tangent);
-  const Point2D run{hinge->end.x - hinge->start.x, hinge->end.y - hinge->start.y};
+  const Point2D run = hinge->end - hinge->start;
   const bool forward = dot(tangent, run) > 0.0f;
   const Point2D a = forward ? hinge->end : hinge->start;
   const Point2D b = forward ? hinge->start : hinge->end;

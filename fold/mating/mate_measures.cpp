@@ -192,7 +192,7 @@ void orderMatePairs(MatePairEntry* entries, int32_t count) {
     }
   }
   const engine::Point2D origin = entries[0].firstStart;
-  engine::Point2D u{entries[0].firstEnd.x - origin.x, entries[0].firstEnd.y - origin.y};
+  engine::Point2D u = entries[0].firstEnd - origin;
   const float length = engine::hypotLength(u);
   if (!(length > 0.0f)) return;
   u = {u.x / length, u.y / length};

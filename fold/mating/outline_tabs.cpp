@@ -139,8 +139,7 @@ bool findNotch(const std::vector<const LineItem*>& w, size_t b, float m, float l
     if (!deep) return false;
     const Point2D along{(mouth.x - bottom.x) / middle.length, (mouth.y - bottom.y) / middle.length};
     Point2D normal{-along.y, along.x};
-    if (dot(normal, Point2D{s.start.x - base.end.x, s.start.y - base.end.y}) < 0.0f)
-      normal = {-normal.x, -normal.y};
+    if (dot(normal, s.start - base.end) < 0.0f) normal = {-normal.x, -normal.y};
     out->width = width;
     out->depth = depth;
     out->position = bottom;
@@ -430,7 +429,7 @@ void findOutlineTabs(SceneDesign* design, Face* face, const Item* outline, int32
           std::fabs(a.direction.y - c.direction.y) > 1e-5f)
         continue;
       if (!(a.width > c.width && a.depth > c.depth)) continue;
-      const Point2D v{c.position.x - a.position.x, c.position.y - a.position.y};
+      const Point2D v = c.position - a.position;
       const float into = dot(v, Point2D{a.direction.y, -a.direction.x});
       const float across = std::fabs(dot(v, a.direction));
       if (into > engine::kPointTolerance && into < a.depth - engine::kPointTolerance &&

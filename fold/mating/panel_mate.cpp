@@ -222,7 +222,7 @@ bool previewPanelMate(engine::EngineContext* workspace, SceneDesign* movingDesig
       !mapEdgeEnd(movingDesign, movingFace, fixedDesign, fixedFace, along(start, u, s + half), &to))
     return false;
   state->fixedPoint = {(from.onFixed.x + to.onFixed.x) / 2.0f, (from.onFixed.y + to.onFixed.y) / 2.0f};
-  engine::Point2D run{to.onFixed.x - from.onFixed.x, to.onFixed.y - from.onFixed.y};
+  engine::Point2D run = to.onFixed - from.onFixed;
   const float runLength = engine::hypotLength(run);
   run = runLength > 0.0f ? engine::Point2D{run.x / runLength, run.y / runLength} : u;
   const engine::Point2D across{-run.y, run.x};

@@ -399,7 +399,7 @@ void pairSlotCandidates(SnapCandidate* table, int32_t first, int32_t* count) {
       const SnapCandidate& cj = table[j];
       if (cj.kind != kSnapFoldTab || cj.design != ci.design) continue;
       if (ci.direction.x * cj.direction.x + ci.direction.y * cj.direction.y >= -0.99f) continue;
-      Point2D t{cj.position.x - ci.position.x, cj.position.y - ci.position.y};
+      Point2D t = cj.position - ci.position;
       Point2D p{-ci.direction.y, ci.direction.x};
       float along = std::fabs(t.x * ci.direction.x + t.y * ci.direction.y);
       float gap = -(t.x * p.x + t.y * p.y);

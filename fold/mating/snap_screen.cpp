@@ -15,25 +15,11 @@ namespace {
 
 using engine::Point3D;
 
-struct screenScreen {
-  double x;
-  double y;
-};
-
-double screenSegmentDistance(screenScreen p, screenScreen a, screenScreen b) {
-  double dx = b.x - a.x;
-  double dy = b.y - a.y;
-  double l2 = dx * dx + dy * dy;
-  double t = l2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / l2 : 0.0;
-  t = std::fmax(0.0, std::fmin(1.0, t));
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 // Inside the closed outline, or within tolerance of it.
-bool screenInsideOutline(screenScreen p, const std::array<screenScreen, 4>& q, double tolerance) {
+bool screenInsideOutline(engine::Vector2D p, const std::array<engine::Vector2D, 4>& q, double tolerance) {
   bool inside = false;
   for (size_t i = 0, j = 3; i < 4; j = i++) {
-    if (screenSegmentDistance(p, q[i], q[j]) <= tolerance) return true;
+    if (engine::segmentDistanceD(p, q[i], q[j]) <= tolerance) return true;
     if ((q[i].y > p.y) != (q[j].y > p.y)) {
       double xCross = q[j].x + (p.y - q[j].y) * (q[i].x - q[j].x) / (q[i].y - q[j].y);
       if (p.x < xCross) inside = !inside;
@@ -68,11 +54,11 @@ float snapCandidateScreenDistance(const engine::Camera& camera, int32_t x, int32
   float caliper = candidate.design != nullptr ? candidate.design->caliper : 0.0f;
   bool merged = candidate.plyCount >= 2;
   int passes = merged ? 2 : 1;
-  screenScreen cursor{static_cast<double>(x), static_cast<double>(y)};
+  engine::Vector2D cursor{static_cast<double>(x), static_cast<double>(y)};
   float best = 1e10f;
   for (int pass = 0; pass < passes; ++pass) {
     float shift = merged ? (pass == 0 ? -candidate.thickness / 2.0f : candidate.thickness / 2.0f) : 0.0f;
-    std::array<screenScreen, 4> outline;
+    std::array<engine::Vector2D, 4> outline;
     std::array<Point3D, 4> moved;
     for (int i = 0; i < 4; ++i) {
       engine::offsetPoint3D(corners[i], normal, shift, &moved[i]);
@@ -98,7 +84,7 @@ float snapCandidateScreenDistance(const engine::Camera& camera, int32_t x, int32
     } else {
       double d = 1e30;
       for (size_t i = 0, j = 3; i < 4; j = i++)
-        d = std::fmin(d, screenSegmentDistance(cursor, outline[j], outline[i]));
+        d = std::fmin(d, engine::segmentDistanceD(cursor, outline[j], outline[i]));
       score = d > tolerance && d < thickness + 1.5 * tolerance ? tolerance : static_cast<float>(d);
     }
     best = std::fmin(best, score);

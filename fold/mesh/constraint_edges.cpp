@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
@@ -73,7 +74,7 @@ float nearestCutAhead(const Item& element, const Item* neighbours) {
     float along = 0.0f, distance = 0.0f;
     engine::nearestPointOnItem(start, *n, &nearest, &along, &distance);
     if (distance <= kApart) continue;
-    if (engine::dotProduct({nearest.x - start.x, nearest.y - start.y}, tangent) <= kApart) continue;
+    if (engine::dotProduct(nearest - start, tangent) <= kApart) continue;
     best = std::min(best, distance);
   }
   return best;

@@ -35,10 +35,6 @@ Point3D unit(const Point3D& v) {
   const float l = engine::length(v);
   return l > 0.0f ? Point3D{v.x / l, v.y / l, v.z / l} : v;
 }
-Point2D unit2(Point2D v) {
-  const float l = engine::hypotLength(v);
-  return l > 0.0f ? Point2D{v.x / l, v.y / l} : v;
-}
 void put3(float* at, const Point3D& p) {
   at[0] = p.x;
   at[1] = p.y;
@@ -142,7 +138,7 @@ Section sectionAt(const SceneDesign* design, const Face* face, Point2D p, Point2
                   const engine::Frame3D& inverseBase) {
   Point3D n;
   const Point3D at = faceToWorld(design, face, p, &n);
-  const Point3D inside = faceToWorld(design, face, Point2D{p.x - normal.x, p.y - normal.y}, nullptr);
+  const Point3D inside = faceToWorld(design, face, p - normal, nullptr);
   Section s;
   engine::transformPoint3D(at, inverseBase, &s.at);
   engine::transformVector3D(unit(at - inside), inverseBase, &s.out);
@@ -158,7 +154,7 @@ Point2D jointNormal(const std::vector<const engine::LineItem*>& lines, size_t i)
   if (i > 0 && lines[i - 1]->marker == 0) {
     Point2D m{};
     engine::segmentNormalAt(lines[i - 1]->geometry, lines[i - 1]->geometry.end, m);
-    n = unit2(Point2D{n.x + m.x, n.y + m.y});
+    n = engine::normalized(Point2D{n.x + m.x, n.y + m.y}, 0.0f);
   }
   return n;
 }

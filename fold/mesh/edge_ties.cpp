@@ -360,7 +360,7 @@ FoldTie findFoldTie(const FaceEdgeTable& table, int32_t foldIndex) {
   FoldTie tie{-1, -1, 1.0f};
   if (!fold) return tie;
   const Point2D m = foldMiddle(fold);
-  Point2D dir{fold->end.x - fold->start.x, fold->end.y - fold->start.y};
+  Point2D dir = fold->end - fold->start;
   const float length = engine::hypotLength(dir);
   if (length > 1e-7f) dir = Point2D{dir.x / length, dir.y / length};
   const std::vector<int32_t> candidates = tieCandidates(table, foldIndex, m, dir);

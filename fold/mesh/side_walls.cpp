@@ -44,7 +44,7 @@ struct Direction {
 };
 
 Direction directionOf(const engine::Point2D* points, const PolygonEdge& e) {
-  const engine::Point2D d{points[e.end].x - points[e.start].x, points[e.end].y - points[e.start].y};
+  const engine::Point2D d = points[e.end] - points[e.start];
   Direction out;
   out.length = engine::length(d);
   out.unit = out.length > 0.0f ? engine::Point2D{d.x / out.length, d.y / out.length} : d;

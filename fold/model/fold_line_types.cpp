@@ -46,15 +46,6 @@ Point2D unitTangent(const Item& item, float t) {
   return frame.tangent;
 }
 
-float distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  const float dx = b.x - a.x;
-  const float dy = b.y - a.y;
-  const float length2 = dx * dx + dy * dy;
-  float t = length2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
-  t = std::fmax(0.0f, std::fmin(1.0f, t));
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 }  // namespace
 
 bool isFoldElement(const Item* item) { return item && engine::isFoldableLineType(item->typeCode); }
@@ -150,7 +141,7 @@ bool cutListIsStraight(const Item* list) {
     if (!engine::isPathItem(item) || item->typeCode == kCutLineType) continue;
     Point2D middle;
     engine::itemMidpoint(*item, middle);
-    if (distanceToSegment(middle, a, b) > 0.01f) return false;
+    if (engine::segmentDistance(middle, a, b) > 0.01f) return false;
   }
   return true;
 }

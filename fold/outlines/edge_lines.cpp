@@ -4,6 +4,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -102,7 +103,7 @@ float acrossLine(Point2D p, const Item& item) {
   float length = 0.0f;
   engine::unitVectorBetween(s, e, u, length);
   if (length <= 0.0f) return engine::pointDistance(p, s);
-  return std::fabs(engine::crossProduct(u, {p.x - s.x, p.y - s.y}));
+  return std::fabs(engine::crossProduct(u, p - s));
 }
 
 bool insideItem(Point2D p, const Item& item) {

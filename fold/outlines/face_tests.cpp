@@ -6,6 +6,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
@@ -140,8 +141,8 @@ void orientFoldAxis(Fold* fold) {
   while (last->next) last = last->next;
   Point2D start = engine::curveItemStart(*fold->lineItems);
   Point2D end = engine::curveItemEnd(*last);
-  const Point2D sense{fold->end.x - fold->start.x, fold->end.y - fold->start.y};
-  if (engine::dotProduct({end.x - start.x, end.y - start.y}, sense) < 0.0f) std::swap(start, end);
+  const Point2D sense = fold->end - fold->start;
+  if (engine::dotProduct(end - start, sense) < 0.0f) std::swap(start, end);
   fold->start = start;
   fold->end = end;
   fold->middle = engine::midPoint(start, end);

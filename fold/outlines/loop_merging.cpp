@@ -364,7 +364,7 @@ Chain* mergeChainsWithReference(Item** list, Chain* reference) {
         return d.x * outward.x + d.y * outward.y > kContinues;
       };
       const Point2D st = startTangent(c->items);
-      const Point2D cd{e.x - s.x, e.y - s.y};
+      const Point2D cd = e - s;
       const float cl = engine::hypotLength(cd);
       const Point2D et = cl > 0.0f ? Point2D{cd.x / cl, cd.y / cl} : st;
       if (continues(s, {-st.x, -st.y})) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curve_intersection.h"
@@ -57,15 +58,6 @@ float distanceFromLine(Point2D p, Point2D a, Point2D b, float* along) {
   const float uy = (b.y - a.y) / length;
   if (along) *along = (p.x - a.x) * ux + (p.y - a.y) * uy;
   return std::fabs((p.x - a.x) * uy - (p.y - a.y) * ux);
-}
-
-float distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  float along = 0.0f;
-  const float across = distanceFromLine(p, a, b, &along);
-  const float length = engine::pointDistance(a, b);
-  if (along < 0.0f) return engine::pointDistance(p, a);
-  if (along > length) return engine::pointDistance(p, b);
-  return across;
 }
 
 void setStraight(engine::LineItem* line, Point2D a, Point2D b) {
@@ -213,9 +205,7 @@ bool closeGap(const engine::ItemTreeNode* section, Item** list, engine::LineItem
   float along = 0.0f;
   distanceFromLine(engine::midPoint(r->geometry.start, r->geometry.end), a, b, &along);
   if (along < 0.0f) reverseLine(p);
-  if (engine::dotProduct({p->geometry.end.x - p->geometry.start.x, p->geometry.end.y - p->geometry.start.y},
-                         {r->geometry.end.x - r->geometry.start.x, r->geometry.end.y - r->geometry.start.y}) <
-      0.0f)
+  if (engine::dotProduct(p->geometry.end - p->geometry.start, r->geometry.end - r->geometry.start) < 0.0f)
     reverseLine(r);
   float endAlong = 0.0f, startAlong = 0.0f;
   distanceFromLine(p->geometry.end, p->geometry.start, p->geometry.end, &endAlong);
@@ -284,7 +274,8 @@ void mergeStraightCutPairs(float tolerance, Item** list) {
       engine::segmentTangentAt(first->geometry, first->geometry.end, t1);
       engine::segmentTangentAt(second->geometry, second->geometry.start, t2);
       if (engine::dotProduct(t1, t2) > 0.9f &&
-          distanceToSegment(first->geometry.end, first->geometry.start, second->geometry.end) <= tolerance) {
+          engine::segmentDistance(first->geometry.end, first->geometry.start, second->geometry.end) <=
+              tolerance) {
         setStraight(first, first->geometry.start, second->geometry.end);
         Item* gone = second;
         engine::deleteItem(list, &gone);
@@ -338,7 +329,7 @@ void mergeShortJogs(Item** list, float gapTolerance, float shortLength) {
     const float longer = std::max(l1, l2);
     const float shorter = std::min(l1, l2);
     if (longer > 1.5f && longer > 20.0f * shorter) continue;
-    if (distanceToSegment(joint, a, c) > gapTolerance) continue;
+    if (engine::segmentDistance(joint, a, c) > gapTolerance) continue;
     setStraight(element, a, c);
     setStraight(successor, c, c);
   }

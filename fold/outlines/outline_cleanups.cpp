@@ -511,7 +511,7 @@ bool flattenHoleCorner(const SceneDesign* design, const engine::ItemTreeNode* se
   engine::itemTangentAtPoint(*nearest, p, t);
   const Point2D before = pointFromEnd(*ending, kCornerStep);
   const Point2D after = pointFromStart(*next, kCornerStep);
-  const float g = dot(t, {after.x - before.x, after.y - before.y}) < 0.0f ? -kCornerStep : kCornerStep;
+  const float g = dot(t, after - before) < 0.0f ? -kCornerStep : kCornerStep;
   const Point2D a{p.x - g * t.x, p.y - g * t.y};
   const Point2D b{p.x + g * t.x, p.y + g * t.y};
   Item* flat = engine::copyItem(ending);

@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -60,7 +61,7 @@ bool isStraightRun(const Item* r, float caliper) {
   for (int k = 1; k < 5; ++k) run[k] = run[k - 1]->next;
   const Point2D a = engine::pathStart(*r), b = engine::pathEnd(*run[4]);
   const float dx = b.x - a.x, dy = b.y - a.y;
-  const float chord = std::hypot(dx, dy);
+  const float chord = engine::hypotLength(b - a);
   if (chord <= 0.0f) return false;
   float previous = 0.0f;
   int shortOnes = 0;

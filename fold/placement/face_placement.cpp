@@ -270,7 +270,7 @@ bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point
   engine::Point2D d = curve.axisDirection;
   const float length = engine::length(d);
   if (length > 0.0f) d = {d.x / length, d.y / length};
-  const engine::Point2D offset{uv.x - curve.axisPoint.x, uv.y - curve.axisPoint.y};
+  const engine::Point2D offset = uv - curve.axisPoint;
   const float along = offset.x * d.x + offset.y * d.y;
   const float across = -(offset.x * d.y - offset.y * d.x);  // the second direction is (dy, -dx)
   const float breaks[2] = {parts.part1End, parts.part2End};

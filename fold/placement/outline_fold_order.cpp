@@ -7,6 +7,7 @@
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -141,7 +142,7 @@ bool trimmable(const engine::SegmentGeom& end, const engine::SegmentGeom& next, 
   record.tolerance = engine::kSegmentHitTolerance;
   engine::computeSegmentIntersection(record);
   if (record.count < 1) return false;
-  const float t = engine::dotProduct(Point2D{record.hitB1.x - next.start.x, record.hitB1.y - next.start.y}, e);
+  const float t = engine::dotProduct(record.hitB1 - next.start, e);
   return t >= -kTrimReach && t <= record.segB.length + kTrimReach;
 }
 

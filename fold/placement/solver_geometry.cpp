@@ -306,10 +306,10 @@ void foldArcTangentAt(const Fold* fold, Point2D point, const engine::Transform2D
   engine::transformPoint(fold->end, transform, e);
   engine::SegmentGeom arc;
   engine::arcThroughThreePoints(s, m, e, arc);
-  Point2D t{e.x - s.x, e.y - s.y};
+  Point2D t = e - s;
   if (arc.radius > 0.0f) {
     // Across the radius, turning the way the arc sweeps.
-    const Point2D r{point.x - arc.centre.x, point.y - arc.centre.y};
+    const Point2D r = point - arc.centre;
     t = arc.sweep >= 0.0f ? Point2D{-r.y, r.x} : Point2D{r.y, -r.x};
   }
   const float length = engine::length(t);

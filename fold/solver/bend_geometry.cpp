@@ -49,13 +49,6 @@ Frame3D turned(const Frame3D& facet, const Point3D& axis, float turn) {
   return out;
 }
 
-Point2D unit2D(Point2D from, Point2D to) {
-  Point2D u;
-  float d = 0.0f;
-  engine::unitVectorBetween(from, to, u, d);
-  return u;
-}
-
 // The signed turn about the unit axis that carries u onto v (both seen
 // across the axis).
 float turnAbout(const Point3D& axis, const Point3D& u, const Point3D& v) {
@@ -98,8 +91,8 @@ void storeSides(BendPoint* p, Point2D first, Point2D second, const Walk& walk) {
 void solveVertex(const BendPoint& k, BendPoint* g, Point2D sideFirst, Point2D sideSecond, BendPoint* n,
                  Walk* walk) {
   storeSides(g, sideFirst, sideSecond, *walk);
-  const Point2D back = unit2D(g->position, k.position);
-  const Point2D ahead = unit2D(g->position, n->position);
+  const Point2D back = engine::unitBetween(g->position, k.position);
+  const Point2D ahead = engine::unitBetween(g->position, n->position);
   const bool firstNext = engine::crossProduct(back, sideFirst) > 0.0f;
   const std::array<Point2D, 4> around{back, firstNext ? sideFirst : sideSecond, ahead,
                                       firstNext ? sideSecond : sideFirst};
@@ -206,7 +199,7 @@ void computeBend(Fold* fold) {
   // The piece before the start point: the one from the point before it.
   const int32_t before = s - 1;
   BendPoint* previous = &end0.points[before];
-  const Point2D piece = unit2D(previous->position, start->position);
+  const Point2D piece = engine::unitBetween(previous->position, start->position);
   const bool exchanged = engine::crossProduct(piece, sides0.first[s]) < 0.0f;
   start->position3D = {start->position.x, start->position.y, 0.0f};
   previous->position3D = {previous->position.x, previous->position.y, 0.0f};

@@ -31,12 +31,8 @@ using engine::Point2D;
 
 constexpr int16_t kBend = 2;
 
-Point2D unit(Point2D v) {
-  const float l = engine::hypotLength(v);
-  return l > 1e-7f ? Point2D{v.x / l, v.y / l} : v;
-}
 Point2D unitBetween(Point2D a, Point2D b) {
-  return unit(b - a);
+  return engine::normalized(b - a, 1e-7f);
 }
 const Item* lastOf(const Item* list) {
   while (list && list->next) list = list->next;

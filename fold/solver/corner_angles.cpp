@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/points.h"
 #include "fold/model/face.h"
@@ -40,7 +41,7 @@ std::array<float, 4> cornerOffsets(const FoldGroup* g) {
   for (int k = 0; k < 4; ++k) {
     const engine::Point2D a = g->folds[k]->middle;
     const engine::Point2D b = g->folds[(k + 1) % 4]->middle;
-    o[k] = engine::crossProduct(u, {b.x - a.x, b.y - a.y});
+    o[k] = engine::crossProduct(u, b - a);
   }
   return o;
 }

@@ -37,11 +37,6 @@ constexpr int16_t kFoldLineType = 14;
 constexpr float kRibCrossLimit = 0.18f;
 
 // a over its hypot length (the frames' rounding depends on hypot).
-Point2D unit2D(Point2D a) {
-  const float l = engine::hypotLength(a);
-  return l > 1e-7f ? a / l : a;
-}
-
 void reportFailure(engine::EngineContext* workspace, SceneDesign* design, Face* face, int32_t code) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene || scene->curvedFoldFailure.face || scene->curvedFoldFailure.code != 0) return;
@@ -61,7 +56,7 @@ bool firstSideTowards(const Fold* fold, const Face* face) {
 Point2D localBendDirection(const BendEnd& end, int32_t k) {
   const int32_t a = std::max(k - 1, 0);
   const int32_t b = std::min(k + 1, end.pointCount - 1);
-  return unit2D((end.points[b].position) - (end.points[a].position));
+  return engine::normalized(end.points[b].position - end.points[a].position, 1e-7f);
 }
 
 // One fold's side of the measurement: its bend points seen towards the face.
@@ -138,7 +133,7 @@ bool singleEntryFrame(SceneDesign* design, Face* q, const Fold* foldB, const Ben
   Point3D c;
   engine::subtractPoints3D(m0, m1, &c);
   if (length(c) >= 1e-6f) c = engine::normalized(c, 0.0f);
-  const Point2D u2 = unit2D(p1 - p0);
+  const Point2D u2 = engine::normalized(p1 - p0, 1e-7f);
   const Point3D u{u2.x, u2.y, 0.0f};
   Frame3D r1;
   rotationBetweenDirections(u, c, &r1);
@@ -172,21 +167,13 @@ bool hasBendPoints(const Fold* fold) {
   return bend->ends[0].pointCount > 0 && bend->ends[bend->endCount - 1].pointCount > 0;
 }
 
-float distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  const Point2D d = b - a;
-  const float l2 = lengthSquared(d);
-  float t = l2 > 0.0f ? dot(p - a, d) / l2 : 0.0f;
-  t = std::clamp(t, 0.0f, 1.0f);
-  return engine::hypotLength(p - (a + t * d));
-}
-
 int16_t pointKindOnFolds(Point2D p, Fold* const* folds, int32_t count) {
   int16_t kind = 0;
   for (int32_t i = 0; i < count; ++i) {
     const Fold* f = folds[i];
     if (!f) continue;
     if (engine::pointsCoincide(p, f->start) || engine::pointsCoincide(p, f->end)) return 2;
-    if (distanceToSegment(p, f->start, f->end) < 0.01f) kind = 1;
+    if (engine::segmentDistance(p, f->start, f->end) < 0.01f) kind = 1;
   }
   return kind;
 }
@@ -398,7 +385,7 @@ bool cornerTargetPoint(const FaceCurveData* curve, const Fold* foldA, const Fold
     const BendPoint& outer = flag ? end.points[end.pointCount - 1] : end.points[0];
     const BendPoint& inner = flag ? end.points[end.pointCount - 2] : end.points[1];
     x->outer2D = outer.position;
-    x->u = unit2D(outer.position - inner.position);
+    x->u = engine::normalized(outer.position - inner.position, 1e-7f);
     x->outer3D = outer.position3D;
     engine::subtractPoints3D(inner.position3D, outer.position3D, &x->d);
     x->d = engine::normalized(x->d, 1e-6f);

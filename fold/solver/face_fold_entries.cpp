@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
@@ -59,7 +60,7 @@ void describeFaceFolds(const SceneDesign* design, const Face* face, FaceFoldEntr
         engine::nearestItemAndParameter(face->outline, entry.midPoint, &t, &nearest);
     if (!onOutline || engine::pointDistance(nearest, entry.midPoint) > kOutlineReach) continue;
     const Point2D outlineWay = travelDirection(*onOutline, t);
-    const Point2D lineWay{entry.end.x - entry.start.x, entry.end.y - entry.start.y};
+    const Point2D lineWay = entry.end - entry.start;
     entry.reversed = lineWay.x * outlineWay.x + lineWay.y * outlineWay.y < 0.0f ? 1 : 0;
   }
 }

@@ -8,6 +8,7 @@
 
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "fold/creases/fold_tests.h"
@@ -59,7 +60,7 @@ bool anglesCancel(const Fold* a, const Fold* b) { return std::fabs(a->angle + b-
 // Parallel, and j's end within the offset of i's line.
 bool parallelCollinear(const Fold* i, const Fold* j) {
   if (std::fabs(engine::dotProduct(i->direction, j->direction)) <= kParallelCosine) return false;
-  const Point2D v{j->end.x - i->start.x, j->end.y - i->start.y};
+  const Point2D v = j->end - i->start;
   return std::fabs(engine::crossProduct(v, i->direction)) < kCollinearOffset;
 }
 
@@ -110,7 +111,7 @@ bool endsCoincide(const Fold* a, const Fold* b) {
 }
 
 float distanceToLine(Point2D p, const Fold* f) {
-  const Point2D d{f->end.x - f->start.x, f->end.y - f->start.y};
+  const Point2D d = f->end - f->start;
   const float length2 = d.x * d.x + d.y * d.y;
   float t = length2 > 0.0f ? ((p.x - f->start.x) * d.x + (p.y - f->start.y) * d.y) / length2 : 0.0f;
   t = std::clamp(t, 0.0f, 1.0f);
@@ -210,7 +211,7 @@ Mate* foldMate(const SceneDesign* design, const Fold* fold) {
 float cornerOffset(const std::array<Fold*, 4>& folds, int k) {
   const Fold* a = folds[k];
   const Fold* b = folds[(k + 1) % 4];
-  return std::fabs(engine::crossProduct(a->direction, {b->middle.x - a->middle.x, b->middle.y - a->middle.y}));
+  return std::fabs(engine::crossProduct(a->direction, b->middle - a->middle));
 }
 
 enum class LoopKind { None, Vertex, ParallelPairs, Ring, Mated };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
@@ -97,7 +98,7 @@ bool secondOrThirdInGroup(const SceneDesign* design, const Fold* fold) {
 }
 
 Point2D mirrorAcross(Point2D p, Point2D a, Point2D b) {
-  const Point2D d{b.x - a.x, b.y - a.y};
+  const Point2D d = b - a;
   const float length2 = d.x * d.x + d.y * d.y;
   if (length2 <= 0.0f) return {2.0f * a.x - p.x, 2.0f * a.y - p.y};
   const float t = ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / length2;

@@ -128,7 +128,7 @@ void walkRing(FoldLoopCorner* entries, int32_t count, int32_t start, int32_t gro
       running.oy = e.mate->anchor.y - e.mate->partner->anchor.y;
     }
     const Point2D point = apply(running, e.referencePoint);
-    const Point2D move{point.x - previousPoint.x, point.y - previousPoint.y};
+    const Point2D move = point - previousPoint;
     const float across = dot(move, normal);
     if (step == 1) {
       if (across < 0.0f) normal = {-normal.x, -normal.y};

@@ -31,7 +31,7 @@ float clampedAcos(float x) {
 // The distance of the point from the fold's line.
 float distanceFromLine(const Fold* fold, engine::Point2D p) {
   const float dx = fold->end.x - fold->start.x, dy = fold->end.y - fold->start.y;
-  const float len = std::hypot(dx, dy);
+  const float len = engine::hypotLength(fold->end - fold->start);
   if (len < kNoWidth) return engine::hypotLength(p - fold->middle);
   return std::fabs((p.x - fold->start.x) * dy - (p.y - fold->start.y) * dx) / len;
 }

@@ -131,7 +131,7 @@ bool threeFoldGroupPoints(const SceneDesign* design, const FoldGroup* group, Thr
   }
   Point3D start3D, end3D;
   foldLinePoint3D(design, nullptr, lone, false, &start3D, &end3D);
-  Point2D direction{end2D.x - start2D.x, end2D.y - start2D.y};
+  Point2D direction = end2D - start2D;
   const float length = engine::hypotLength(direction);
   if (length > 1e-7f) direction = {direction.x / length, direction.y / length};
   Point3D direction3D;

@@ -89,29 +89,17 @@ constexpr float kCameraFitPerspective = 0.3f;
 
 // ---- geometry of straight lines ----
 
-// The products of straight-line geometry here are taken in double precision.
-double dotInDouble(Point2D a, Point2D b) {
-  return double(a.x) * b.x + double(a.y) * b.y;
-}
-double lengthInDouble(Point2D v) {
-  return std::sqrt(dotInDouble(v, v));
-}
-
 // The parameter (0..1) of the foot of p on the segment a-b.
 double footParameter(Point2D p, Point2D a, Point2D b) {
   const Point2D d = b - a;
-  const double dd = dotInDouble(d, d);
+  const double dd = engine::dot(engine::widen(d), engine::widen(d));
   if (dd <= 0.0) return 0.0;
-  const double t = dotInDouble(p - a, d) / dd;
+  const double t = engine::dot(engine::widen(p - a), engine::widen(d)) / dd;
   return t < 0.0 ? 0.0 : t > 1.0 ? 1.0 : t;
 }
 
 Point2D pointAt(Point2D a, Point2D b, double t) {
   return {static_cast<float>(a.x + t * (b.x - a.x)), static_cast<float>(a.y + t * (b.y - a.y))};
-}
-
-double distanceToSegment(Point2D p, Point2D a, Point2D b) {
-  return lengthInDouble(p - pointAt(a, b, footParameter(p, a, b)));
 }
 
 struct Placed {
@@ -140,7 +128,9 @@ bool otherCutLineNear(const std::vector<Placed>& lines, const engine::LineItem* 
                       double within) {
   for (const Placed& other : lines) {
     if (other.line == self || !isCutLine(other.line)) continue;
-    if (distanceToSegment(p, other.line->geometry.start, other.line->geometry.end) <= within) return true;
+    if (engine::segmentDistanceD(engine::widen(p), engine::widen(other.line->geometry.start),
+                                 engine::widen(other.line->geometry.end)) <= within)
+      return true;
   }
   return false;
 }
@@ -152,17 +142,19 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
   collectLines(root, lines);
   const Point2D c0 = crease->geometry.start, c1 = crease->geometry.end;
   const Point2D along = c1 - c0;
-  const double creaseLength = lengthInDouble(along);
+  const double creaseLength = engine::hypotLengthD(along);
   if (creaseLength <= 0.0) return false;
   for (const Placed& placed : lines) {
     engine::LineItem* cut = placed.line;
     if (!isCutLine(cut)) continue;
     const Point2D a = cut->geometry.start, b = cut->geometry.end;
     const Point2D mid = pointAt(a, b, 0.5);
-    const double da = distanceToSegment(a, c0, c1), db = distanceToSegment(b, c0, c1);
-    if (da <= 0.2 && db <= 0.2 && distanceToSegment(mid, c0, c1) <= 0.2) {
+    const double da = engine::segmentDistanceD(engine::widen(a), engine::widen(c0), engine::widen(c1)),
+                 db = engine::segmentDistanceD(engine::widen(b), engine::widen(c0), engine::widen(c1));
+    if (da <= 0.2 && db <= 0.2 &&
+        engine::segmentDistanceD(engine::widen(mid), engine::widen(c0), engine::widen(c1)) <= 0.2) {
       const Point2D d = b - a;
-      const double alongPart = std::fabs(dotInDouble(d, along)) / creaseLength;
+      const double alongPart = std::fabs(engine::dot(engine::widen(d), engine::widen(along))) / creaseLength;
       const double acrossPart = std::fabs(double(d.x) * along.y - double(d.y) * along.x) / creaseLength;
       const Point2D far = da >= db ? a : b;
       if (alongPart > acrossPart && !otherCutLineNear(lines, cut, far, 0.1)) {
@@ -178,13 +170,13 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
     if (aOn == bOn) continue;
     Point2D& touching = aOn ? cut->geometry.start : cut->geometry.end;
     for (const Point2D end : {c0, c1}) {
-      const double fromEnd = lengthInDouble(touching - end);
+      const double fromEnd = engine::hypotLengthD(touching - end);
       if (fromEnd <= engine::kPointToleranceD || fromEnd >= 0.2) continue;
       const double t = footParameter(end, a, b);
       const Point2D foot = pointAt(a, b, t);
-      if (lengthInDouble(foot - end) > 0.01) continue;
-      if (lengthInDouble(foot - a) <= engine::kPointToleranceD ||
-          lengthInDouble(foot - b) <= engine::kPointToleranceD)
+      if (engine::hypotLengthD(foot - end) > 0.01) continue;
+      if (engine::hypotLengthD(foot - a) <= engine::kPointToleranceD ||
+          engine::hypotLengthD(foot - b) <= engine::kPointToleranceD)
         continue;
       touching = foot;
       engine::refreshItemEntry(placed.section, cut->number);

@@ -109,16 +109,6 @@ Face* faceAt(SceneDesign* design, int32_t index) {
   return index >= 1 ? getNthFace(design->faces, index) : nullptr;
 }
 
-float distanceToSegment(Point2D p, Point2D a, Point2D b, float* along) {
-  const float dx = b.x - a.x;
-  const float dy = b.y - a.y;
-  const float length2 = dx * dx + dy * dy;
-  float t = length2 > 0.0f ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0f;
-  if (along) *along = t;
-  t = std::fmax(0.0f, std::fmin(1.0f, t));
-  return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
-}
-
 struct Segment {
   Point2D start;
   Point2D end;
@@ -145,7 +135,7 @@ bool overlapWithFace(const Segment& edge, const Face* far, Segment* out) {
     const auto offLine = [&](Point2D p, float* t) {
       const float cross = (edge.end.x - edge.start.x) * (p.y - edge.start.y) -
                           (edge.end.y - edge.start.y) * (p.x - edge.start.x);
-      distanceToSegment(p, edge.start, edge.end, t);
+      engine::segmentDistance(p, edge.start, edge.end, t);
       return std::fabs(cross) / length > kPointTolerance;
     };
     if (offLine(other.start, &t0) || offLine(other.end, &t1)) return;
@@ -188,7 +178,7 @@ bool lineFromSharedEdge(Fold* fold, Point2D reference) {
   forEachStraightEdge(fold->nearFace, [&](const Segment& edge) {
     Segment shared{};
     if (!overlapWithFace(edge, fold->farFace, &shared)) return;
-    const bool through = distanceToSegment(reference, shared.start, shared.end, nullptr) <= kPointTolerance;
+    const bool through = engine::segmentDistance(reference, shared.start, shared.end, nullptr) <= kPointTolerance;
     const float length = engine::hypotLength(shared.end - shared.start);
     if (found && (throughReference && !through)) return;
     if (found && through == throughReference && length <= bestLength) return;

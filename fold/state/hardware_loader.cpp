@@ -10,6 +10,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -510,7 +511,7 @@ void writeGripLine(EngineContext* workspace, SceneDesign* design, const Point2D&
   if (!any) return;
   const Point2D reference{(box.xmin + box.xmax) / 2.0f, box.ymin};
   const Point2D moved{reference.x + offset.x, reference.y + offset.y};
-  const Point2D back{reference.x - offset.x, reference.y - offset.y};
+  const Point2D back = reference - offset;
   engine::LineItem* line =
       offset.y > 0.0f ? engine::makeLine(reference, moved) : engine::makeLine(back, reference);
   if (!line) return;

@@ -75,7 +75,7 @@ bool prepareGlueMate(engine::EngineContext* /*workspace*/, SceneDesign* /*design
     Point2D start, end;
     if (!engine::itemEndPoints(item, &start, &end)) continue;
     const float dx = end.x - start.x, dy = end.y - start.y;
-    const float length = std::hypot(dx, dy);
+    const float length = engine::hypotLength(end - start);
     if (!(length > 0.0f)) continue;
     Point2D normal{-dy / length, dx / length};
     const Point2D mid{0.5f * (start.x + end.x), 0.5f * (start.y + end.y)};

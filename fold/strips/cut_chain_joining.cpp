@@ -48,12 +48,6 @@ bool near(Point2D a, Point2D b, float tolerance) {
   return engine::pointDistance(a, b) < tolerance;
 }
 
-Point2D unitFrom(Point2D p, Point2D q) {
-  const float d = engine::pointDistance(p, q);
-  if (d <= 0.0f) return {0.0f, 0.0f};
-  return {(q.x - p.x) / d, (q.y - p.y) / d};
-}
-
 // One step from the path's point nearest p towards its middle.
 Point2D stepTowardsMiddle(const Item* path, Point2D p) {
   float along = 0.0f;
@@ -69,8 +63,8 @@ Point2D stepTowardsMiddle(const Item* path, Point2D p) {
 
 bool pathsContinue(const Item* a, const Item* b, Point2D point, float limit) {
   if (!a || !b) return false;
-  const Point2D u = unitFrom(point, stepTowardsMiddle(a, point));
-  const Point2D v = unitFrom(point, stepTowardsMiddle(b, point));
+  const Point2D u = engine::normalized(stepTowardsMiddle(a, point) - point, 0.0f);
+  const Point2D v = engine::normalized(stepTowardsMiddle(b, point) - point, 0.0f);
   return u.x * v.x + u.y * v.y < -limit;
 }
 

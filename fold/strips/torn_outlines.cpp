@@ -161,7 +161,7 @@ void replaceStretch(bool closed, Item* item, Item** outline) {
   engine::Loop* loops = nullptr;
   if (stretch) {
     const Point2D u = startTangent(*item);
-    Item* lead = engine::makeLine({s.x - u.x, s.y - u.y}, s);
+    Item* lead = engine::makeLine(s - u, s);
     lead->next = stretch;
     loops = cutPinchedLoops(&lead, false, true);
     stretch = lead->next;

@@ -188,7 +188,7 @@ constexpr float kDashPixels = 4.0f;
 
 void appendDashes(const engine::Point2D& from, const engine::Point2D& to, float dash, engine::Item** list) {
   const float dx = to.x - from.x, dy = to.y - from.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(to - from);
   const int pairs = dash > 0.0f ? static_cast<int>(std::floor(length / (2.0f * dash) + 1e-6f)) : 0;
   if (pairs < 1) {
     engine::appendItem(list, engine::makeLine(from, to));

@@ -62,17 +62,16 @@ void addQuadToVertexArrays(const engine::Point3D& p0, const engine::Point3D& p1,
 void addArrowShaftQuads(const ArrowPlane& plane, engine::Point2D p, engine::Point2D q, float halfWidth,
                         QuadArrays* arrays) {
   const float dx = q.x - p.x, dy = q.y - p.y;
-  const float length = std::hypot(dx, dy);
+  const float length = engine::hypotLength(q - p);
   if (length <= 0.0f) return;
   const engine::Point2D n{-dy / length * halfWidth, dx / length * halfWidth};
-  addPlaneQuad(plane, {p.x - n.x, p.y - n.y}, {q.x - n.x, q.y - n.y}, {q.x + n.x, q.y + n.y},
-               {p.x + n.x, p.y + n.y}, arrays);
+  addPlaneQuad(plane, p - n, q - n, {q.x + n.x, q.y + n.y}, {p.x + n.x, p.y + n.y}, arrays);
 }
 
 void addArrowHeadQuads(const ArrowPlane& plane, engine::Point2D p, engine::Point2D tip, float length,
                        float halfWidth, QuadArrays* arrays) {
   const float dx = p.x - tip.x, dy = p.y - tip.y;
-  const float d = std::hypot(dx, dy);
+  const float d = engine::hypotLength(p - tip);
   if (d <= 0.0f) return;
   const engine::Point2D back{dx / d, dy / d};
   for (float angle : {kHeadAngle, -kHeadAngle})

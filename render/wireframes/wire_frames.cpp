@@ -101,8 +101,8 @@ void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int
   const std::int32_t* nextQuad = t.indices + t.primitives[next].firstIndex;
   if (nextQuad[0] != p) return;
   const std::int32_t p2 = nextQuad[1];
-  const Point2D a{t.points[p].x - t.points[p0].x, t.points[p].y - t.points[p0].y};
-  const Point2D b{t.points[p2].x - t.points[p].x, t.points[p2].y - t.points[p].y};
+  const Point2D a = t.points[p] - t.points[p0];
+  const Point2D b = t.points[p2] - t.points[p];
   const float la = engine::length(a);
   const float lb = engine::length(b);
   const float cosine = la > 0.0f && lb > 0.0f ? (a.x * b.x + a.y * b.y) / (la * lb) : 1.0f;
@@ -117,8 +117,8 @@ void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int
   projectToScreen(*camera, frame, P, &sp.x, &sp.y);
   projectToScreen(*camera, frame, Q, &sq.x, &sq.y);
   projectToScreen(*camera, frame, P2, &s2.x, &s2.y);
-  const float c1 = engine::cross(Point2D{sq.x - s0.x, sq.y - s0.y}, Point2D{sp.x - s0.x, sp.y - s0.y});
-  const float c2 = engine::cross(Point2D{sq.x - sp.x, sq.y - sp.y}, Point2D{s2.x - sp.x, s2.y - sp.y});
+  const float c1 = engine::cross(sq - s0, sp - s0);
+  const float c2 = engine::cross(sq - sp, s2 - sp);
   if ((c1 < 0.0f) == (c2 < 0.0f)) return;
   Point3D side;
   engine::crossProduct3D(unit(P2 - P0), unit(Q - P), &side);

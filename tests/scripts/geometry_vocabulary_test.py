@@ -56,7 +56,9 @@ CASES = [
     ("fold/undo/a.cpp", "  return std::hypot(double(a.x) - b.x, double(a.y) - b.y);\n", True),
     ("engine/plot/a.cpp", "  d = std::hypot(static_cast<double>(w.x), static_cast<double>(w.y));\n", True),
     # other measures: from a point to a segment or an item, hypot of plain numbers or crossed coordinates
-    ("fold/mesh/a.cpp", "float distanceToSegment(Point2D p, Point2D a, Point2D b);\n", False),
+    ("fold/mesh/a.cpp", "float distanceToSegment(Point2D p, Point2D a, Point2D b);\n", True),
+    ("fold/state/a.cpp", "double segmentDistanceOf(Point2D p, Point2D a, Point2D b, float* t) {\n", True),
+    ("fold/state/a.cpp", "float distanceToSegment(Point2D p, const SegmentGeom& g) {\n", False),
     ("fold/mesh/a.cpp", "float distanceTo(Point2D p, const Item& item) {\n", False),
     ("fold/mesh/a.cpp", "  const float l = std::hypot(dx, dy);\n", False),
     ("fold/mesh/a.cpp", "  const float l = std::hypot(a.x - b.y, a.y - b.x);\n", False),

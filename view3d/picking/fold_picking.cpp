@@ -175,7 +175,7 @@ float foldScreenDistance(const engine::Camera& camera, float x, float y, const f
   engine::Point2D s, e;
   const float d = foldHandleScreenPoints(camera, design, fold, &s, &e);
   if (d >= kPickMiss) return kNoFoldDistance;
-  const float distance = engine::pointSegmentDistance({x, y}, s, e);
+  const float distance = engine::segmentDistance({x, y}, s, e);
   if (depth) *depth = d;
   if (worldDistance && distance < kFarPixels) {
     int width = 0, height = 0;

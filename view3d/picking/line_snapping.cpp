@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "engine/scan/item_picking.h"
@@ -107,7 +108,7 @@ float pickSceneLines(engine::EngineContext* workspace, const engine::Camera& cam
       engine::Point3D a, b;
       if (!faceLineEnds(camera, *line, &a, &b)) continue;
       const Projected p = project(camera, a, b);
-      const float h = engine::pointSegmentDistance(cursor, p.a, p.b) + (number > 0 ? kListTieBreak : 0.0f);
+      const float h = engine::segmentDistance(cursor, p.a, p.b) + (number > 0 ? kListTieBreak : 0.0f);
       if (!(h < tolerance)) continue;
       if (depthTest) {
         const float f = footFraction(p, cursor);
@@ -146,7 +147,7 @@ float pickSceneSegment(engine::EngineContext* workspace, const engine::Camera& c
   float best = kPickMiss;
   for (fold::SceneSegment* s = scene->segments; s; s = s->next) {
     const Projected p = project(camera, s->start, s->end);
-    const float d = engine::pointSegmentDistance(cursor, p.a, p.b);
+    const float d = engine::segmentDistance(cursor, p.a, p.b);
     if (d < tolerance && d < best) {
       best = d;
       if (out) *out = s;

@@ -456,7 +456,7 @@ int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& c
       engine::Point2D a, b;
       projectToScreen(camera, nullptr, from, &a.x, &a.y);
       projectToScreen(camera, nullptr, to, &b.x, &b.y);
-      const float d = engine::pointSegmentDistance({x, y}, a, b);
+      const float d = engine::segmentDistance({x, y}, a, b);
       if (d < best) {
         best = d;
         p = from;
@@ -502,7 +502,7 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
     engine::Point2D pa, pb;
     projectToScreen(camera, nullptr, a, &pa.x, &pa.y);
     projectToScreen(camera, nullptr, b, &pb.x, &pb.y);
-    const float d = engine::pointSegmentDistance({x, y}, pa, pb);
+    const float d = engine::segmentDistance({x, y}, pa, pb);
     if (d < best) {
       best = d;
       side = k;

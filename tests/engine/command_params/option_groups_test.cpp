@@ -370,7 +370,7 @@ const char* const kCommandRows[] = {
     "388 WSLIST: 10 15 27 35 47",
     "389 XPENDINIT: 45",
     "390 ZOOm: 3 6",
-    "391 implied drawing command: 0 1 21 59",
+    "391 implied drawing command: 0 1 21 33 59",  // 33 brings NEAr alone
 };
 
 // Commands that accept no option keyword: "code KEYWORD, ...".

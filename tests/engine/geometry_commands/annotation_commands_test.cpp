@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "engine/design_geometry/three_line_blend.h"
+#include "engine/geometry/line_items.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/command_params/dimension_options.h"
 #include "engine/command_params/type_params.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/text_commands.h"
 #include "engine/sections/numbering.h"
@@ -20,6 +24,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -166,6 +171,115 @@ TEST_F(AnnotationTest, BlendThreeRoundsTheMiddleLineIntoATangentArc) {
   expectPoint(c.end, 10, 0);
 }
 
+TEST_F(AnnotationTest, BlendThreeTakesAnArcAmongTheThree) {
+  // The axes from (0, 10) down and out to (10, 0), joined by an arc of the
+  // circle of radius 12 about (10, 10) that crosses both.
+  ASSERT_EQ(run("FROM 0,10 TO 0,2"), "");
+  insertItemInSection(&workspace, testkit::arc({10, 10}, 12, -2.62f, 0.54f, {.number = 200}), workspace.root,
+                      nullptr);
+  view->viewItemNumber = 300;
+  ASSERT_EQ(run("FROM 2,0 TO 10,0"), "");
+  ASSERT_EQ(run("BLEND3 1,2,3"), "");
+  // By hand: the circle touching both axes, centre (r, r), inside the
+  // circle of radius 12: sqrt(2) (10 - r) = 12 - r, r = 8 - 2 sqrt(2).
+  const float r = 8.0f - 2.0f * std::sqrt(2.0f);
+  const SegmentGeom& a = lineAt(100)->geometry;
+  const SegmentGeom& b = lineAt(200)->geometry;
+  const SegmentGeom& c = lineAt(300)->geometry;
+  ASSERT_FALSE(isStraight(b));
+  expectPoint(b.centre, r, r);
+  EXPECT_NEAR(b.radius, r, 1e-3f);
+  expectPoint(a.start, 0, 10);
+  expectPoint(a.end, 0, r);
+  expectPoint(b.start, 0, r);
+  expectPoint(b.end, r, 0);
+  EXPECT_NEAR(b.sweep, kPi / 2, 1e-3f);  // a quarter turn counterclockwise, as the run turns
+  expectPoint(c.start, r, 0);
+  expectPoint(c.end, 10, 0);
+}
+
+TEST_F(AnnotationTest, BlendThreeKeepsTheFarEndOfALongOuterArc) {
+  // x = 0 down to (0, 2), the middle line to (2, 0), then an arc of 103
+  // degrees of the circle of radius 15 about (5, 15), turning left as the
+  // run does.
+  ASSERT_EQ(run("FROM 0,10 TO 0,2"), "");
+  ASSERT_EQ(run("FROM 0,2 TO 2,0"), "");
+  const float from = -kPi / 2 - 0.6f, sweep = 1.8f;
+  insertItemInSection(&workspace, testkit::arc({5, 15}, 15, from, sweep, {.number = 300}), workspace.root,
+                      nullptr);
+  const Point2D farEnd{5 + 15 * std::cos(from + sweep), 15 + 15 * std::sin(from + sweep)};
+  ASSERT_EQ(run("BLEND3 1,2,3"), "");
+  const SegmentGeom& a = lineAt(100)->geometry;
+  const SegmentGeom& b = lineAt(200)->geometry;
+  const SegmentGeom& c = lineAt(300)->geometry;
+  ASSERT_FALSE(isStraight(b));
+  // The circle touches all three: x = 0, the middle line x + y = 2 (on the
+  // far side from the origin) and, from inside, the circle of radius 15.
+  const float r = b.radius;
+  EXPECT_NEAR(b.centre.x, r, 2e-3f);
+  EXPECT_NEAR((b.centre.x + b.centre.y - 2) / std::sqrt(2.0f), r, 2e-3f);
+  EXPECT_NEAR(15 - pointDistance(b.centre, {5, 15}), r, 2e-3f);
+  // The run is joined end to end and turns smoothly at both joins.
+  expectPoint(a.start, 0, 10);
+  expectPoint(a.end, b.start.x, b.start.y);
+  expectPoint(b.end, c.start.x, c.start.y);
+  Point2D ta, tb0, tb1, tc;
+  segmentEndTangent(a, ta);
+  segmentTangentAt(b, b.start, tb0);
+  segmentEndTangent(b, tb1);
+  segmentTangentAt(c, c.start, tc);
+  EXPECT_GT(ta.x * tb0.x + ta.y * tb0.y, 0.999f);
+  EXPECT_GT(tb1.x * tc.x + tb1.y * tc.y, 0.999f);
+  // The arc keeps its circle and its far end beyond the 80 degrees used.
+  expectPoint(c.centre, 5, 15);
+  EXPECT_NEAR(c.radius, 15, kNear);
+  expectPoint(c.end, farEnd.x, farEnd.y);
+}
+
+TEST_F(AnnotationTest, BlendThreeWithAnArcTouchesAllThree) {
+  // A clockwise quarter circle about the origin from (0,10) down to (10,0),
+  // then a line at -45 degrees and a level one at y = -4.
+  ASSERT_EQ(run("FROM 0,10 TO 10,0 RADius -10"), "");
+  ASSERT_NEAR(lineAt(100)->geometry.sweep, -kPi / 2, 1e-4f);
+  ASSERT_EQ(run("FROM 10,0 TO 14,-4"), "");
+  ASSERT_EQ(run("FROM 14,-4 TO 24,-4"), "");
+  ASSERT_EQ(run("BLEND3 1,2,3"), "");
+  const SegmentGeom& a = lineAt(100)->geometry;
+  const SegmentGeom& b = lineAt(200)->geometry;
+  const SegmentGeom& c = lineAt(300)->geometry;
+  ASSERT_FALSE(isStraight(b));
+  // Solved apart (bisection in numpy): radius 7.4015 about (17.0658,
+  // 3.4015), outside the arc's circle, 7.4015 from both lines.
+  EXPECT_NEAR(b.radius, 7.4015f, kNear);
+  expectPoint(b.centre, 17.0658f, 3.4015f);
+  expectPoint(a.start, 0, 10);  // the far ends stay
+  expectPoint(c.end, 24, -4);
+  expectPoint(a.end, 9.8071f, 1.9547f);  // on the arc where the circles touch
+  expectPoint(b.start, 9.8071f, 1.9547f);
+  expectPoint(b.end, 17.0658f, -4);
+  expectPoint(c.start, 17.0658f, -4);
+}
+
+TEST(ThreeItemBlend, TheTangentCheckAndCoincidingCrossings) {
+  auto line = [](Point2D from, Point2D to) {
+    LineItem item;
+    segmentFromPoints(from, to, &item.geometry);
+    return item;
+  };
+  // Two perpendicular lines joined by a short middle line: the arc meets
+  // both tangentially, so the check passes.
+  LineItem a = line({0, 10}, {0, 1}), b = line({0, 1}, {1, 0}), c = line({1, 0}, {10, 0});
+  ASSERT_TRUE(blendThreeItems(a, b, c, true));
+  EXPECT_FALSE(isStraight(b.geometry));
+  EXPECT_NEAR(b.geometry.radius, 1.0f + std::sqrt(0.5f), kNear);
+  // A middle line whose two crossings coincide: nothing happens.
+  LineItem p = line({0, 10}, {0, 0}), q = line({-5, 0}, {5, 0}), r = line({0, 0}, {10, -10});
+  const SegmentGeom before = q.geometry;
+  EXPECT_FALSE(blendThreeItems(p, q, r, true));
+  EXPECT_TRUE(isStraight(q.geometry));
+  EXPECT_NEAR(q.geometry.start.x, before.start.x, kNear);
+}
+
 TEST_F(AnnotationTest, BlendThreeRefusesOtherItemsAndMissingCrossings) {
   ASSERT_EQ(run("FROM 0,0 TO 10,0"), "");
   ASSERT_EQ(run("TEXt 'T' POSition 5,5"), "");
@@ -296,6 +410,19 @@ TEST_F(AnnotationTest, DistanceFromTheCurrentPositionAndBetweenPoints) {
   const Point2D before = view->currentPoint;
   ASSERT_EQ(run("DIStance (0,0),(4,0) CP"), "");
   expectPoint(view->currentPoint, before.x, before.y);
+}
+
+TEST_F(AnnotationTest, NewDimensionsTakeTheWorkspacesDimensionStyle) {
+  workspace.drawingDefaults.dimension.headType = 3;
+  workspace.drawingDefaults.dimension.headSize = 4;
+  workspace.drawingDefaults.dimension.lineWidth = 0.3f;
+  ASSERT_EQ(run("DIStance (0,0),(10,0)"), "");
+  const DimensionItem* dim = dimensionAt(100);
+  ASSERT_NE(dim, nullptr);
+  EXPECT_EQ(dim->typeCode, 20);  // the style names no font
+  EXPECT_EQ(dim->head, 3);
+  EXPECT_EQ(dim->cleared[0], 4);
+  EXPECT_FLOAT_EQ(dim->width, 0.3f);
 }
 
 TEST_F(AnnotationTest, DimensionStatusesAtCommandLevel) {

@@ -9,7 +9,10 @@
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/geometry_commands/offset_commands.h"
 #include "engine/geometry_commands/shape_commands.h"
+#include "engine/base/item_filter.h"
+#include "engine/plot/plot_context.h"
 #include "engine/sections/numbering.h"
+#include "engine/variables/variable_access.h"
 
 namespace engine {
 namespace {
@@ -117,6 +120,23 @@ TEST_F(DraftingTest, StraightAndCurvePairs) {
   expectPoint(lineAt(500)->geometry.centre, 0, 205, "U-turn");
 }
 
+TEST_F(DraftingTest, RelaxedStraightAndCurveWithAnUnreachableRadius) {
+  // No arc of radius 10 leaves the x axis at the start and reaches (1,25);
+  // relaxed, the centre sits on the bisector of start and end 10 to the
+  // left, (-9.492,12.900), and the straight part runs to the midpoint of the
+  // start and that centre (numpy).
+  EXPECT_EQ(run("FROM 0,0 SC AT 0 RADIUS 10 TO 1,25"), "UILCON");  // not relaxed: refused
+  EXPECT_EQ(lastItemNumber(workspace.root), 0);
+  ASSERT_EQ(run("FROM 0,0 SC AT 0 RADIUS 10 TO 1,25 RELAX"), "");
+  const LineItem* line = lineAt(100);
+  const LineItem* arc = lineAt(200);
+  ASSERT_TRUE(line && arc);
+  expectPoint(line->geometry.start, 0, 0, "relaxed line");
+  expectPoint(line->geometry.end, -4.746, 6.450, "relaxed line");
+  expectPoint(arc->geometry.start, -4.746, 6.450, "relaxed arc");
+  expectPoint(arc->geometry.end, 1, 25, "relaxed arc");
+}
+
 TEST_F(DraftingTest, RectangleWithBlendsIsOneGroupNumberedBySide) {
   ASSERT_EQ(run("RECTANGLE FROM 0,0 TO 10,5 BLEND 1"), "");
   ItemTreeNode* group = findChildSectionByName(workspace.root, "R1");
@@ -160,6 +180,43 @@ TEST_F(DraftingTest, ExtendShowsAConstructionWithoutStoringIt) {
   expectPoint(stored->point, 50, 0, "vertical line");
   expectPoint(stored->vector, 0, 1, "vertical line");
   EXPECT_EQ(stored->typeCode, 34);  // the construction default
+}
+
+TEST_F(DraftingTest, ConstructionTangentToPickedElements) {
+  // two circles of radius 2 about (0,0) and (10,0), a line along the x axis
+  // and one along the y axis
+  ASSERT_EQ(run("CENTER 0,0 RADIUS 2"), "");
+  ASSERT_EQ(run("CENTER 10,0 RADIUS 2"), "");
+  ASSERT_EQ(run("FROM 20,0 TO 40,0"), "");
+  ASSERT_EQ(run("FROM 20,0 TO 20,20"), "");
+  EXPECT_EQ(run("CONSTRUCT NEAR 0,2.01 10,2.01"), "UIPNOC");  // no plot to pick in
+  view->plot = newPlotContext();
+  setSectionCursor(&workspace, workspace.root, &view->sectionCursor);
+  resetItemFilter(&view->filter);
+  EXPECT_EQ(run("CONSTRUCT NEAR 0,2.01 10,2.01 5,5"), "UICCOD");
+  EXPECT_EQ(run("CONSTRUCT NEAR 0,50 10,50"), "");  // nothing there: a warning, nothing stored
+  EXPECT_EQ(lastItemNumber(workspace.root), 400);
+  // a common outer tangent of the two circles: a horizontal line 2 from
+  // both centres
+  ASSERT_EQ(run("CONSTRUCT NEAR 0,-2.01 10,-2.01"), "");
+  const ConItem* line = asCon(findItem(workspace.root, 500));
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->form, 0);
+  EXPECT_NEAR(std::fabs(line->point.y), 2, kNear);
+  EXPECT_NEAR(std::fabs(line->vector.x), 1, kNear);
+  // the circle of radius 3 in the corner of the two lines the points lie by
+  ASSERT_EQ(run("CONSTRUCT NEAR 30,0.01 20.01,10 RADIUS 3"), "");
+  const ConItem* circle = asCon(findItem(workspace.root, 600));
+  ASSERT_NE(circle, nullptr);
+  EXPECT_NE(circle->form, 0);
+  expectPoint(circle->point, 23, 3, "centre");
+  EXPECT_NEAR(length(circle->vector), 3, kNear);
+  // With one variable the same construction as THRough text goes into it.
+  ASSERT_EQ(run("CONSTRUCT NEAR 30,0.01 20.01,10 RADIUS 3 VARIABLE T$"), "");
+  std::string through;
+  platform::StatusWord status;
+  ASSERT_EQ(getStringVariableStd(&workspace.variables.store, status, "T$", through), 1);
+  EXPECT_EQ(through, "2 (3.00) (4.00)");  // the code, then the two lines picked
 }
 
 TEST(AngleOffset, EndPointsOfTheDirectionTypes) {

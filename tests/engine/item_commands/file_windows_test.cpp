@@ -5,10 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/item.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/context/current_context.h"
+#include "engine/dispatch/dispatcher.h"
+#include "engine/session/engine_globals.h"
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/item_commands/item_commands.h"
 #include "engine/sections/section_names.h"
@@ -40,6 +47,26 @@ class FileWindowTest : public ::testing::Test {
     StatusBuffer status;
     runEngineCommand(&ws.workspace, ws.view.get(), nullptr, text, status);
     const std::string code(status.data(), status.size());
+    return code[0] == ' ' ? std::string() : code;
+  }
+  // Runs a command with its options set as parsed (CHAnge's command line
+  // does not give it the file-window options).
+  std::string runParsed(std::string_view command, std::initializer_list<std::pair<int, std::vector<float>>> options) {
+    EngineGlobals& g = engineGlobals();
+    clearCommandState(g);
+    g.statusCode.clear();
+    for (const auto& [option, numbers] : options) {
+      for (float x : numbers) EXPECT_TRUE(pushNumber(g, x));
+      recordOptionParameter(g, option);
+    }
+    g.commandCode = commandCodeOf(command);
+    {
+      CurrentContextScope scope(&ws.workspace, ws.view.get());
+      dispatchCommand();
+    }
+    const std::string code(g.statusCode.text.data(), g.statusCode.text.size());
+    clearCommandState(g);
+    g.statusCode.clear();
     return code[0] == ' ' ? std::string() : code;
   }
   static void expectBox(const BoundingBox& box, float x0, float y0, float x1, float y1) {
@@ -102,6 +129,37 @@ TEST_F(FileWindowTest, AnUpdateToTheTopLeftMovesTheContents) {
   // Fitted by scale into the 90 x 40 inner box (4 times) at its top left.
   expectBox(sectionLineBox(geom), 5, 5, 85, 45);
   EXPECT_EQ(run("FILEWIN 1"), "UIDMIS");
+}
+
+TEST_F(FileWindowTest, ItemsOfTheDOptionsFollowTheWindow) {
+  ASSERT_EQ(run("FILEWIN WINdow 0,0,100,50 FILETYPE 8 OFFset 5"), "");
+  ws.add(WindowWorkspace::line(500, 50, 60, 60, 60), ws.workspace.root);
+  auto lineStart = [&] { return asLine(findItem(ws.workspace.root, 500))->geometry.start; };
+  // Not moved, nothing follows.
+  ASSERT_EQ(run("FILEWIN 1 UPDate DTOX 5"), "");
+  testkit::expectNear(lineStart(), {50, 60});
+  // Both sides 10 to the right and the top 5 up: the larger moves are 10 and 5.
+  ASSERT_EQ(run("FILEWIN 1 UPDate WINdow 10,0,110,55 DTOX 5"), "");
+  testkit::expectNear(lineStart(), {60, 65});
+  // A wider left margin moves the inner box's middle 2.5 to the right: the
+  // DCENXY items stay at its middle.
+  ASSERT_EQ(run("FILEWIN 1 UPDate OFFset 10 DCENXY 5"), "");
+  testkit::expectNear(lineStart(), {62.5f, 65});
+}
+
+TEST_F(FileWindowTest, ChangeReadsTheFileWindowOptionsIntoTheItem) {
+  ASSERT_EQ(run("FILEWIN WINdow 10,20,0,0 FILETYPE 2"), "");
+  constexpr int kFileNum = 108, kOffset = 179, kWidth = 290, kWindowSide = 294;
+  ASSERT_EQ(runParsed("CHAnge", {{kFileNum, {5}}, {kOffset, {2}}, {kWidth, {30}}, {kWindowSide, {3}}}), "");
+  const FileWinItem* item = asFileWin(findItem(ws.workspace.root, 100));
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->fileNumber, 5);
+  EXPECT_FLOAT_EQ(item->lengths[0], 2.0f);
+  EXPECT_EQ(item->sideUp, 3);
+  testkit::expectNear(item->start, {0, 0});
+  testkit::expectNear(item->end, {30, 20});  // WIDth: the right side from the left
+  EXPECT_EQ(item->fileType, 2);
+  EXPECT_EQ(item->typeCode, 20);
 }
 
 TEST_F(FileWindowTest, OtherFileTypesStoreOneFileWindowItem) {

@@ -12,6 +12,7 @@
 #include "../sections/tree_fixture.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/geometry/segments.h"
@@ -63,9 +64,9 @@ TEST(PickDistances, ByKind) {
               testkit::kComputedTolerance);  // below: to the nearer end (2, 0)
   arc.sweep = -arc.sweep;  // the lower half, clockwise
   EXPECT_NEAR(segmentDistanceSq({0, -3}, arc), 1.0f, testkit::kRoundingTolerance);
-  EXPECT_FLOAT_EQ(pointSegmentDistance({5, 3}, {0, 0}, {10, 0}), 3.0f);
-  EXPECT_FLOAT_EQ(pointSegmentDistance({14, 3}, {0, 0}, {10, 0}), 5.0f);
-  EXPECT_FLOAT_EQ(pointSegmentDistance({5, 3}, {0, 0}, {0.001f, 0}), std::hypot(4.999f, 3.0f));
+  EXPECT_FLOAT_EQ(segmentDistance({5, 3}, {0, 0}, {10, 0}), 3.0f);
+  EXPECT_FLOAT_EQ(segmentDistance({14, 3}, {0, 0}, {10, 0}), 5.0f);
+  EXPECT_FLOAT_EQ(segmentDistance({5, 3}, {0, 0}, {0.001f, 0}), std::hypot(4.999f, 3.0f));
   // A text block 4 x 1 from (10, 10) by its lower left corner.
   TextPlacement text;
   text.position = {10, 10};

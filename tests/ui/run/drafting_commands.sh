@@ -75,6 +75,28 @@ got="$(grep -v -e "^REStore" -e "^BDEfault" -e "^CDEfault" -e "^FORmat" -e "^DIM
   tr -d '\r')"
 [ "$got" = "$expected" ] || fail "the defaults listings: $got"
 
+# NEAr takes the longer of the two arcs of radius 6 over a chord of 10:
+# 6 (2 pi - 2 asin(5/6)) = 25.88 long, its centre below the chord.
+run near.cmd "REStore '$design'" "FROM 300,0 TO 310,0 RADius 6 NEAr 305,5" "PRINT 'MARK'" "LISt LEVel 0 COOrd" "EXIT"
+[ "$status" -eq 0 ] || fail "the NEAr arc ended with $status: $(cat "$work/err.txt")"
+listed | tr -d '\r' | grep -Eq '^ +[0-9.]+ +300\.00 +0\.00 +310\.00 +0\.00 +25\.88 +305\.00 +-3\.32 +6\.00$' ||
+  fail "the longer arc: $(listed)"
+
+# CHAnge of construction items and arrows: a circle takes a new centre and
+# radius, a line a new type, an arrow a new end and head size.
+run changes.cmd "REStore '$design'" "CONstruct FROm 900,0 TO 910,0 RADius 5" "CONstruct X 900" \
+  "ARRow FROm 300,0 TO 310,0" "CHAnge 3 TO RADius 7 CENter 905,1" "CHAnge 4 TO TYPe 5" \
+  "CHAnge 5 TO TO 310,5 SIZe 4" "PRINT 'MARK'" "LISt LEVel 0 COOrd" "EXIT"
+[ "$status" -eq 0 ] || fail "the changes ended with $status: $(cat "$work/err.txt")"
+listed | tr -d '\r' | grep -q '^  3.00 34 905.00   1.00 -90.00   7.00$' || fail "changed circle: $(listed)"
+listed | tr -d '\r' | grep -q '^  4.00  5 900.00   0.00  90.00 ^$' || fail "changed line type: $(listed)"
+listed | tr -d '\r' | grep -q '^  5.00 300.00   0.00 310.00   5.00  4.00 ' || fail "changed arrow: $(listed)"
+# A clockwise circle takes a new radius as well (listed negative).
+run clockwise.cmd "CREate T1" "CONstruct FROm 900,0 TO 910,0 RADius -5" "CHAnge 1 TO RADius 7" "PRINT 'MARK'" \
+  "LISt LEVel 0" "EXIT"
+[ "$status" -eq 0 ] || fail "the clockwise change ended with $status: $(cat "$work/err.txt")"
+listed | tr -d '\r' | grep -q '^  1.00 34 905.00   0.00  90.00  -7.00$' || fail "changed clockwise circle: $(listed)"
+
 # Bad input ends the run with the command's status.
 refused() {
   local code="$1"
@@ -98,4 +120,5 @@ refused UILCON "CONstruct FROm 0,0 TO 10,0 RADius 4"
 refused UILDEF "CONstruct TO 10,0 BY 1,1"
 refused UILCON "FROM 0,0 TO 10,0" "EXTLINE 3 ENDPT 3 BYLENGTH 5"
 refused UILLIN "FROM 0,0 TO 10,0 RADius 5" "RECTangle 3 OFFset 5"
+refused UILCIR "CONstruct X 900" "CHAnge 3 TO RADius 7"
 echo "drafting_commands: arcs, shapes, offsets and constructions agree with numpy and shapely"

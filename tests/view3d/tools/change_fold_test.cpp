@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "fold/creases/fold_stack.h"
 #include "fold/extents/scene_extents.h"
 #include "fold/model/face.h"
@@ -198,8 +199,8 @@ TEST_F(ChangeFoldCarton, FailuresLeaveTheFoldsAndDropTheUndoStep) {
   std::vector<fold::Fold*> parallel;  // two folds whose axes are parallel
   for (fold::Fold* a = design->foldOrder; a && parallel.empty(); a = a->nextInOrder)
     for (fold::Fold* b = a->nextInOrder; b; b = b->nextInOrder) {
-      const engine::Point2D u{a->end.x - a->start.x, a->end.y - a->start.y};
-      const engine::Point2D v{b->end.x - b->start.x, b->end.y - b->start.y};
+      const engine::Point2D u = a->end - a->start;
+      const engine::Point2D v = b->end - b->start;
       if (std::fabs(u.x * v.y - u.y * v.x) < 1e-3f * std::hypot(u.x, u.y) * std::hypot(v.x, v.y) &&
           a->farFace && b->farFace) {
         parallel = {a, b};

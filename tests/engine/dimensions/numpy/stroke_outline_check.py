@@ -8,9 +8,11 @@ fill mode 1 with mitre joins, round ends and joins for 5, square ends with
 mitre joins for 7): the outlines' union agrees in area within 0.5 % and its
 boundary lies within 0.005 of the buffer's (plus the chord error of the
 sampled arcs). A width below 0.0001 is outlined at 1000 times 0.1, so its
-outline is 0.0001 wide. Chains cut into pieces (the 270 degree arc) carry the
-pieces' caps at the cuts too; square caps there stand out of the band, so
-those are compared with flat and round ends only. Exits 1 on any
+outline is 0.0001 wide. Chains cut into pieces (the 270 degree arc, the
+hairpin whose sides pass closer than the width) carry the pieces' caps at
+the cuts too; square caps there stand out of the band, so those are compared
+with flat and round ends only: the hairpin's flat ends agree only because
+its cuts fall in the middle of its pieces, never on a corner. Exits 1 on any
 disagreement.
 """
 import math

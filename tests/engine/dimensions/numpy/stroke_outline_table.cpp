@@ -1,5 +1,5 @@
 // Writes stroke groups (a straight line, a bent path, a zigzag, a 270 degree
-// arc, a tiny-width line) as outlineWideStrokeGroups turns
+// arc, a tiny-width line, a hairpin narrower than the width) as outlineWideStrokeGroups turns
 // them into outline groups, for stroke_outline_check.py, which compares the
 // outlines with shapely's buffer of the same lines (flat ends for fill mode
 // 1, round for 5, square for 7). Lines:
@@ -54,15 +54,19 @@ Item* bent() { return testkit::path({{0, 0}, {6, 0}, {6, 4}}); }
 Item* zigzag() { return testkit::path({{0, 0}, {3, 2}, {6, 0}, {9, 2}}); }
 Item* bigArc() { return testkit::arc({0, 0}, 4, 0, 1.5f * kPi); }
 Item* tiny() { return testkit::line({0, 0}, {1, 0}); }
+// Its two long sides pass 0.3 apart, closer than the width: the chain is cut
+// half-way along, in the middle of its short side.
+Item* hairpin() { return testkit::path({{0, 0}, {10, 0}, {10, 0.3f}, {0, 0.3f}}); }
 
 }  // namespace
 
 int main() {
   const std::vector<Case> cases = {{"straight", straight, 0.5f}, {"bent", bent, 0.5f},   {"zigzag", zigzag, 0.3f},
-                                   {"arc270", bigArc, 0.6f},     {"tiny", tiny, 0.00005f}};
+                                   {"arc270", bigArc, 0.6f},     {"tiny", tiny, 0.00005f},
+                                   {"hairpin", hairpin, 0.5f}};
   for (const Case& c : cases) {
     for (int mode : {1, 5, 7}) {
-      if (mode == 7 && c.make == bigArc) continue;
+      if (mode == 7 && (c.make == bigArc || c.make == hairpin)) continue;  // square caps at the cuts
       Item* source = c.make();
       Item* list = group(mode, c.width, copyItemList(source));
       outlineWideStrokeGroups(&list);

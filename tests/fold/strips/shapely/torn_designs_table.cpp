@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/chains.h"
@@ -77,7 +78,7 @@ int main() {
       Point2D b = onEdge(to, 0.15f + 0.7f * unit(random), w, h);
       // Every other line runs on past the edges.
       if (k % 2 == 1) {
-        const Point2D d{b.x - a.x, b.y - a.y};
+        const Point2D d = b - a;
         a = {a.x - 0.1f * d.x, a.y - 0.1f * d.y};
         b = {b.x + 0.1f * d.x, b.y + 0.1f * d.y};
       }
