@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
@@ -10,17 +12,23 @@
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/item_params.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/files/type_merge.h"
+#include "engine/filters/item_attributes.h"
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/item_commands/image_use_hold.h"
+#include "engine/report_commands/target_section.h"
 #include "engine/sections/section_cursor.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "engine/session/parsed_command_state.h"
 #include "engine/undo/undo_records.h"
 #include "engine/walks/item_walk.h"
 #include "engine/workspace/workspace_load.h"
@@ -36,6 +44,8 @@ constexpr const char* kDupItemTemplate = "DUPITEM.XRQ";
 constexpr int16_t kTemplateSectionClass = 900;
 constexpr int kOptionRotate = 221;
 constexpr int kOptionWindow = 291;
+constexpr int kOptionNamePrefix = 235;  // SNAme, spelt SNAmes in the table
+constexpr size_t kNamePrefixLimit = 131;
 
 // The section a template was copied into: its line types and colours
 // joined to the design's, the section noted for undo and drawn.
@@ -192,7 +202,80 @@ void dupItemCommand(const CommandCall& call) {
   drawNewItemsInView(call.view, cursor, number, number);
 }
 
+void replaceCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  EngineView* view = call.view;
+  if (!workspace || !view) return (void)g.statusCode.set(status::UWSCUR);
+  CommandFilterReset filterReset;
+  std::string prefix = "H";
+  if (optionPresent(g, kOptionNamePrefix)) {
+    getTextParamUpper(g, kOptionNamePrefix, prefix);
+    if (prefix.size() > kNamePrefixLimit) return (void)g.statusCode.set(status::UIDVAL);
+  }
+  WorkspacePtr fileWorkspace;
+  SectionCursor source;
+  if (!getTargetSection(g, fileWorkspace, source)) return;
+  if (!source.section) return (void)g.statusCode.set(status::USNNOT);
+  // The source as it stands before any line is replaced.
+  ItemTreePtr pristine(copyEntryNode(SectionEntry{nullptr, source.section}));
+  const SectionRecord* sourceRecord = source.section->record;
+  const int16_t sourceClass = sourceRecord ? sourceRecord->sectionClass : int16_t(0);
+  const int16_t sourceStroke = sourceRecord ? sourceRecord->marginMode : int16_t(0);
+  const float sourceWidth = sourceRecord ? sourceRecord->margin : 0.0f;
+  releaseTargetSection(source);
+
+  if (!buildItemFilter(g, workspace)) return;
+  ItemListEntry* selection = nullptr;
+  if (optionPresent(g, kLeadingArgument) && !leadingItemList(g, view->targetCursor, &selection)) return;
+  ItemTreeNode* section = view->targetCursor.section;
+  // The lines of the view's section the selection and the filter pass.
+  std::vector<std::pair<int16_t, Point2D>> lines;
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    const LineItem* line = entry.item ? asLine(entry.item) : nullptr;
+    if (!line || !itemPassesFilter(workspace, &commandItemFilter(), line)) return;
+    bool listed = !selection;
+    for (const ItemListEntry* e = selection; e && !listed; e = e->next)
+      for (const NumberRange* r = e->ranges; r && !listed; r = r->next)
+        listed = e->cursor.section == section && line->number >= r->first && line->number <= r->last;
+    if (listed) lines.emplace_back(line->number, line->geometry.start);
+  });
+  releaseItemList(&selection);
+  int count = 0;
+  for (const auto& [number, start] : lines) {
+    // The next name of the prefix that the section does not hold.
+    SectionName name;
+    for (;;) {
+      const std::string text = prefix + std::to_string(++count);
+      if (text.size() > name.size()) return (void)g.statusCode.set(status::USNLNG);
+      name.fill(' ');
+      std::copy(text.begin(), text.end(), name.begin());
+      SectionCursor found;
+      platform::StatusWord ignored;
+      if (!findChildSection(section, name, &found, &ignored)) break;
+    }
+    SectionCursor holder;
+    setSectionCursor(workspace, section, &holder);
+    if (workspace->undo.recording != 0) recordUndoItem(workspace, holder, number, number, true, true);
+    Item* line = detachItem(section, number);
+    freeItem(&line);
+    Transform2D move = identityTransform();
+    move.ox = start.x;
+    move.oy = start.y;
+    ItemTreeNode* copy = copyEntryNode(SectionEntry{nullptr, pristine.get()}, &move);
+    const std::string text(name.begin(), name.end());
+    ItemTreeNode* placed = defineSection(copy, text.c_str(), number, section);
+    if (!placed || !placed->record) continue;
+    placed->record->sectionClass = sourceClass;
+    placed->record->marginMode = sourceStroke;
+    placed->record->margin = sourceWidth;
+    if (workspace->undo.recording != 0) recordUndoItem(workspace, holder, number, number, false, false);
+    drawNewItemsInView(view, holder, number, number);
+  }
+}
+
 void addTemplateCommandHandlers(CommandHandlers& table) {
+  table.set(handlerSlot(commandCodeOf("REPLACE")), &replaceCommand);
   table.set(handlerSlot(commandCodeOf("DUPDESIGN")), &dupDesignCommand);
   table.set(handlerSlot(commandCodeOf("FITDESIGN")), &fitDesignCommand);
   table.set(handlerSlot(commandCodeOf("DUPITEM")), &dupItemCommand);

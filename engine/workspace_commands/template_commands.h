@@ -3,7 +3,8 @@
 // the design: DUPDESIGN (the whole template as it stands), FITDESIGN (the
 // template turned and scaled into a window) and DUPITEM (the template's
 // first item). The templates are found along the engine's search path and
-// only read: their stored commands do not run.
+// only read: their stored commands do not run. REPLACE puts copies of a
+// section in place of marker lines.
 #include <string_view>
 
 #include "engine/context/workspace.h"
@@ -26,6 +27,13 @@ void fitDesignCommand(const CommandCall& call);
 // DUPITEM [ITEMREF]: the first item of "DUPITEM.XRQ" that is not a
 // construction item, as a new item.
 void dupItemCommand(const CommandCall& call);
+
+// REPLACE [refs] [SNAme prefix] [FILe/SECtion source]: every line of the
+// view's section that the selection and the filter pass gives way to a copy
+// of the source section moved onto the line's start, named by the prefix
+// ("H" without one) and the next free count, with the line's number and the
+// source's class, stroke and stroke width.
+void replaceCommand(const CommandCall& call);
 
 void addTemplateCommandHandlers(CommandHandlers& table);
 

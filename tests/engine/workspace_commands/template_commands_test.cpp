@@ -141,6 +141,39 @@ TEST_F(TemplateCommandsTest, AMissingTemplateEndsTheCommandWithoutAStatus) {
   EXPECT_EQ(child(workspace.root, "DUP1"), nullptr);
 }
 
+TEST_F(TemplateCommandsTest, ReplacePutsCopiesOfTheSourceOnTheMarkerLines) {
+  ItemTreeNode* source = section(workspace.root, "SRC", 100, 7);
+  line(source, 100, {0, 0}, {5, 0}, 2);
+  ItemTreeNode* markers = section(workspace.root, "M", 200);
+  line(markers, 100, {10, 10}, {20, 10});
+  line(markers, 200, {30, 10}, {40, 10});
+  section(markers, "P2", 250);
+  line(markers, 300, {50, 10}, {60, 10});
+  setSectionCursor(&workspace, child(workspace.root, "M"), &view->targetCursor);
+  EXPECT_EQ(runParsed("REPLACE", {{235, {}, {"P"}}, {225, {}, {":SRC"}}}), "");
+  markers = child(workspace.root, "M");
+  EXPECT_TRUE(lines(markers).empty());
+  // P2 was there: the count goes on to P3 and P4.
+  const struct {
+    const char* name;
+    int number;
+    float x;
+  } want[] = {{"P1", 100, 10}, {"P3", 200, 30}, {"P4", 300, 50}};
+  for (const auto& w : want) {
+    ItemTreeNode* placed = child(markers, w.name);
+    ASSERT_NE(placed, nullptr) << w.name;
+    EXPECT_EQ(placed->firstNumber, w.number) << w.name;
+    EXPECT_EQ(placed->record->sectionClass, 7) << w.name;
+    expectCorners(lines(placed), {{w.x, 10}});
+  }
+  // The source stays as it was; without SNAme the names start with "H".
+  // (The command line takes no SECtion for REPLACE; a parsed command can.)
+  expectCorners(lines(child(workspace.root, "SRC")), {{0, 0}});
+  line(markers, 400, {70, 0}, {80, 0});
+  EXPECT_EQ(runParsed("REPLACE", {{225, {}, {":SRC"}}}), "");
+  ASSERT_NE(child(child(workspace.root, "M"), "H1"), nullptr);
+}
+
 }  // namespace template_commands_test
 }  // namespace
 }  // namespace engine
