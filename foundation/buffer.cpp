@@ -198,8 +198,10 @@ void GBuffer::Reserve(int32_t n) {
 }
 
 void GBuffer::SetLength(int32_t n) {
+  if (n < 0) throwTooLong();
+  // The new bytes are written by the caller: a view is copied first.
+  if (!IsOwned() && data_) regrow(atLeast8(static_cast<int64_t>(std::max(n, length_)) + 2), length_);
   Reserve(n);
-  if (!IsOwned()) makeOwned();
   length_ = n;
 }
 

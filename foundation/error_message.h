@@ -119,6 +119,8 @@ const GExceptionContext* InnermostExceptionContext();
 class GExceptionContextScope {
  public:
   explicit GExceptionContextScope(const GString& nativePath);
+  // The context points at the path: a temporary would not outlive it.
+  explicit GExceptionContextScope(GString&&) = delete;
   ~GExceptionContextScope();
   GExceptionContextScope(const GExceptionContextScope&) = delete;
   GExceptionContextScope& operator=(const GExceptionContextScope&) = delete;

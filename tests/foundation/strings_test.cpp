@@ -113,6 +113,13 @@ TEST(Buffers, GrowthFollowsTheThirdsRule) {
   view.Borrow("abcdefgh", 8, 9);
   view.Reserve(7);
   EXPECT_FALSE(view.IsOwned());
+  // Lengthening a view gives it owned room for the new bytes.
+  view.SetLength(20);
+  EXPECT_TRUE(view.IsOwned());
+  EXPECT_GE(view.Capacity(), 22u);
+  EXPECT_EQ(bytesOf(view).substr(0, 8), "abcdefgh");
+  std::memset(view.Data() + 8, 'z', 12);
+  EXPECT_EQ(std::string(view.CStr()), "abcdefghzzzzzzzzzzzz");
 }
 
 TEST(Buffers, CheckedPositionsAndLengths) {
