@@ -10,6 +10,8 @@
 
 namespace foundation {
 
+class GCharacter;  // character.h
+
 class GBuffer {
  public:
   GBuffer() = default;
@@ -64,6 +66,7 @@ class GBuffer {
 
   void Append(const void* bytes, int32_t n);
   void Append(const GBuffer& other) { Append(other.data_, other.length_); }
+  void Append(const GCharacter& character);  // its bytes
   void AppendByte(uint8_t byte);
   // One 16-bit unit, low byte first.
   void AppendUnit(uint16_t unit);

@@ -11,6 +11,7 @@
 
 #include "foundation/arrays.h"
 #include "foundation/buffer.h"
+#include "foundation/character.h"
 #include "foundation/encoding.h"
 #include "foundation/exceptions.h"
 #include "foundation/hash_map.h"
@@ -512,6 +513,69 @@ TEST(Encodings, NamesAndReferenceCounts) {
   EXPECT_EQ(GEncoding::UTF8(), utf8);
   utf8->Release();
   EXPECT_EQ(utf8->RefCount(), base);
+}
+
+TEST(Characters, RecordsInlineAndOnTheHeap) {
+  GCharacter e;
+  EXPECT_TRUE(e.SetCodePoint(0xE9));
+  EXPECT_EQ(e.Length(), 2);
+  EXPECT_EQ(e.Value(), 0x00E9u);
+  GCharacter smile;
+  EXPECT_TRUE(smile.SetCodePoint(0x1F600));
+  EXPECT_EQ(smile.Value(), 0xD83DDE00u);
+  EXPECT_TRUE(smile.IsSingleUnicodeCharacter());
+  EXPECT_FALSE(GCharacter::FromUnit(0xDE00).IsSingleUnicodeCharacter());
+  EXPECT_TRUE(GCharacter::FromUnit(0x41).IsSingleUnicodeCharacter());
+  for (uint32_t refused : {0xD800u, 0xDFFFu, 0x110000u}) {
+    GCharacter c = GCharacter::FromByte('x');
+    EXPECT_FALSE(c.SetCodePoint(refused));
+    EXPECT_EQ(c, GCharacter::FromByte('x'));
+  }
+  EXPECT_EQ(GCharacter::FromInteger(0x123456, 3).Value(), 0x123456u);
+  EXPECT_TRUE(GCharacter::FromInteger(7, 0).IsEmpty());
+  EXPECT_EQ(GCharacter::FromByte(0x41).SingleByte(), 0x41);
+  EXPECT_EQ(GCharacter().Hash(), 0u);
+  EXPECT_EQ(e.Hash(), 0xE9u);
+
+  const char fifteen[] = "abcdefghijklmno";
+  const char sixteen[] = "abcdefghijklmnop";
+  GCharacter inlined;
+  inlined.SetBytes(fifteen, 15);
+  GCharacter onHeap;
+  onHeap.SetBytes(sixteen, 16);
+  EXPECT_TRUE(inlined.Bytes() >= reinterpret_cast<const uint8_t*>(&inlined) &&
+              inlined.Bytes() < reinterpret_cast<const uint8_t*>(&inlined) + 16);
+  EXPECT_FALSE(onHeap.Bytes() >= reinterpret_cast<const uint8_t*>(&onHeap) &&
+               onHeap.Bytes() < reinterpret_cast<const uint8_t*>(&onHeap) + 16);
+  const GCharacter inlinedCopy(inlined);
+  GCharacter heapCopy;
+  heapCopy = onHeap;
+  EXPECT_EQ(inlinedCopy, inlined);
+  EXPECT_EQ(heapCopy, onHeap);
+  EXPECT_NE(heapCopy.Bytes(), onHeap.Bytes());
+  EXPECT_EQ(onHeap.Hash(), GBuffer(sixteen).Hash());
+  heapCopy = heapCopy;
+  EXPECT_EQ(heapCopy, onHeap);
+  EXPECT_EQ(thrownCode([&] { heapCopy.SetBytes(std::string(256, 'x').data(), 256); }), kInvalidParameterCode);
+
+  GBuffer text;
+  smile.CopySwappedTo(text);
+  EXPECT_EQ(text, utf16({0xD83D, 0xDE00}));
+  GCharacter back;
+  back.SetFromUnicodeText(text);
+  EXPECT_EQ(back, smile);
+  GBuffer raw("a");
+  raw.Append(e);
+  EXPECT_EQ(bytesOf(raw), std::string("a\x00\xE9", 3));
+
+  GCharacterList list;
+  list.Append(onHeap);
+  list.Append(e);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0);
+  GHashMap<GCharacter, int> map;
+  map.Insert(e, 1);
+  EXPECT_NE(map.Find(GCharacter::FromUnit(0xE9)), nullptr);
 }
 
 }  // namespace
