@@ -175,9 +175,11 @@ void GBuffer::Assign(const void* bytes, int32_t length, int32_t copyLength) {
 }
 
 void GBuffer::Borrow(const void* bytes, int32_t length, int32_t capacity) {
+  if (length <= 0 || !bytes) {
+    Clear();
+    return;
+  }
   freeOwned();
-  length_ = 0;
-  if (length <= 0 || !bytes) return;
   data_ = static_cast<uint8_t*>(const_cast<void*>(bytes));
   length_ = length;
   capOwned_ = static_cast<uint32_t>(capacity < 0 ? length : capacity) & kCapacityMask;
