@@ -20,7 +20,6 @@
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/item_commands/copy_commands.h"
-#include "engine/plot_output/placed_elements.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/scan/item_refs.h"
 #include "engine/scan/item_scan.h"
@@ -143,7 +142,7 @@ void transformSelectedItems(EngineContext* workspace, EngineView* view, const Tr
       if (workspace->undo.recording != 0) recordUndoItemOf(workspace, s.cursor.section, n, n, false, false);
     } else {
       saveElementGraphic(workspace, s.cursor, *item);
-      drawPlacedElement(s.cursor, *item);
+      eraseItemInView(s.cursor, *item);
       transformItem(request.placement, item);
       if (!replaceItem(item, s.cursor)) {
         freeItem(&item);
