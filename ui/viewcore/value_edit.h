@@ -74,6 +74,7 @@ class CDispKeypadEdit : public CEdit {
  public:
   CDispKeypadEdit() = default;
   ~CDispKeypadEdit() override;
+  using CEdit::Create;
   // Kind 4 marks a text field and attaches nothing, kind 9 an integer
   // field; with attach set the buttons follow (a toggle for kind 3).
   virtual BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, bool keypadEnabled, int kind,
