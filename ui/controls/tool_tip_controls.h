@@ -62,6 +62,7 @@ class CTooltipListCtrl : public CListCtrl {
  private:
   void AttachTip();
   CToolTipCtrl toolTip_;
-  int lastItem_ = 0;
-  int lastSubItem_ = 0;
+  // No cell yet: the first cell the mouse enters, whichever it is, gets its tip.
+  int lastItem_ = -1;
+  int lastSubItem_ = -1;
 };
