@@ -95,11 +95,18 @@ void CDimTextPosComboBox::DrawPicture(pal::Dc& dc, int type, const RECT& rect, b
     (void)dc.FillRect(rect, pal::CreateSolidBrush(RGB(255, 255, 255)));
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    if (std::unique_ptr<pal::Dc> memory = dc.CreateCompatibleDc(picture->width, picture->height)) {
-      (void)memory->SelectObject(picture);
-      (void)dc.BitBlt(rect.left, rect.top, std::min<int>(width, picture->width), std::min<int>(height, picture->height),
-                      *memory, 0, 0, pal::SRCCOPY);
-    }
+    // The picture from the line's top-left corner, cut to the line.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = picture->width;
+    info.bmiHeader.biHeight = -picture->height;  // rows top down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    const int shownHeight = std::min<int>(height, picture->height);
+    (void)dc.SetDIBitsToDevice(rect.left, rect.top, static_cast<DWORD>(std::min<int>(width, picture->width)),
+                               static_cast<DWORD>(shownHeight), 0, 0, 0, static_cast<UINT>(picture->height),
+                               picture->pixels.data(), &info, DIB_RGB_COLORS);
   }
   if (!selected) return;
   const HPEN pen = pal::CreatePen(pal::PS_SOLID, 1, RGB(0, 0, 255));
