@@ -67,6 +67,12 @@ class ControlHook : public QObject {
           (void)inputKeyTo(control, vk, down, modifiers, text.isEmpty() ? 0 : text.toUcs4().value(0));
           return true;
         }
+        // A class that follows only the release of keys hears of it; Qt
+        // still handles the key.
+        if (!down && control->handlesMessage(WM_KEYUP)) {
+          (void)control->SendMessage(WM_KEYUP, vk, 0);
+          return false;
+        }
         return down && pretranslateKeyFor(control, vk, modifiers);
       }
       default:
