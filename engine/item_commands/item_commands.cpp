@@ -17,6 +17,7 @@
 #include "engine/item_commands/sibling_repeats.h"
 #include "engine/item_commands/tack_command.h"
 #include "engine/item_commands/transform_commands.h"
+#include "engine/item_commands/vectorise_commands.h"
 
 namespace engine {
 
@@ -31,6 +32,8 @@ void addItemCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("GROUP")), &groupCommand);
   table.set(handlerSlot(commandCodeOf("TACK")), &tackCommand);
   table.set(handlerSlot(commandCodeOf("CLIPIMAGE")), &clipImageCommand);
+  table.set(handlerSlot(commandCodeOf("FITIMAGE")), &fitImageCommand);
+  table.set(handlerSlot(commandCodeOf("REPIMAGE")), &repImageCommand);
   table.set(handlerSlot(commandCodeOf("LTLABEL")), &leaderLabelCommand);
   table.set(handlerSlot(commandCodeOf("MOVELAYER")), &moveLayerCommand);
   table.set(handlerSlot(commandCodeOf("MOVEPART")), &movePartCommand);
@@ -43,6 +46,7 @@ void addItemCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("PASTED")), &pasteSectionCommand);
   table.set(handlerSlot(commandCodeOf("PANELUPD")), &panelUpdateCommand);
   table.set(handlerSlot(commandCodeOf("FILEWIN")), &fileWindowCommand);
+  addVectoriseCommandHandlers(table);
 }
 
 }  // namespace engine
