@@ -434,4 +434,30 @@ std::vector<ListedFont> listFamilyFonts(std::string_view family, int charSet) {
   return out;
 }
 
+std::vector<ListedFont> listTrueTypeFaces() {
+  std::vector<ListedFont> out;
+  std::lock_guard<std::mutex> lock(libraryMutex());
+  if (!fontconfigReady()) return out;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_WEIGHT, FC_SLANT, FC_FONTFORMAT, static_cast<char*>(nullptr));
+  FcFontSet* set = FcFontList(fontConfig(), pattern, objects);
+  for (int i = 0; set && i < set->nfont; ++i) {
+    FcPattern* font = set->fonts[i];
+    FcChar8* format = nullptr;
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(font, FC_FONTFORMAT, 0, &format) != FcResultMatch || !format) continue;
+    if (std::string(reinterpret_cast<const char*>(format)) != "TrueType") continue;
+    if (FcPatternGetString(font, FC_FAMILY, 0, &name) != FcResultMatch || !name) continue;
+    ListedFont listed;
+    listed.family = reinterpret_cast<const char*>(name);
+    listed.style = styleOfPattern(font, listed.weight);
+    out.push_back(std::move(listed));
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return out;
+}
+
 }  // namespace pal::fonts

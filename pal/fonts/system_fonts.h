@@ -140,4 +140,9 @@ struct ListedFont {
 // nothing. Cached for the process.
 std::vector<ListedFont> listFamilyFonts(std::string_view family, int charSet);
 
+// Every installed TrueType face: its family (first name) and style, once
+// each; weight set, character set and sizes left at their defaults. In the
+// order fontconfig lists them.
+std::vector<ListedFont> listTrueTypeFaces();
+
 }  // namespace pal::fonts

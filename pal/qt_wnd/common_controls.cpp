@@ -200,6 +200,44 @@ BOOL CListCtrl::SetColumnWidth(int nCol, int cx) {
   return TRUE;
 }
 
+int CListCtrl::GetColumnWidth(int nCol) const {
+  auto* tree = widgetAs<QTreeWidget>(m_impl.get());
+  if (tree == nullptr || nCol < 0 || nCol >= tree->columnCount()) return 0;
+  return tree->columnWidth(nCol);
+}
+
+int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) const {
+  if (info == nullptr) return -1;
+  info->iItem = -1;
+  info->iSubItem = -1;
+  info->flags = LVHT_NOWHERE;
+  auto* tree = widgetAs<QTreeWidget>(m_impl.get());
+  if (tree == nullptr) return -1;
+  const QPoint at = tree->viewport()->mapFrom(tree, QPoint(info->pt.x, info->pt.y));
+  if (!tree->viewport()->rect().contains(at)) return -1;
+  QTreeWidgetItem* row = tree->itemAt(at);
+  const int column = tree->header()->logicalIndexAt(at.x());
+  if (row == nullptr || column < 0) return -1;
+  info->iItem = tree->indexOfTopLevelItem(row);
+  info->iSubItem = column;
+  info->flags = LVHT_ONITEMLABEL;
+  return info->iItem;
+}
+
+int CListCtrl::HitTest(POINT point, UINT* flags) const {
+  LVHITTESTINFO info;
+  info.pt = point;
+  auto* tree = widgetAs<QTreeWidget>(m_impl.get());
+  int row = -1;
+  if (tree != nullptr) {
+    const QPoint at = tree->viewport()->mapFrom(tree, QPoint(point.x, point.y));
+    if (QTreeWidgetItem* item = tree->viewport()->rect().contains(at) ? tree->itemAt(at) : nullptr)
+      row = tree->indexOfTopLevelItem(item);
+  }
+  if (flags != nullptr) *flags = row >= 0 ? LVHT_ONITEMLABEL : LVHT_NOWHERE;
+  return row;
+}
+
 DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle) {
   const DWORD old = extendedStyle_;
   extendedStyle_ = dwNewStyle;
@@ -600,10 +638,13 @@ void CToolTipCtrl::apply(const Tool& tool) const {
   CWnd* w = CWnd::FromHandle(tool.window);
   if (w == nullptr || w->impl() == nullptr || w->impl()->widget.isNull()) return;
   QString text = active_ ? qtext(tool.text) : QString();
-  if (!text.isEmpty() && maxWidth_ > 0)
+  std::string markup;
+  if (!text.isEmpty() && tipMarkup(tool.text, markup)) {
+    text = qtext(markup);
+  } else if (!text.isEmpty() && maxWidth_ > 0)
     text = QStringLiteral("<p style='white-space:pre-wrap; width:%1px'>%2</p>").arg(maxWidth_).arg(text.toHtmlEscaped());
   w->impl()->widget->setToolTip(text);
-  w->impl()->widget->setToolTipDuration(-1);
+  w->impl()->widget->setToolTipDuration(showTime_ > 0 ? showTime_ : -1);
 }
 
 void CToolTipCtrl::Activate(BOOL bActivate) {

@@ -12,6 +12,16 @@
 
 namespace pal {
 
+// Where a point lies in a list view (SubItemHitTest).
+inline constexpr UINT LVHT_NOWHERE = 0x1;
+inline constexpr UINT LVHT_ONITEMLABEL = 0x4;
+struct LVHITTESTINFO {
+  POINT pt{0, 0};  // client coordinates
+  UINT flags = 0;
+  int iItem = -1;
+  int iSubItem = -1;
+};
+
 // A list view in report form: columns, rows of texts, selection by row.
 class CListCtrl : public CWnd {
   DECLARE_DYNAMIC(CListCtrl)
@@ -35,6 +45,12 @@ class CListCtrl : public CWnd {
   DWORD_PTR GetItemData(int nItem) const;
   BOOL EnsureVisible(int nItem, BOOL bPartialOK);
   BOOL SetColumnWidth(int nCol, int cx);
+  int GetColumnWidth(int nCol) const;
+  // The row and column at the point (client coordinates): both -1 and
+  // LVHT_NOWHERE outside the rows, else LVHT_ONITEMLABEL. Answers the row.
+  int SubItemHitTest(LVHITTESTINFO* info) const;
+  // The point's row, -1 for none.
+  int HitTest(POINT point, UINT* flags = nullptr) const;
   // LVS_EX_ bits: grid lines, full-row selection (always, here).
   DWORD SetExtendedStyle(DWORD dwNewStyle);
   DWORD GetExtendedStyle() const { return extendedStyle_; }
@@ -137,6 +153,7 @@ class CRichEditCtrl : public CWnd {
 // text each. While active, resting the pointer on a tool shows its text.
 inline constexpr DWORD TTS_ALWAYSTIP = 0x01;
 inline constexpr DWORD TTS_NOPREFIX = 0x02;
+inline constexpr UINT TTDT_AUTOPOP = 2;
 inline constexpr UINT TTDT_INITIAL = 3;
 class CToolTipCtrl : public CWnd {
   DECLARE_DYNAMIC(CToolTipCtrl)
@@ -159,10 +176,22 @@ class CToolTipCtrl : public CWnd {
   void SetDelayTime(UINT nDelay) { delay_ = nDelay; }
   void SetDelayTime(DWORD dwDuration, int iTime) {
     if (dwDuration == TTDT_INITIAL) delay_ = static_cast<UINT>(iTime);
+    if (dwDuration == TTDT_AUTOPOP) showTime_ = iTime;
   }
   UINT GetDelayTime() const { return delay_; }
+  // How long a tip stays up (ms; -1: as long as the pointer rests).
+  int GetShowTime() const { return showTime_; }
 
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
+
+ protected:
+  // A tool-tip kind that shows formatted texts: the text as the markup
+  // the tool's widget shows (true), or false to show the text as it is.
+  virtual bool tipMarkup(const std::string& text, std::string& markup) const {
+    (void)text;
+    (void)markup;
+    return false;
+  }
 
  private:
   struct Tool {
@@ -174,6 +203,7 @@ class CToolTipCtrl : public CWnd {
   bool active_ = true;
   int maxWidth_ = -1;
   UINT delay_ = 500;
+  int showTime_ = -1;
 };
 
 }  // namespace pal

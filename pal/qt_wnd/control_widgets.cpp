@@ -1,5 +1,6 @@
 #include "pal/qt_wnd/control_widgets.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QImage>
 #include <QKeyEvent>
@@ -66,6 +67,12 @@ class ControlHook : public QObject {
           (void)inputKeyTo(control, vk, down, modifiers, text.isEmpty() ? 0 : text.toUcs4().value(0));
           return true;
         }
+        // A class that follows only the release of keys hears of it; Qt
+        // still handles the key.
+        if (!down && control->handlesMessage(WM_KEYUP)) {
+          (void)control->SendMessage(WM_KEYUP, vk, 0);
+          return false;
+        }
         return down && pretranslateKeyFor(control, vk, modifiers);
       }
       default:
@@ -73,6 +80,32 @@ class ControlHook : public QObject {
     }
   }
 };
+
+// The mouse over the inner area of a scrolling control (a list view's
+// rows) reaches a class that follows the mouse too.
+class ViewportMouseHook : public QObject {
+ public:
+  explicit ViewportMouseHook(QObject* parent) : QObject(parent) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::MouseMove) return false;
+    CWnd* control = controlOfWidget(watched);
+    if (control == nullptr || control->m_hWnd == nullptr || !control->handlesMessage(WM_MOUSEMOVE)) return false;
+    forwardMouse(control, WM_MOUSEMOVE, static_cast<QMouseEvent*>(event));
+    return false;
+  }
+};
+
+void followViewportMouse(CWnd* control, QWidget* widget) {
+  auto* area = qobject_cast<QAbstractScrollArea*>(widget);
+  if (area == nullptr || area->viewport() == nullptr || !control->handlesMessage(WM_MOUSEMOVE)) return;
+  QWidget* viewport = area->viewport();
+  viewport->setMouseTracking(true);
+  if (viewport->property("zorezaViewportHook").toBool()) return;
+  viewport->setProperty("zorezaViewportHook", true);
+  viewport->installEventFilter(new ViewportMouseHook(viewport));
+}
 
 }  // namespace
 
@@ -83,6 +116,7 @@ void bindControlWidget(CWnd* control, QWidget* widget) {
   widget->installEventFilter(hook);
   // A class that follows the mouse hears of it without a button down.
   if (control->handlesMessage(WM_MOUSEMOVE)) widget->setMouseTracking(true);
+  followViewportMouse(control, widget);
   for (QWidget* inner : widget->findChildren<QWidget*>()) {
     if (inner->focusPolicy() == Qt::NoFocus) continue;
     inner->setProperty(kHandleProperty, widget->property(kHandleProperty));
@@ -93,6 +127,7 @@ void bindControlWidget(CWnd* control, QWidget* widget) {
 void refreshControlHooks(CWnd* control) {
   QWidget* widget = control != nullptr && control->impl() ? control->impl()->widget.data() : nullptr;
   if (widget != nullptr && control->handlesMessage(WM_MOUSEMOVE)) widget->setMouseTracking(true);
+  if (widget != nullptr) followViewportMouse(control, widget);
 }
 
 CWnd* controlOfWidget(const QObject* object) {

@@ -15,6 +15,7 @@
 #include "pal/qt_wnd/wnd.h"
 
 class QListWidget;
+class QComboBox;
 
 namespace pal {
 
@@ -22,6 +23,10 @@ class CListBox;
 // An owner-drawn list box: Qt paints its lines through the object's
 // DrawItem, and the mouse on its lines reaches the object (owner_draw.cpp).
 void installOwnerDraw(CListBox* box, QListWidget* list);
+class CComboBox;
+// An owner-drawn combo box: its open list and its selection field are
+// painted through the object's DrawItem.
+void installOwnerDraw(CComboBox* combo, QComboBox* box);
 
 // Ties the widget (and the widgets inside it that take the focus, such as a
 // combo box's edit) to the control's window.

@@ -278,6 +278,7 @@ void CComboBox::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   m_impl->widget = box;
   m_impl->client = box;
   bindControlWidget(this, box);
+  if (style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) installOwnerDraw(this, box);
 }
 
 void CComboBox::chooseEntry(int index) {

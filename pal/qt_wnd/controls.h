@@ -39,6 +39,10 @@ class CEdit : public CWnd {
   bool settingText_ = false;
 };
 
+struct DRAWITEMSTRUCT;
+struct MEASUREITEMSTRUCT;
+struct COMPAREITEMSTRUCT;
+
 class CComboBox : public CWnd {
   DECLARE_DYNAMIC(CComboBox)
  public:
@@ -72,6 +76,17 @@ class CComboBox : public CWnd {
   // The user's choice of an entry, as the window system reports it.
   void chooseEntry(int index);
 
+  // Owner-drawn boxes (CBS_OWNERDRAWFIXED, owner_draw.cpp): the object
+  // draws each line of the open list and the selection field (ODS_COMBOBOXEDIT)
+  // and measures the lines; CompareItem orders them (-1, 0, 1).
+  virtual void DrawItem(DRAWITEMSTRUCT* lpDrawItemStruct);
+  virtual void MeasureItem(MEASUREITEMSTRUCT* lpMeasureItemStruct);
+  virtual int CompareItem(COMPAREITEMSTRUCT* lpCompareItemStruct);
+  bool ownerDrawn() const;
+  // The height of the lines (-1: the selection field), CB_ERR when unknown.
+  int SetItemHeight(int nIndex, UINT cyItemHeight);
+  int GetItemHeight(int nIndex) const;
+
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
   void showWindowText(const std::string& text) override;
   std::string shownWindowText() const override;
@@ -80,10 +95,9 @@ class CComboBox : public CWnd {
  private:
   int sortedPlace(const std::string& text) const;
   bool programChange_ = false;
+  int itemHeight_ = -1;
+  int fieldHeight_ = -1;
 };
-
-struct DRAWITEMSTRUCT;
-struct MEASUREITEMSTRUCT;
 
 class CListBox : public CWnd {
   DECLARE_DYNAMIC(CListBox)

@@ -1,10 +1,14 @@
 #include "pal/qt_wnd/owner_draw.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QAbstractItemView>
+#include <QPaintEvent>
 #include <QFontMetrics>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <algorithm>
 
@@ -110,7 +114,144 @@ void edgeRing(Dc& dc, const RECT& r, COLORREF topLeft, COLORREF bottomRight) {
   fillStrip(dc, r.right - 1, r.top, r.right, r.bottom, bottomRight);
 }
 
+CComboBox* comboOf(HWND hwnd) {
+  return dynamic_cast<CComboBox*>(CWnd::FromHandle(hwnd));
+}
+
+// One line of an owner-drawn combo box drawn by its object on a device
+// context of the area's size; the line's part is copied to the painter.
+void drawComboLine(CComboBox* combo, QPainter* painter, const QSize& area, const QRect& r, int row, UINT state) {
+  RasterDc dc(std::max(area.width(), 1), std::max(area.height(), 1), GetSysColor(COLOR_WINDOW));
+  if (HFONT font = combo->GetFont()) (void)dc.SelectObject(font);
+  DRAWITEMSTRUCT draw;
+  draw.CtlType = ODT_COMBOBOX;
+  draw.CtlID = static_cast<UINT>(combo->GetDlgCtrlID());
+  draw.itemID = static_cast<UINT>(row);
+  draw.itemAction = ODA_DRAWENTIRE;
+  draw.itemState = state;
+  if (!combo->IsWindowEnabled()) draw.itemState |= ODS_DISABLED;
+  draw.hwndItem = combo->m_hWnd;
+  draw.hDC = HandleOfDc(&dc);
+  draw.rcItem = RECT{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+  draw.itemData = row >= 0 ? combo->GetItemData(row) : 0;
+  combo->DrawItem(&draw);
+  painter->drawImage(r.topLeft(), dc.image(), r.intersected(dc.image().rect()));
+}
+
+class ComboOwnerDrawDelegate : public QStyledItemDelegate {
+ public:
+  ComboOwnerDrawDelegate(HWND hwnd, QObject* parent) : QStyledItemDelegate(parent), hwnd_(hwnd) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    CComboBox* combo = comboOf(hwnd_);
+    const QWidget* area = option.widget;
+    if (combo == nullptr || area == nullptr) return;
+    const auto* view = qobject_cast<const QAbstractItemView*>(area);
+    const QSize size = view != nullptr ? view->viewport()->size() : area->size();
+    UINT state = 0;
+    if (option.state & (QStyle::State_Selected | QStyle::State_MouseOver)) state |= ODS_SELECTED;
+    if (option.state & QStyle::State_HasFocus) state |= ODS_FOCUS;
+    drawComboLine(combo, painter, size, option.rect, index.row(), state);
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    CComboBox* combo = comboOf(hwnd_);
+    const int height = combo != nullptr ? combo->GetItemHeight(index.row()) : -1;
+    return QSize(option.rect.width(), height > 0 ? height : FontLineHeight(nullptr));
+  }
+
+ private:
+  HWND hwnd_;
+};
+
+// The selection field: the frame and arrow of the style, the current line
+// drawn by the object inside.
+class ComboFieldPainter : public QObject {
+ public:
+  ComboFieldPainter(HWND hwnd, QComboBox* box) : QObject(box), hwnd_(hwnd), box_(box) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched != box_ || event->type() != QEvent::Paint || box_->isEditable()) return false;
+    CComboBox* combo = comboOf(hwnd_);
+    if (combo == nullptr) return false;
+    QPainter painter(box_);
+    QStyleOptionComboBox option;
+    option.initFrom(box_);
+    option.editable = false;
+    option.frame = true;
+    box_->style()->drawComplexControl(QStyle::CC_ComboBox, &option, &painter, box_);
+    const QRect field = box_->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box_);
+    painter.translate(field.topLeft());
+    const int row = box_->currentIndex();
+    UINT state = ODS_COMBOBOXEDIT;
+    if (box_->hasFocus()) state |= ODS_SELECTED | ODS_FOCUS;
+    if (row >= 0) drawComboLine(combo, &painter, field.size(), QRect(QPoint(0, 0), field.size()), row, state);
+    return true;
+  }
+
+ private:
+  HWND hwnd_;
+  QComboBox* box_;
+};
+
 }  // namespace
+
+void installOwnerDraw(CComboBox* combo, QComboBox* box) {
+  if (combo == nullptr || box == nullptr) return;
+  box->setItemDelegate(new ComboOwnerDrawDelegate(combo->m_hWnd, box));
+  box->installEventFilter(new ComboFieldPainter(combo->m_hWnd, box));
+}
+
+// ---- CComboBox: owner-drawn lines ----
+
+bool CComboBox::ownerDrawn() const {
+  return (GetStyle() & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) != 0;
+}
+
+void CComboBox::DrawItem(DRAWITEMSTRUCT* draw) {
+  if (draw == nullptr || draw->hDC == nullptr || static_cast<int>(draw->itemID) >= GetCount()) return;
+  Dc& dc = *DcFromHandle(draw->hDC);
+  const bool selected = (draw->itemState & ODS_SELECTED) != 0;
+  (void)dc.FillRect(draw->rcItem, CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW)));
+  (void)dc.SetBkMode(TRANSPARENT);
+  const COLORREF previous = dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const std::u16string text = windowTextUtf16(GetLBText(static_cast<int>(draw->itemID)));
+  (void)dc.TextOutW(draw->rcItem.left + 2, draw->rcItem.top, text.c_str(), static_cast<int>(text.size()));
+  (void)dc.SetTextColor(previous);
+}
+
+void CComboBox::MeasureItem(MEASUREITEMSTRUCT*) {}
+
+int CComboBox::CompareItem(COMPAREITEMSTRUCT*) {
+  return 0;
+}
+
+int CComboBox::SetItemHeight(int nIndex, UINT cyItemHeight) {
+  if (cyItemHeight == 0 || cyItemHeight > 255) return static_cast<int>(CB_ERR);
+  if (nIndex == -1) {
+    fieldHeight_ = static_cast<int>(cyItemHeight);
+    if (auto* box = widgetAs<QComboBox>(m_impl.get())) box->setMinimumHeight(fieldHeight_ + 6);
+  } else {
+    itemHeight_ = static_cast<int>(cyItemHeight);
+  }
+  return 0;
+}
+
+int CComboBox::GetItemHeight(int nIndex) const {
+  if (nIndex == -1 && fieldHeight_ > 0) return fieldHeight_;
+  if (itemHeight_ > 0) return itemHeight_;
+  if (!ownerDrawn()) return FontLineHeight(GetFont());
+  // Owner-drawn lines are as high as the object measures them.
+  MEASUREITEMSTRUCT measure;
+  measure.CtlType = ODT_COMBOBOX;
+  measure.CtlID = static_cast<UINT>(GetDlgCtrlID());
+  measure.itemID = nIndex < 0 ? 0xFFFFFFFFu : static_cast<UINT>(nIndex);
+  measure.itemHeight = static_cast<UINT>(FontLineHeight(GetFont()));
+  measure.itemData = nIndex >= 0 && nIndex < GetCount() ? GetItemData(nIndex) : 0;
+  const_cast<CComboBox*>(this)->MeasureItem(&measure);
+  return std::max<int>(1, static_cast<int>(measure.itemHeight));
+}
 
 void installOwnerDraw(CListBox* box, QListWidget* list) {
   if (box == nullptr || list == nullptr) return;

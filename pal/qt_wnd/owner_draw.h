@@ -18,6 +18,7 @@ inline constexpr UINT WM_MEASUREITEM = 0x002C;
 
 // Owner-drawn control types.
 inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
 // What a drawing asks for.
 inline constexpr UINT ODA_DRAWENTIRE = 0x1;
 inline constexpr UINT ODA_SELECT = 0x2;
@@ -26,6 +27,8 @@ inline constexpr UINT ODA_FOCUS = 0x4;
 inline constexpr UINT ODS_SELECTED = 0x1;
 inline constexpr UINT ODS_DISABLED = 0x4;
 inline constexpr UINT ODS_FOCUS = 0x10;
+// The selection field of a combo box, not a line of its list.
+inline constexpr UINT ODS_COMBOBOXEDIT = 0x1000;
 
 struct DRAWITEMSTRUCT {
   UINT CtlType = ODT_LISTBOX;
@@ -49,6 +52,17 @@ struct MEASUREITEMSTRUCT {
   ULONG_PTR itemData = 0;
 };
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
+struct COMPAREITEMSTRUCT {
+  UINT CtlType = ODT_COMBOBOX;
+  UINT CtlID = 0;
+  HWND hwndItem = nullptr;
+  UINT itemID1 = 0;
+  ULONG_PTR itemData1 = 0;
+  UINT itemID2 = 0;
+  ULONG_PTR itemData2 = 0;
+};
+using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
 
 inline HDC HandleOfDc(Dc* dc) {
   return reinterpret_cast<HDC>(dc);

@@ -12,6 +12,7 @@
 #include "pal/qt_wnd/system_colors.h"
 #include "pal/qt_wnd/text_extent.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/controls/colored_static.h"
 #include "ui/views/render_quality_dlg.h"
 
 namespace views {
@@ -83,15 +84,7 @@ std::string ShortBackgroundName(const std::string& name) {
 }
 
 bool chooseColorRGB(int* red, int* green, int* blue, CWnd* parent) {
-  if (!red || !green || !blue) return false;
-  const COLORREF start = RGB(static_cast<BYTE>(*red), static_cast<BYTE>(*green), static_cast<BYTE>(*blue));
-  CColorDialog prompt(start, CC_RGBINIT | CC_FULLOPEN, parent);
-  if (prompt.DoModal() != IDOK) return false;
-  const COLORREF chosen = prompt.GetColor();
-  *red = static_cast<int>(chosen & 0xFFu);
-  *green = static_cast<int>((chosen >> 8) & 0xFFu);
-  *blue = static_cast<int>((chosen >> 16) & 0xFFu);
-  return true;
+  return ChooseColorComponents(red, green, blue, parent);
 }
 
 // ---- CColorStatic ----
