@@ -2,6 +2,7 @@
 
 #include "engine/base/engine_lock.h"
 #include "engine/drawing/workspace_bridges.h"
+#include "defaults/defaults_services.h"
 #include "frontend/app_entries.h"
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
@@ -213,8 +214,10 @@ void CBridgingDlg::OnOK() {
       if (workspace == nullptr) break;
       ExchangeBridgeSettings(view_->GetWorkspace(), record, record.autoMode != 0);
       if (CDefault* node = tree_.GetSelectedNode()) path = node->GetStoragePath();
-      if (!path.empty())
-        (void)engine::engineSetStringVariable(view_->GetWorkspace(), "PSET.BRI$", platform::wstringToUtf8(path));
+      if (path.empty()) break;
+      // A design that never named a formula has no "PSET." group yet.
+      defaults::createEngineVariable(view_->GetWorkspace(), "PSET.BRI$");
+      (void)engine::engineSetStringVariable(view_->GetWorkspace(), "PSET.BRI$", platform::wstringToUtf8(path));
       break;
     }
   }

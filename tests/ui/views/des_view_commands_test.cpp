@@ -480,6 +480,10 @@ void writeFormulaDefaults(const std::filesystem::path& folder) {
   board.children[0]->inUse = true;
   const defaults::WText shared = platform::utf8StringToWide((folder / "shared.adf").string());
   ASSERT_EQ(root.SaveToFile(shared, 0), 0);
+  // A table built alone finds its place in the files as the application's
+  // tree placed it.
+  defaults::clearLabelPathIndex();
+  defaults::IndexLabelPaths(root);
   pal::HKEY key = nullptr;
   ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, defaults::kDefaultsRegistryKey, pal::KEY_ALL_ACCESS, &key),
             0);
@@ -506,6 +510,18 @@ std::string stringVariable(engine::EngineContext* workspace, const char* name) {
 }
 
 TEST_F(DesignCommands, TheFormulaCommandsWriteTheChosenFormulaIntoTheDesign) {
+  // The dialog's template as the resource library has it.
+  pal::res::DialogTemplate formulaDialog;
+  formulaDialog.w = 187;
+  formulaDialog.h = 149;
+  formulaDialog.style = "DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU";
+  formulaDialog.controls = {
+      {"CONTROL", "", views::CBridgingDlg::kTree, 7, 7, 173, 115,
+       "TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_HSCROLL",
+       "SysTreeView32", ""},
+      {"DEFPUSHBUTTON", "OK", IDOK, 33, 128, 58, 14, "", "", ""},
+      {"PUSHBUTTON", "Cancel", IDCANCEL, 94, 128, 58, 14, "", "", ""}};
+  pal::res::resourceChain().program.dialogs[views::CBridgingDlg::IDD] = formulaDialog;
   writeFormulaDefaults(folder);
   CDesView* view = open(dimensionedDesign());
   ASSERT_NE(view, nullptr);
@@ -519,6 +535,7 @@ TEST_F(DesignCommands, TheFormulaCommandsWriteTheChosenFormulaIntoTheDesign) {
   script.expectDialog(views::CBridgingDlg::IDD, [](CDialog& dialog) -> INT_PTR {
     auto& dlg = dynamic_cast<views::CBridgingDlg&>(dialog);
     EXPECT_EQ(dlg.Tree().GetSelectedNode(), nullptr) << "the design names no formula yet";
+    EXPECT_EQ(dlg.Tree().GetCount(), 3u);
     EXPECT_TRUE(selectShown(dlg.Tree(), dlg.Tree().GetRootItem(), "Bridging"));
     dlg.OnOK();
     EXPECT_NE(dlg.GetSafeHwnd(), nullptr);
@@ -529,7 +546,7 @@ TEST_F(DesignCommands, TheFormulaCommandsWriteTheChosenFormulaIntoTheDesign) {
   ASSERT_TRUE(command(view, 23366));
   EXPECT_EQ(script.pending(), 0u);
   const std::string widePath = stringVariable(ws, "PSET.BRI$");
-  EXPECT_EQ(widePath, "Bridging\\Wide");
+  EXPECT_EQ(widePath, "Defaults\\Bridging\\Wide");
   EXPECT_EQ(ws->bridgeSettings.autoMode, 1);
   EXPECT_EQ(ws->bridgeSettings.autoOn[0], 1);
   EXPECT_FLOAT_EQ(ws->bridgeSettings.widths[2], 6.0f);
@@ -545,7 +562,7 @@ TEST_F(DesignCommands, TheFormulaCommandsWriteTheChosenFormulaIntoTheDesign) {
     return IDOK;
   });
   ASSERT_TRUE(command(view, 23366));
-  EXPECT_EQ(stringVariable(ws, "PSET.BRI$"), "Bridging\\Off");
+  EXPECT_EQ(stringVariable(ws, "PSET.BRI$"), "Defaults\\Bridging\\Off");
   EXPECT_EQ(ws->bridgeSettings.autoOn[0], 0);
   EXPECT_EQ(ws->bridgeSettings.autoMode, 0);
 
@@ -557,7 +574,7 @@ TEST_F(DesignCommands, TheFormulaCommandsWriteTheChosenFormulaIntoTheDesign) {
     return IDOK;
   });
   ASSERT_TRUE(command(view, 27054));
-  EXPECT_EQ(stringVariable(ws, "TACK.NAME$"), "Tack Bridging\\Strip");
+  EXPECT_EQ(stringVariable(ws, "TACK.NAME$"), "Defaults\\Tack Bridging\\Strip");
   defaults::TackBridgeRecord tack;
   ASSERT_EQ(views::ExchangeTackBridgeVariables(ws, tack, true), 1);
   EXPECT_FLOAT_EQ(tack.tackDistance, 120.0f);
@@ -583,14 +600,15 @@ TEST_F(DesignCommands, TheFormulaCommandsWriteTheChosenFormulaIntoTheDesign) {
   script.expectDialog(views::CBridgingDlg::IDD, pickFine);
   ASSERT_TRUE(command(view, 27076));
   EXPECT_TRUE(engine::engineIsVariableDefined(ws, "NICK."));
-  EXPECT_EQ(stringVariable(ws, "NICK.NAME$"), "Nick Formulas\\Board\\Fine");
+  EXPECT_EQ(stringVariable(ws, "NICK.NAME$"), "Defaults\\Nick Formulas\\Board\\Fine");
   ASSERT_TRUE(engine::engineCreateVariable(ws, "NICK.SIZE"));
   ASSERT_TRUE(engine::engineSetNumberVariable(ws, "NICK.SIZE", 0.5f));
   script.expectDialog(views::CBridgingDlg::IDD, pickFine);
   ASSERT_TRUE(command(view, 27076));
   EXPECT_FALSE(engine::engineIsVariableDefined(ws, "NICK.SIZE"));
-  EXPECT_EQ(stringVariable(ws, "NICK.NAME$"), "Nick Formulas\\Board\\Fine");
+  EXPECT_EQ(stringVariable(ws, "NICK.NAME$"), "Defaults\\Nick Formulas\\Board\\Fine");
   EXPECT_EQ(script.pending(), 0u);
+  defaults::clearLabelPathIndex();
 }
 
 }  // namespace des_view_commands_test
