@@ -20,6 +20,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/item_commands/copy_commands.h"
+#include "engine/item_commands/image_use_hold.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/scan/item_refs.h"
 #include "engine/scan/item_scan.h"
@@ -234,6 +235,10 @@ void transformCommand(const CommandCall& call) {
   if (copyOption) {
     // The copy engine reads the filter and the selection afresh.
     resetCommandFilterState();
+    // The range is replaced by its copies: its pictures keep an extra use
+    // until the copies hold theirs.
+    ImageUseHold pictures;
+    pictures.take();
     copyItemsCommand(call, false, false);
     return;
   }

@@ -59,6 +59,11 @@ TEST_F(DeleteTest, DeleteWritesTheCount) {
   // Items of a sub-section named by its path.
   ASSERT_EQ(run("DELETEH (A,2)"), "");
   EXPECT_EQ(numbers(child("A")), (std::vector<int>{100}));
+  // Deleting leaves the view in its section, also for items found elsewhere.
+  ItemTreeNode* section = view->targetCursor.section;
+  ASSERT_EQ(run("DELETE (A,1)"), "");
+  EXPECT_EQ(view->targetCursor.section, section);
+  EXPECT_EQ(view->targetCursor.depth, 0);
 }
 
 // Each item deleted is erased from the view's screen at once: the screen
