@@ -4,9 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <random>
 #include <sstream>
 
+#include "defaults/zip_files.h"
 #include "pal/native_path.h"
 #include "platform/strings.h"
 
@@ -187,26 +187,7 @@ void CDefaultsADFFile::WriteText(const WText& text) {
 bool CDefaultsADFFile::Close() {
   if (!writing_) return true;
   writing_ = false;
-  std::filesystem::path native(nativeDefaultsPath(writePath_));
-  std::random_device rd;
-  std::filesystem::path temp = native;
-  temp += ".tmp" + std::to_string(rd());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, native, ec);
-  if (!ec) return true;
-  std::filesystem::remove(temp, ec);
-  return false;
+  return replaceFileWith(nativeDefaultsPath(writePath_), buffer_);
 }
 
 void CDefaultsADFFile::CacheAs(const WText& path) { cacheAdf(path, indexAdfText(buffer_)); }

@@ -138,4 +138,54 @@ bool ApplyDefaultFormula(const CDefaultBridging& group, engine::EngineContext* w
   return true;
 }
 
+// ---- tack bridges and nick formulas ---------------------------------------------
+
+CTackBridgeItem::CTackBridgeItem(CDefaultContainer* parentTable, const WText& name) : CTableData(parentTable, name) {
+  Add<CLengthDefault>(u"TackDistance", 254.0f, std::string{}, kLabel);
+  Add<CLengthDefault>(u"TackWidth", 1.190625f, std::string{}, kLabel);
+  Add<CIntegerDefault>(u"TackSide", 0, std::string{}, kLabel);
+  Add<CIntegerDefault>(u"TackType", 3, std::string{}, kLabel);
+  key = name;
+  displayName = name;
+}
+
+TackBridgeRecord CTackBridgeItem::ToRecord() const {
+  TackBridgeRecord record;
+  record.tackDistance = dynamic_cast<const CNumDefault&>(*children[0]).GetFloat();
+  record.tackWidth = dynamic_cast<const CNumDefault&>(*children[1]).GetFloat();
+  record.side = static_cast<std::int32_t>(dynamic_cast<const CNumDefault&>(*children[2]).valueWord);
+  record.type = static_cast<std::int32_t>(dynamic_cast<const CNumDefault&>(*children[3]).valueWord);
+  return record;
+}
+
+CTackBridgeTable::CTackBridgeTable(CDefaultContainer* parent, const WText& key) : CTableDefaults(parent, key) {
+  labelId = 24067;
+}
+
+std::unique_ptr<CTableDefaults> CTackBridgeTable::CreateSubTable(const WText& name) {
+  return std::make_unique<CTackBridgeTable>(this, name);
+}
+
+std::unique_ptr<CDefaultContainer> CTackBridgeTable::CreateItem(const WText& name) {
+  return std::make_unique<CTackBridgeItem>(this, name);
+}
+
+CNickFormulaItem::CNickFormulaItem(CDefaultContainer* parentTable, const WText& name)
+    : CTableData(parentTable, name) {
+  key = name;
+  displayName = name;
+}
+
+CNickFormulasTable::CNickFormulasTable(CDefaultContainer* parent, const WText& key) : CTableDefaults(parent, key) {
+  labelId = 24274;
+}
+
+std::unique_ptr<CTableDefaults> CNickFormulasTable::CreateSubTable(const WText& name) {
+  return std::make_unique<CNickFormulasTable>(this, name);
+}
+
+std::unique_ptr<CDefaultContainer> CNickFormulasTable::CreateItem(const WText& name) {
+  return std::make_unique<CNickFormulaItem>(this, name);
+}
+
 }  // namespace defaults

@@ -53,4 +53,43 @@ bool ReadDefaultFormula(const CDefaultBridging& group, engine::BridgeSettings& r
 bool ApplyDefaultFormula(const CDefaultBridging& group, engine::EngineContext* workspace, bool toEngine,
                          bool toWorkspace);
 
+// The four values of a tack-bridge formula as the workspace's "TACK."
+// variables take them.
+struct TackBridgeRecord {
+  float tackDistance = 254.0f;
+  float tackWidth = 1.190625f;
+  std::int32_t side = 0;
+  std::int32_t type = 3;
+};
+
+// One tack-bridge formula: TackDistance, TackWidth, TackSide, TackType.
+class CTackBridgeItem : public CTableData {
+ public:
+  CTackBridgeItem(CDefaultContainer* parentTable, const WText& name);
+  TackBridgeRecord ToRecord() const;
+};
+
+class CTackBridgeTable : public CTableDefaults {
+ public:
+  explicit CTackBridgeTable(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Tack Bridging") : key; }
+  std::unique_ptr<CTableDefaults> CreateSubTable(const WText& name) override;
+  std::unique_ptr<CDefaultContainer> CreateItem(const WText& name) override;
+};
+
+// One nick formula. Die-making reads its settings by the formula's path;
+// the values a file holds for it are kept as they were read.
+class CNickFormulaItem : public CTableData {
+ public:
+  CNickFormulaItem(CDefaultContainer* parentTable, const WText& name);
+};
+
+class CNickFormulasTable : public CTableDefaults {
+ public:
+  explicit CNickFormulasTable(CDefaultContainer* parent = nullptr, const WText& key = {});
+  WText GetName() const override { return key.empty() ? WText(u"Nick Formulas") : key; }
+  std::unique_ptr<CTableDefaults> CreateSubTable(const WText& name) override;
+  std::unique_ptr<CDefaultContainer> CreateItem(const WText& name) override;
+};
+
 }  // namespace defaults

@@ -46,6 +46,9 @@ const std::map<int, WText>& stringTable() {
 const std::map<int, WText>& displayNameTable() {
   static const std::map<int, WText> table = {
       {22614, u"Default"},
+      {22575, u"Bridging"},
+      {24067, u"Tack Bridging"},
+      {24274, u"Nick Formulas"},
       {22548, u"Startup defaults"},
       {23001, u"Design defaults"},
       {22545, u"Property defaults"},

@@ -77,6 +77,10 @@ bool IsWithin(const CDefault& node, const CDefault* ancestor) {
   return false;
 }
 
+bool CanDropOnto(const CDefault& dragged, const CDefault* target) {
+  return target == nullptr || !IsWithin(*target, &dragged);
+}
+
 std::int32_t rootOriginKind(CDefault& node) { return GetRoot(node).originKind; }
 
 // ---- values --------------------------------------------------------------

@@ -187,6 +187,9 @@ WText GetDisplayText(CDefault& node);
 CDefault& GetRoot(CDefault& node);
 // Whether ancestor is node or one of node's ancestors.
 bool IsWithin(const CDefault& node, const CDefault* ancestor);
+// Whether a node dragged in a defaults tree may land on target (null: the
+// tree's top): never on the node itself or on anything below it.
+bool CanDropOnto(const CDefault& dragged, const CDefault* target);
 std::int32_t rootOriginKind(CDefault& node);
 
 // ---------------------------------------------------------------------------

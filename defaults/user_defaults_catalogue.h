@@ -15,6 +15,7 @@
 // the files through it ("Defaults\Startup Defaults\AutoSave Options").
 #include <cstdint>
 
+#include "defaults/bridging_formula_table.h"
 #include "defaults/catalogue_nodes.h"
 #include "defaults/defaults_tree.h"
 #include "defaults/output_tables.h"
@@ -92,13 +93,11 @@ ZOREZA_CATALOGUE_NODE(CLaserTuningFileTable, CTableDefaults, u"Laser tuning tabl
 ZOREZA_CATALOGUE_NODE(CIntelLayDefaults, CDefaultSet, u"Intelligent Layout Defaults", 23476)
 ZOREZA_CATALOGUE_NODE(CDigitizerFileTable, CTableDefaults, u"Digitizer table", 23808)
 ZOREZA_CATALOGUE_NODE(CIntelligentCountersTable, CTableDefaults, u"Counter parameter sets", 22540)
-ZOREZA_CATALOGUE_NODE(CTackBridgeTable, CTableDefaults, u"Tack Bridging", 24067)
 ZOREZA_CATALOGUE_NODE(CBridgeOnTeethDfltTable, CTableDefaults, u"Bridging on Teeth", 24090)
 ZOREZA_CATALOGUE_NODE(CDieFixDefaults, CDefaultSet, u"Diemakers Fixit Defaults", 24117)
 ZOREZA_CATALOGUE_NODE(CHoleCatalog, CTableDefaults, u"Hole Catalog", 24109)
 ZOREZA_CATALOGUE_NODE(CHatchCatalog, CTableDefaults, u"Hatch Catalog", 23158)
 ZOREZA_CATALOGUE_NODE(CSheetUtilization, CDefaultSet, u"Sheet Utilization Defaults", 24617)
-ZOREZA_CATALOGUE_NODE(CNickFormulasTable, CTableDefaults, u"Nick Formulas", 24274)
 ZOREZA_CATALOGUE_NODE(CNickStylesTable, CTableDefaults, u"Nick Styles", 24277)
 ZOREZA_CATALOGUE_NODE(CCustomizedToolbarsData, CDefaultSet, u"Customized toolbars data", 24355)
 ZOREZA_CATALOGUE_NODE(CRubberTypesTable, CTableDefaults, u"Rubber Types", 18280)

@@ -9,7 +9,10 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
+
+#include "pal/folder_file.h"
 
 namespace defaults {
 
@@ -70,21 +73,38 @@ void removeFile(const std::string& nativePath) {
   std::filesystem::remove(nativePath, ec);
 }
 
+bool replaceFileStreaming(const std::string& target, const std::function<bool(pal::FolderFileWrite&)>& fill) {
+  const std::filesystem::path native(target);
+  pal::FolderFileWrite write;
+  if (!pal::beginFolderFile(write, native.parent_path().string(), native.filename().string())) return false;
+  if (!fill(write)) {
+    pal::abandonFolderFile(write);
+    return false;
+  }
+  return pal::commitFolderFile(write) != pal::FALSE;
+}
+
+bool replaceFileWith(const std::string& target, const std::string& bytes) {
+  return replaceFileStreaming(target, [&bytes](pal::FolderFileWrite& write) {
+    return pal::writeFolderFile(write, bytes.data(), static_cast<pal::DWORD>(bytes.size())) != pal::FALSE;
+  });
+}
+
 bool moveFileReplacing(const std::string& source, const std::string& target) {
-  std::error_code ec;
-  std::filesystem::path temp = target;
-  temp += ".part";
-  if (!std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, ec)) {
-    removeFile(temp.string());
-    return false;
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    removeFile(temp.string());
-    return false;
-  }
-  removeFile(source);
-  return true;
+  std::ifstream in(source, std::ios::binary);
+  if (!in) return false;
+  const bool replaced = replaceFileStreaming(target, [&in](pal::FolderFileWrite& write) {
+    std::vector<char> piece(kCopyPiece);
+    while (in) {
+      in.read(piece.data(), kCopyPiece);
+      const auto n = static_cast<pal::DWORD>(in.gcount());
+      if (n > 0 && !pal::writeFolderFile(write, piece.data(), n)) return false;
+    }
+    return !in.bad();
+  });
+  in.close();
+  if (replaced) removeFile(source);
+  return replaced;
 }
 
 std::string extractFirstZipEntry(const std::string& archivePath, const std::string& extension) {

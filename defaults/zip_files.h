@@ -22,8 +22,14 @@ inline constexpr std::uint64_t kMaxZipEntrySize = engine::kMaxZipEntrySize;
 // failure. Native paths.
 std::string makeTempFileName(const std::string& extension = {});
 void removeFile(const std::string& nativePath);
-// Copies source over target and deletes source; false with the target as it
-// was on any error.
+// Puts new contents in place of target (a native path): they go into a new
+// temporary file created exclusively in the target's folder, which is
+// flushed and then renamed over the target. A symbolic link or a folder
+// standing under the target's name is refused, never followed; any failure
+// leaves the target as it was and no temporary file behind.
+bool replaceFileWith(const std::string& target, const std::string& bytes);
+// The same with the contents of source, which is deleted once the target
+// holds them.
 bool moveFileReplacing(const std::string& source, const std::string& target);
 
 // The first entry of an archive (native path) copied into a new temporary file

@@ -356,3 +356,29 @@ TEST(DefaultsTree, RenamingClearsCachedPaths) {
 }  // namespace defaults_tree_test
 }  // namespace
 }  // namespace defaults_test
+
+namespace defaults_tree_drop_test {
+
+TEST(DefaultsTreeDrop, ANodeNeverLandsOnItselfOrBelowItself) {
+  defaults_test::SampleTree tree;
+  auto& item = tree.styles->Add<defaults_test::BoxItem>(u"Tray");
+  struct Case {
+    const defaults::CDefault* dragged;
+    const defaults::CDefault* target;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {tree.options, tree.options, false},          // onto itself
+      {tree.options, tree.inner, false},            // onto its own group
+      {tree.options, tree.inner->text, false},      // onto a value deep below
+      {tree.styles, &item, false},                  // a table onto its item
+      {tree.inner, tree.options, true},             // a group onto its parent
+      {&item, tree.options, true},                  // elsewhere in the tree
+      {tree.options, nullptr, true},                // the tree's top
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(defaults::CanDropOnto(*c.dragged, c.target), c.allowed)
+        << defaults_test::U(c.dragged->key) << " -> " << (c.target ? defaults_test::U(c.target->key) : "top");
+}
+
+}  // namespace defaults_tree_drop_test

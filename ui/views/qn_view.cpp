@@ -32,6 +32,7 @@
 #include "ui/viewcore/screen.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/rounded_dimensions.h"
+#include "ui/views/bridging_dlg.h"
 #include "ui/views/des_view.h"
 #include "ui/views/side_grain.h"
 #include "ui/views/zoom_wnd.h"
@@ -226,6 +227,9 @@ BEGIN_MESSAGE_MAP(CQNView, CView)
   ON_COMMAND(kRefreshCommand, &CQNView::OnRefresh)
   ON_UPDATE_COMMAND_UI(kRefreshCommand, &CQNView::OnUpdateAlwaysEnabled)
   ON_COMMAND(kCloseAllCloseUpsCommand, &CQNView::OnCloseAllCloseUps)
+  ON_COMMAND(23366, &CQNView::OnBridgingFormula)
+  ON_COMMAND(27054, &CQNView::OnTackBridgeFormula)
+  ON_COMMAND(27076, &CQNView::OnNickFormula)
   ON_UPDATE_COMMAND_UI(kCloseAllCloseUpsCommand, &CQNView::OnUpdateAlwaysEnabled)
   ON_COMMAND(kHighGraphicsCommand, &CQNView::OnHighGraphics)
   ON_UPDATE_COMMAND_UI(kHighGraphicsCommand, &CQNView::OnUpdateAlwaysEnabled)
@@ -1084,5 +1088,9 @@ int CQNView::EvaluateInt(const std::string& text, int* error) {
   const double value = EvaluateNumber(text, error);
   return std::isfinite(value) ? static_cast<int>(std::lround(value)) : 0;
 }
+
+void CQNView::OnBridgingFormula() { RunBridgingDialog(this, kBridgingFormula); }
+void CQNView::OnTackBridgeFormula() { RunBridgingDialog(this, kTackBridgeFormula); }
+void CQNView::OnNickFormula() { RunBridgingDialog(this, kNickFormula); }
 
 }  // namespace views

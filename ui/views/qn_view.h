@@ -587,6 +587,11 @@ class CQNView : public CView, public CCadView, public ViewInputHost, public CSta
   void OnUpdateViewFit(CCmdUI* pCmdUI);
   void OnRefresh();
   void OnCloseAllCloseUps();
+  // The design's bridging, tack-bridge and nick formulas, picked in the
+  // formula dialog.
+  void OnBridgingFormula();
+  void OnTackBridgeFormula();
+  void OnNickFormula();
   void OnHighGraphics();
   void OnClearStretchGrips();
   void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "defaults/bridging_formula_table.h"
 #include "defaults/defaults_services.h"
+#include "engine/context/workspace.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/dispatch/statement_runner.h"
 #include "frontend/app_entries.h"
@@ -40,6 +42,7 @@
 #include "ui/viewcore/plot_hint.h"
 #include "ui/documents/document_open.h"
 #include "ui/viewcore/tool.h"
+#include "ui/views/bridging_dlg.h"
 #include "ui/views/des_view.h"
 #include "ui/views/view_dialogs.h"
 #include "testkit/command_services.h"
@@ -448,6 +451,164 @@ TEST_F(DesignCommands, TheFullProductsCommandsHaveEntriesThatDoNothing) {
   }
   EXPECT_TRUE(lines().empty());
   EXPECT_EQ(view->SendMessage(views::kViewQueryMessage, 1, 2), 0);
+}
+
+// The shared defaults hold a bridging table with two formulas (one of type
+// 0), a tack-bridge table with one and a nick table with one in a folder.
+void writeFormulaDefaults(const std::filesystem::path& folder) {
+  defaults::CTrevalnixUserDefaults root{defaults::CTrevalnixUserDefaults::NoCatalogue{}};
+  auto& bridging = root.Add<defaults::CBridgingDefaultsTable>(defaults::WText());
+  auto& wide = bridging.Add<defaults::CBridgingDefaults>(u"Wide");
+  engine::BridgeSettings record{};
+  record.autoMode = 1;
+  record.widths = {0.0f, 3.0f, 6.0f, 9.0f, 0.0f};
+  record.lineCounts = {10.0f, 50.0f, 100.0f, 0.0f, 0.0f};
+  wide.FromRecord(record);
+  auto& off = bridging.Add<defaults::CBridgingDefaults>(u"Off");
+  record.autoMode = 0;
+  off.FromRecord(record);
+  auto& tack = root.Add<defaults::CTackBridgeTable>(defaults::WText());
+  auto& strip = tack.Add<defaults::CTackBridgeItem>(u"Strip");
+  dynamic_cast<defaults::CNumDefault&>(*strip.children[0]).SetFloat(120.0f);
+  dynamic_cast<defaults::CNumDefault&>(*strip.children[3]).SetFloat(2.0f);
+  auto& nicks = root.Add<defaults::CNickFormulasTable>(defaults::WText());
+  auto& board = nicks.Add<defaults::CNickFormulasTable>(u"Board");
+  board.Add<defaults::CNickFormulaItem>(u"Fine");
+  for (defaults::CDefaultContainer* node :
+       std::initializer_list<defaults::CDefaultContainer*>{&root, &bridging, &wide, &off, &tack, &strip, &nicks, &board})
+    node->inUse = true;
+  board.children[0]->inUse = true;
+  const defaults::WText shared = platform::utf8StringToWide((folder / "shared.adf").string());
+  ASSERT_EQ(root.SaveToFile(shared, 0), 0);
+  // A table built alone finds its place in the files as the application's
+  // tree placed it.
+  defaults::clearLabelPathIndex();
+  defaults::IndexLabelPaths(root);
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, defaults::kDefaultsRegistryKey, pal::KEY_ALL_ACCESS, &key),
+            0);
+  defaults::WText value = shared;
+  ASSERT_EQ(platform::regStringValue(value, u"SYSTEMDFLT", key, true), 0);
+  value = platform::utf8StringToWide((folder / "user.adf").string());
+  ASSERT_EQ(platform::regStringValue(value, u"USERDFLT", key, true), 0);
+  pal::RegCloseKey(key);
+  defaults::resetResolvedDefaultsPaths();
+}
+
+// Selects the tree item shown with the text (depth first); false when none.
+bool selectShown(CTreeCtrl& tree, HTREEITEM item, const std::string& text) {
+  for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
+    if (tree.GetItemText(item) == text) return tree.SelectItem(item) != FALSE;
+    if (selectShown(tree, tree.GetChildItem(item), text)) return true;
+  }
+  return false;
+}
+
+std::string stringVariable(engine::EngineContext* workspace, const char* name) {
+  std::string text;
+  return engine::engineGetStringVariable(workspace, name, text) ? text : std::string("<undefined>");
+}
+
+TEST_F(DesignCommands, TheFormulaCommandsWriteTheChosenFormulaIntoTheDesign) {
+  // The dialog's template as the resource library has it.
+  pal::res::DialogTemplate formulaDialog;
+  formulaDialog.w = 187;
+  formulaDialog.h = 149;
+  formulaDialog.style = "DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU";
+  formulaDialog.controls = {
+      {"CONTROL", "", views::CBridgingDlg::kTree, 7, 7, 173, 115,
+       "TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP | WS_HSCROLL",
+       "SysTreeView32", ""},
+      {"DEFPUSHBUTTON", "OK", IDOK, 33, 128, 58, 14, "", "", ""},
+      {"PUSHBUTTON", "Cancel", IDCANCEL, 94, 128, 58, 14, "", "", ""}};
+  pal::res::resourceChain().program.dialogs[views::CBridgingDlg::IDD] = formulaDialog;
+  writeFormulaDefaults(folder);
+  CDesView* view = open(dimensionedDesign());
+  ASSERT_NE(view, nullptr);
+  engine::EngineContext* ws = view->GetWorkspace();
+  (void)engine::engineDeleteVariable(ws, "NICK.");
+  (void)engine::engineDeleteVariable(ws, "TACK.");
+  (void)engine::engineDeleteVariable(ws, "PSET.BRI$");
+  pal_test::ModalScript script;
+
+  // Bridging: OK on the table's folder stays open; the formula then goes in.
+  script.expectDialog(views::CBridgingDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& dlg = dynamic_cast<views::CBridgingDlg&>(dialog);
+    EXPECT_EQ(dlg.Tree().GetSelectedNode(), nullptr) << "the design names no formula yet";
+    EXPECT_EQ(dlg.Tree().GetCount(), 3u);
+    EXPECT_TRUE(selectShown(dlg.Tree(), dlg.Tree().GetRootItem(), "Bridging"));
+    dlg.OnOK();
+    EXPECT_NE(dlg.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(selectShown(dlg.Tree(), dlg.Tree().GetRootItem(), "Wide"));
+    dlg.OnOK();
+    return IDOK;
+  });
+  ASSERT_TRUE(command(view, 23366));
+  EXPECT_EQ(script.pending(), 0u);
+  const std::string widePath = stringVariable(ws, "PSET.BRI$");
+  EXPECT_EQ(widePath, "Defaults\\Bridging\\Wide");
+  EXPECT_EQ(ws->bridgeSettings.autoMode, 1);
+  EXPECT_EQ(ws->bridgeSettings.autoOn[0], 1);
+  EXPECT_FLOAT_EQ(ws->bridgeSettings.widths[2], 6.0f);
+  EXPECT_FLOAT_EQ(ws->bridgeSettings.lineCounts[1], 50.0f);
+
+  // Opened again, the named formula is selected; a type-0 formula turns
+  // automatic bridging off and is still named.
+  script.expectDialog(views::CBridgingDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
+    auto& dlg = dynamic_cast<views::CBridgingDlg&>(dialog);
+    EXPECT_EQ(platform::wstringToUtf8(dlg.Tree().GetSelectedDisplayText()), "Wide");
+    EXPECT_TRUE(selectShown(dlg.Tree(), dlg.Tree().GetRootItem(), "Off"));
+    dlg.OnOK();
+    return IDOK;
+  });
+  ASSERT_TRUE(command(view, 23366));
+  EXPECT_EQ(stringVariable(ws, "PSET.BRI$"), "Defaults\\Bridging\\Off");
+  EXPECT_EQ(ws->bridgeSettings.autoOn[0], 0);
+  EXPECT_EQ(ws->bridgeSettings.autoMode, 0);
+
+  // Tack bridges: the four values and the name.
+  script.expectDialog(views::CBridgingDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& dlg = dynamic_cast<views::CBridgingDlg&>(dialog);
+    EXPECT_TRUE(selectShown(dlg.Tree(), dlg.Tree().GetRootItem(), "Strip"));
+    dlg.OnOK();
+    return IDOK;
+  });
+  ASSERT_TRUE(command(view, 27054));
+  EXPECT_EQ(stringVariable(ws, "TACK.NAME$"), "Defaults\\Tack Bridging\\Strip");
+  defaults::TackBridgeRecord tack;
+  ASSERT_EQ(views::ExchangeTackBridgeVariables(ws, tack, true), 1);
+  EXPECT_FLOAT_EQ(tack.tackDistance, 120.0f);
+  EXPECT_FLOAT_EQ(tack.tackWidth, 1.190625f);
+  EXPECT_EQ(tack.type, 2);
+  EXPECT_EQ(tack.side, 0);
+
+  // Nicks: a design that never had "NICK." gets the group and the name, and
+  // values set earlier are dropped. Cancel changes nothing.
+  script.expectDialog(views::CBridgingDlg::IDD, [](CDialog& dialog) -> INT_PTR {
+    auto& dlg = dynamic_cast<views::CBridgingDlg&>(dialog);
+    EXPECT_TRUE(selectShown(dlg.Tree(), dlg.Tree().GetRootItem(), "Fine"));
+    return IDCANCEL;
+  });
+  ASSERT_TRUE(command(view, 27076));
+  EXPECT_FALSE(engine::engineIsVariableDefined(ws, "NICK."));
+  auto pickFine = [](CDialog& dialog) -> INT_PTR {
+    auto& dlg = dynamic_cast<views::CBridgingDlg&>(dialog);
+    EXPECT_TRUE(selectShown(dlg.Tree(), dlg.Tree().GetRootItem(), "Fine"));
+    dlg.OnOK();
+    return IDOK;
+  };
+  script.expectDialog(views::CBridgingDlg::IDD, pickFine);
+  ASSERT_TRUE(command(view, 27076));
+  EXPECT_TRUE(engine::engineIsVariableDefined(ws, "NICK."));
+  EXPECT_EQ(stringVariable(ws, "NICK.NAME$"), "Defaults\\Nick Formulas\\Board\\Fine");
+  ASSERT_TRUE(engine::engineCreateVariable(ws, "NICK.SIZE"));
+  ASSERT_TRUE(engine::engineSetNumberVariable(ws, "NICK.SIZE", 0.5f));
+  script.expectDialog(views::CBridgingDlg::IDD, pickFine);
+  ASSERT_TRUE(command(view, 27076));
+  EXPECT_FALSE(engine::engineIsVariableDefined(ws, "NICK.SIZE"));
+  EXPECT_EQ(stringVariable(ws, "NICK.NAME$"), "Defaults\\Nick Formulas\\Board\\Fine");
+  EXPECT_EQ(script.pending(), 0u);
+  defaults::clearLabelPathIndex();
 }
 
 }  // namespace des_view_commands_test
