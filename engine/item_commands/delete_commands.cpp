@@ -18,7 +18,7 @@
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/item_commands/embedded_files.h"
-#include "engine/item_commands/group_commands.h"
+#include "engine/item_commands/selection_driver.h"
 #include "engine/geometry_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
 #include "engine/scan/item_scan.h"
@@ -241,8 +241,7 @@ void deleteCommand(const CommandCall& call) {
     return;
   }
   const std::vector<BoundingBox> before = partBoxesBefore(call.workspace);
-  if (hasOption(g, "GROUP")) groupOperationCommand(call.workspace, call.view, call.command, 0);
-  else deleteItemsCommand(call);
+  runSelectionCommand(call.workspace, call.view, call.command, 0);
   keepPartSizes(call.workspace, before);
 }
 

@@ -23,9 +23,11 @@
 
 namespace engine {
 
-// Handler of "DL", "DELete" and "DELETEH".
+// Handler of "DL", "DELete" and "DELETEH": "EMBED" here, the rest through
+// the selection driver (selection_driver.h).
 void deleteCommand(const CommandCall& call);
-// Deletes the selected items of the target section and reports them.
+// The driver's body: deletes the selected items of the target section and
+// reports them.
 void deleteItemsCommand(const CommandCall& call);
 // Handler of "DS": texts 1 (the base section's path), 2 and 3 (one or two
 // section names); options "EMPTY", "ALL" and "GROUP".

@@ -19,7 +19,8 @@
 #include "engine/images/raster_image.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/item_commands/copy_commands.h"
-#include "engine/item_commands/section_turns.h"
+#include "engine/item_commands/image_use_hold.h"
+#include "engine/item_commands/selection_driver.h"
 #include "engine/parser/keywords.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/numbering.h"
@@ -93,32 +94,14 @@ bool groupName(EngineGlobals& g, const SectionCursor& holder, const std::string&
   return true;
 }
 
-// One extra use of the registered picture of every image item among the
-// entries (in sub-sections too), each picture once; all are remembered.
-std::vector<std::shared_ptr<ImagePixels>> holdPictures(ItemTreeNode* section, const std::vector<int16_t>& numbers) {
-  std::vector<std::shared_ptr<ImagePixels>> held;
-  const auto hold = [&](const Item* item) {
-    const ImageItem* image = asImage(const_cast<Item*>(item));
-    if (!image || !image->pixels || !image->pixels->registered) return;
-    for (const auto& p : held)
-      if (p == image->pixels) return;
-    image->pixels->useCount += 1;
-    held.push_back(image->pixels);
-  };
-  for (int16_t number : numbers) {
-    const SectionEntry entry = findEntry(section, number);
-    if (entry.item) hold(entry.item);
-    if (entry.section) forEachItemBelow(entry.section, hold);
-  }
-  return held;
-}
-
 // The last character of a name before its blanks (a blank for none).
 char lastNameCharacter(const SectionName& name) {
   for (size_t i = name.size(); i > 0; --i)
     if (name[i - 1] != ' ') return name[i - 1];
   return ' ';
 }
+
+}  // namespace
 
 void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view) {
   std::vector<int16_t> numbers;
@@ -168,7 +151,8 @@ void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view)
   const int16_t step = chooseStepForRoom(kDefaultItemNumberStep, 29900, static_cast<int>(numbers.size()));
   // Every picture among them keeps one extra use while its item is taken out
   // and its copy put in, so that it does not leave the registry between.
-  const std::vector<std::shared_ptr<ImagePixels>> held = holdPictures(holder.section, numbers);
+  SelectionPictureUses held;
+  for (int16_t number : numbers) held.holdEntry(findEntry(holder.section, number));
   std::vector<ItemTreeNode*> copies;
   for (int16_t number : numbers) {
     const SectionEntry entry = findEntry(holder.section, number);
@@ -183,7 +167,7 @@ void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view)
   group = findSectionNode(holder.section, groupNumber);
   for (ItemTreeNode* copy : copies) insertItemNode(copy, group);
   // The copies' pictures take their own uses before the extra ones go.
-  if (!held.empty()) {
+  if (held.count() > 0) {
     const auto take = [](const Item* item) {
       if (ImageItem* image = asImage(const_cast<Item*>(item))) takeImageEntryUse(*image);
     };
@@ -192,7 +176,7 @@ void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view)
       if (entry.section) forEachItemBelow(entry.section, take);
     });
   }
-  for (const std::shared_ptr<ImagePixels>& picture : held) dropImageEntryUse(*picture);
+  held.release();
   if (workspace->undo.recording != 0) recordUndoItem(workspace, holder, groupNumber, groupNumber, false, false);
   drawNewItemsInView(view, holder, groupNumber, groupNumber);
 }
@@ -205,6 +189,8 @@ void deleteGroups(EngineGlobals& g, EngineContext* workspace, EngineView* view) 
     deleteItemByNumber(view->targetCursor.section, number);
   }
 }
+
+namespace {
 
 // The end points of a line or curve; false for other items.
 bool endsOf(const Item* item, Point2D& start, Point2D& end) {
@@ -310,34 +296,11 @@ int countItemChains(const std::vector<const Item*>& items, float tolerance, std:
   return chains;
 }
 
-void groupOperationCommand(EngineContext* workspace, EngineView* view, CommandCode command, int part) {
-  EngineGlobals& g = engineGlobals();
-  if (workspace == nullptr || view == nullptr || workspace->root == nullptr) {
-    g.statusCode.set(status::UWSCUR);
-    return;
-  }
-  if (command == commandCodeOf("SIDE") || command == commandCodeOf("GRAIN")) {
-    turnWholeSections(workspace, view, command, part);
-    resetCommandFilterState();
-    return;
-  }
-  if (view->targetCursor.depth > 0) {
-    g.statusCode.set(status::UWSWRT);
-    return;
-  }
-  if (command == commandCodeOf("GROUP") && part == 0) moveIntoGroup(g, workspace, view);
-  else if (command == commandCodeOf("DL") || command == commandCodeOf("DELete") || command == commandCodeOf("DELETEH"))
-    deleteGroups(g, workspace, view);
-  else
-    g.statusCode.set(status::UICSYS);
-  resetCommandFilterState();
-}
-
 void groupCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineView* view = call.view;
   if (!optionGivenBySpelling(g, "ITEMREF")) {
-    groupOperationCommand(call.workspace, view, call.command, 0);
+    runSelectionCommand(call.workspace, view, call.command, 0);
   } else {
     const float unitScale =
         call.workspace && call.workspace->unitFactor > 0.0f ? call.workspace->unitFactor : 1.0f;

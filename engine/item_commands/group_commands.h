@@ -3,7 +3,8 @@
 // section: "GROUP" moves them into a new group section, "DL", "DELete" and
 // "DELETEH" with "GROUP" delete the selected groups (sub-sections) whole.
 // Both keep undo records of what they change. The "GROUP" command handler
-// (copy_commands.h) comes here without "ITEMREF".
+// (copy_commands.h) reaches them through the selection driver without
+// "ITEMREF".
 #include <cstdint>
 #include <vector>
 
@@ -16,14 +17,17 @@ struct EngineContext;
 struct EngineView;
 struct ItemTreeNode;
 
-// By command code: "GROUP" moves the selected items of the view's section
-// into a new section at the view's next item number, named by "SNAme" (made
-// unique; "G" and the number's whole part without it), of class 1000 or
-// 1000 plus "CLAss" modulo 1000; "DL", "DELete" and "DELETEH" delete the
-// selected sub-sections; "SIDE" turns the design over and "GRAIN" gives it
-// (part 0) or canvas part `part` a quarter turn (section_turns.h). Any other
-// code answers "UICSYS".
-void groupOperationCommand(EngineContext* workspace, EngineView* view, CommandCode command, int part);
+struct EngineGlobals;
+
+// The bodies the selection driver (selection_driver.h) runs. "GROUP" moves
+// the selected items of the view's section into a new section at the view's
+// next item number, named by "SNAme" (made unique, "USNDEF" when it cannot
+// be), of class 1000 or 1000 plus "CLAss" modulo 1000; one selected section
+// is the group itself, renamed only when the new name ends in a character up
+// to "9".
+void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view);
+// "DL", "DELete" and "DELETEH" with "GROUP": the selected sub-sections go.
+void deleteGroups(EngineGlobals& g, EngineContext* workspace, EngineView* view);
 
 // The number of chains the lines and curves among the items form (ends
 // meeting within the tolerance); items other than lines and curves are

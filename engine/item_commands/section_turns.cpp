@@ -13,6 +13,7 @@
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/transform.h"
+#include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/parser/keywords.h"
@@ -36,13 +37,6 @@ constexpr int16_t kPartContentFirst = 100;    // 1.00
 constexpr int16_t kPartContentLast = 30001;   // 300.01
 constexpr int16_t kRubberNumberLimit = 29900;  // rubber outlines are numbered below 299.00
 constexpr int16_t kRubberClass = 1000;
-
-// One range to turn: items first..last of the section.
-struct TurnEntry {
-  ItemTreeNode* section = nullptr;
-  int16_t first = 0;
-  int16_t last = 0;
-};
 
 std::string_view nameOf(const ItemTreeNode* section) {
   std::string_view name(section->record->name.data(), section->record->name.size());
@@ -83,6 +77,8 @@ int partOfName(std::string_view name) {
   return n;
 }
 
+}  // namespace
+
 Transform2D sideTransform(EngineContext* workspace) {
   Transform2D t;
   mirrorXTransform(t);
@@ -122,41 +118,51 @@ Transform2D grainTransform(EngineContext* workspace, int part) {
   return t;
 }
 
-// The ranges to turn (see the header).
-std::vector<TurnEntry> selectSections(EngineContext* workspace, int part) {
-  std::vector<TurnEntry> entries;
+std::vector<FoundItemList> wholeSectionSelection(EngineContext* workspace, int part, bool* layoutSection) {
+  std::vector<FoundItemList> entries;
   std::vector<ItemTreeNode*> tops;
   childSections(workspace->root, tops);
   int current = 0;
   const bool canvas = readPartCount(workspace, current) > 0;
   for (ItemTreeNode* top : tops) {
-    if (top->firstNumber < kFirstTurnedNumber || top->firstNumber > kLastTurnedNumber) continue;
+    if (top->firstNumber < kFirstTurnedNumber || top->firstNumber > kLastTurnedNumber || !top->record) continue;
     const int16_t sectionClass = top->record->sectionClass;
     if (sectionClass == 11 || sectionClass == 13) continue;
+    if (sectionClass == kPartsContainerClass && layoutSection) *layoutSection = true;
     if (part > 0) {
       ItemTreeNode* holder = partHolder(top);
       ItemTreeNode* own = holder ? childNamed(holder, "P" + std::to_string(part)) : nullptr;
       if (own) entries.push_back({own, kPartContentFirst, kPartContentLast});
       continue;
     }
-    if (!canvas) {
-      entries.push_back({workspace->root, top->firstNumber, top->firstNumber});
-      continue;
-    }
-    // In a canvas the parts turn, each within its layer section.
-    ItemTreeNode* holder = partHolder(top);
-    if (!holder) continue;
-    std::vector<ItemTreeNode*> parts;
-    childSections(holder, parts);
-    for (ItemTreeNode* section : parts) {
-      const int n = partOfName(nameOf(section));
-      if (n > 0 && partInActiveSet(workspace, n)) entries.push_back({holder, section->firstNumber, section->firstNumber});
-    }
+    entries.push_back({workspace->root, top->firstNumber, top->firstNumber});
   }
+  if (canvas && part == 0) expandPartSections(workspace, entries);
   return entries;
 }
 
-void turnRange(EngineContext* workspace, const TurnEntry& entry, const Transform2D& t) {
+void expandPartSections(EngineContext* workspace, std::vector<FoundItemList>& entries) {
+  std::vector<FoundItemList> expanded;
+  for (const FoundItemList& entry : entries) {
+    ItemTreeNode* top = findSectionNode(entry.section, entry.first);
+    ItemTreeNode* holder = top && top->record ? partHolder(top) : nullptr;
+    if (!holder) continue;
+    // Runs of consecutive part sections of the active set make one range;
+    // any other entry between them ends a run.
+    bool open = false;
+    forEachEntry(holder, [&](const SectionEntry& e) {
+      const int n = e.section && e.section->record ? partOfName(nameOf(e.section)) : 0;
+      const bool taken = n > 0 && partInActiveSet(workspace, n);
+      if (taken && open) expanded.back().last = e.number();
+      else if (taken) expanded.push_back({holder, e.number(), e.number()});
+      open = taken;
+      return true;
+    });
+  }
+  entries = std::move(expanded);
+}
+
+void turnFoundRange(EngineContext* workspace, const FoundItemList& entry, const Transform2D& t) {
   SectionCursor cursor;
   setSectionCursor(workspace, entry.section, &cursor);
   const bool undo = workspace->undo.recording != 0;
@@ -178,6 +184,8 @@ void turnRange(EngineContext* workspace, const TurnEntry& entry, const Transform
   keepDimensionTextsLevel(workspace, t, cursor, entry.first, entry.last);
   if (undo) recordUndoItem(workspace, cursor, entry.first, entry.last, false, false);
 }
+
+namespace {
 
 // The items of a section reversed as one list and numbered again.
 void reverseSectionItems(ItemTreeNode* section) {
@@ -209,21 +217,25 @@ void reverseSectionItems(ItemTreeNode* section) {
   }
 }
 
+}  // namespace
+
 // The parts a GRAIN turn turned take the command's direction as their grain
 // (their old grain kept for undo): a canvas part keeps the grain it was
 // turned to.
-void givePartsTheirGrain(EngineContext* workspace, const std::vector<TurnEntry>& entries, int part) {
+void givePartsTheirGrain(EngineContext* workspace, const std::vector<FoundItemList>& entries, int part) {
   EngineGlobals& g = engineGlobals();
   if (!optionPresent(g, kLeadingArgument) || parameterSlot(g, kLeadingArgument).numberCount < 1) return;
   const int direction = static_cast<int>(numberAt(g, parameterSlot(g, kLeadingArgument).firstNumber));
   std::vector<int> parts;
   if (part > 0) parts.push_back(part);
   else
-    for (const TurnEntry& entry : entries) {
-      const ItemTreeNode* turned = findItemByNumber(entry.section, entry.first);
-      const int n = turned && turned->record ? partOfName(nameOf(turned)) : 0;
-      if (n > 0 && std::find(parts.begin(), parts.end(), n) == parts.end()) parts.push_back(n);
-    }
+    for (const FoundItemList& entry : entries)
+      forEachEntry(entry.section, [&](const SectionEntry& e) {
+        if (e.number() < entry.first || e.number() > entry.last || !e.section || !e.section->record) return true;
+        const int n = partOfName(nameOf(e.section));
+        if (n > 0 && std::find(parts.begin(), parts.end(), n) == parts.end()) parts.push_back(n);
+        return true;
+      });
   VariableWorkspace* store = &workspace->variables.store;
   for (int n : parts) {
     const std::string name = "STDR.P" + std::to_string(n) + ".GRAIN";
@@ -237,8 +249,6 @@ void givePartsTheirGrain(EngineContext* workspace, const std::vector<TurnEntry>&
   }
   g.statusCode.clear();
 }
-
-}  // namespace
 
 void reverseRubberOutlines(EngineContext* workspace) {
   if (!workspace || !workspace->root) return;
@@ -261,18 +271,6 @@ void reverseRubberOutlines(EngineContext* workspace) {
       }
     }
   }
-}
-
-void turnWholeSections(EngineContext* workspace, EngineView* view, CommandCode command, int part) {
-  EngineGlobals& g = engineGlobals();
-  const bool side = command == commandCodeOf("SIDE");
-  const Transform2D t = side ? sideTransform(workspace) : grainTransform(workspace, part);
-  if (!g.statusCode.isBlank()) return;
-  const std::vector<TurnEntry> entries = selectSections(workspace, part);
-  for (const TurnEntry& entry : entries) turnRange(workspace, entry, t);
-  if (!side) givePartsTheirGrain(workspace, entries, part);
-  if (view) copySectionCursor(workspace->currentSection, &view->targetCursor);
-  if (side && workspace->mode == 3) reverseRubberOutlines(workspace);
 }
 
 }  // namespace engine

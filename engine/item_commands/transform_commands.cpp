@@ -21,6 +21,7 @@
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/image_use_hold.h"
+#include "engine/item_commands/selection_driver.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/scan/item_refs.h"
 #include "engine/scan/item_scan.h"
@@ -159,6 +160,10 @@ void transformSelectedItems(EngineContext* workspace, EngineView* view, const Tr
 }
 
 void transformCommand(const CommandCall& call) {
+  runSelectionCommand(call.workspace, call.view, call.command, 0);
+}
+
+void transformSelection(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineContext* workspace = call.workspace;
   EngineView* view = call.view;

@@ -35,7 +35,10 @@ struct TransformRequest {
   ItemTreeNode* lasso = nullptr;
 };
 
+// The handler: the selection driver runs transformSelection.
 void transformCommand(const CommandCall& call);
+// The body of "TRAnsform" (above).
+void transformSelection(const CommandCall& call);
 
 // Transforms the items the current command's filter selects in the target
 // section in place, with undo notes: a top-level section moves whole at the

@@ -21,7 +21,7 @@
 #include "engine/drawing/line_types.h"
 #include "engine/files/type_merge.h"
 #include "engine/geometry/line_bridges.h"
-#include "engine/item_commands/group_commands.h"
+#include "engine/item_commands/selection_driver.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
@@ -201,7 +201,7 @@ void grainCommand(const CommandCall& call) {
     return;
   }
   if (hasOption(g, "ROTate")) {
-    groupOperationCommand(workspace, call.view, call.command, part);
+    runSelectionCommand(workspace, call.view, call.command, part);
     refreshPartBoxes(workspace, nullptr, 1);
   }
 }
@@ -227,7 +227,7 @@ void sideCommand(const CommandCall& call) {
 
   if (negate) {
     clearWorkspaceMarks(workspace);
-    groupOperationCommand(workspace, call.view, call.command, 0);
+    runSelectionCommand(workspace, call.view, call.command, 0);
     refreshPartBoxes(workspace, nullptr, 1);
   }
   bool flipped = false;

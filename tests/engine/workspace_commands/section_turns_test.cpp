@@ -1,5 +1,9 @@
 // "SIDE … NEGate" and "GRAIN … ROTate" through the command runner: which
 // sections turn, about what, and the side-bevelled line types they flip.
+#include <memory>
+
+#include "engine/images/image_registry.h"
+#include "engine/images/raster_image.h"
 #include "engine/session/engine_state.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "testkit/expect_geometry.h"
@@ -167,6 +171,57 @@ TEST_F(SectionTurns, UndoPutsTheTurnedSectionsBack) {
   testkit::expectNear(at(s, 100).start, {1, 2}, testkit::kComputedTolerance);
   testkit::expectNear(at(s, 100).end, {5, 2}, testkit::kComputedTolerance);
   setEngineInitialised(wasStarted);
+}
+
+// A turned picture keeps its data and its one use: the extra use held while
+// the sections turn is given back, for each of several pictures.
+TEST_F(SectionTurns, TurnedPicturesKeepTheirDataAndUses) {
+  ItemTreeNode* s = section(workspace.root, "S", 100);
+  ItemTreeNode* inner = section(s, "I", 500);
+  std::vector<std::shared_ptr<ImagePixels>> pictures;
+  for (int k = 0; k < 3; ++k) {
+    ImageItem* image = newRasterImage(4, 4, 8, 100, 2);
+    ASSERT_NE(image, nullptr);
+    image->number = static_cast<int16_t>(100 + 100 * k);
+    image->pixels->pixelsValid = true;
+    image->pixels->pixels[5] = static_cast<uint8_t>(70 + k);
+    registerImage(false, *image);
+    pictures.push_back(image->pixels);
+    insertItemInSection(&workspace, image, k == 2 ? inner : s, nullptr);
+  }
+  for (const char* command : {"GRAIN 1 ROTate", "SIDE -1 NEGate", "GRAIN 2 ROTate"}) {
+    SCOPED_TRACE(command);
+    ASSERT_EQ(run(command), "");
+    for (size_t k = 0; k < pictures.size(); ++k) {
+      EXPECT_EQ(pictures[k]->useCount, 1);
+      ASSERT_TRUE(pictures[k]->pixelsValid);
+      EXPECT_EQ(pictures[k]->pixels[5], 70 + static_cast<int>(k));
+    }
+  }
+  const ImageItem* first = asImage(findItem(s, 100));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(sharedEntry(*first), pictures[0].get());
+}
+
+// Consecutive parts of the active set turn as one run; a part outside the
+// set, and what lies between, stay.
+TEST_F(SectionTurns, ActivePartsTurnInRunsAndOthersStay) {
+  workspace.mode = 1;
+  set("STDR.NPARTS", 4);
+  ItemTreeNode* u = section(section(workspace.root, "S", 100), "U", 100);
+  ItemTreeNode* p1 = section(u, "P1", 100);
+  ItemTreeNode* p2 = section(u, "P2", 200);
+  ItemTreeNode* p3 = section(u, "P3", 300);
+  ItemTreeNode* p4 = section(u, "P4", 500);
+  line(u, 400, {7, 0}, {8, 0});
+  for (ItemTreeNode* p : {p1, p2, p3, p4}) line(p, 100, {1, 0}, {2, 0});
+  workspace.activeParts = std::vector<PartNumberRange>{{1, 2}, {4, 4}};
+  ASSERT_EQ(run("SIDE -1 NEGate"), "");
+  testkit::expectNear(at(p1, 100).start, {-1, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(p2, 100).start, {-1, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(p3, 100).start, {1, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(p4, 100).start, {-1, 0}, testkit::kComputedTolerance);
+  testkit::expectNear(at(u, 400).start, {7, 0}, testkit::kComputedTolerance);
 }
 
 }  // namespace section_turns_test
