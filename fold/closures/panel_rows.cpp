@@ -11,7 +11,10 @@
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/segment_intersection.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/sections/boxes.h"
 #include "fold/model/face.h"
@@ -335,8 +338,11 @@ int chooseMainPanel(const Analysis& a, const PanelRow& row, int d, const PanelRo
 
 bool within10(float u, float v) { return std::fabs(u - v) < 0.1f * (u + v); }
 
+void buildSlantedRow(const Analysis& a, PanelRow& row, int d);
+
 void chooseRowRoles(const Analysis& a, PanelRow& row, int d, const PanelRow& other) {
   clearRoles(row);
+  if (row.count == 0 && !a.workspace) buildSlantedRow(a, row, d);
   const int count = row.count;
   if (count <= 2) return;
   const auto W = [&row](int k) { return widthAt(row, k); };
@@ -434,6 +440,163 @@ void chooseRowRoles(const Analysis& a, PanelRow& row, int d, const PanelRow& oth
     if (row.sideBefore == 1) row.endBefore = row.sideBefore;
     if (row.sideAfter == count - 2) row.endAfter = row.sideAfter;
   }
+}
+
+// A face between two folds that close in on each other: its folds ordered
+// across the row, their midpoint, the row normal and the pair's score.
+struct SlantedFace {
+  Face* face = nullptr;
+  Fold* before = nullptr;
+  Fold* after = nullptr;
+  Point2D middle;
+  Point2D normal;
+  float score = 0.0f;
+};
+
+float foldLength(const Fold* f) { return engine::preciseDistance(f->start, f->end); }
+
+engine::SegmentGeom foldSegment(const Fold* f) {
+  engine::SegmentGeom g;
+  g.start = f->start;
+  g.end = f->end;
+  g.length = foldLength(f);
+  g.radius = -1.0f;
+  return g;
+}
+
+bool lineCrossing(const Fold* a, const Fold* b, Point2D* at) {
+  Point2D hit1, hit2;
+  // The fold lines meet beyond their ends: the pieces are taken as lines.
+  constexpr float kWholeLine = 1.0e7f;
+  if (engine::intersectSegmentsEx(foldSegment(a), foldSegment(b), engine::kPointTolerance, kWholeLine, false, hit1,
+                                  hit2) < 1)
+    return false;
+  *at = hit1;
+  return true;
+}
+
+Face* faceBeyond(const Fold* fold, const Face* face) { return otherFace(fold, face); }
+
+// Rows of tapered trays and cones: five faces around three faces whose
+// folds are not parallel, measured along the circle about the folds' apex.
+void buildSlantedRow(const Analysis& a, PanelRow& row, int d) {
+  constexpr float kSmallest = 0.024434606f, kLargest = 0.5253441f;
+  const float cosSmall = std::cos(kSmallest), cosLarge = std::cos(kLargest);
+  std::vector<SlantedFace> recorded;
+  for (Face* face = a.design->faces; face && recorded.size() < kPanelRowSlots; face = face->nextFace) {
+    std::vector<Fold*> own;
+    for (Fold* f = a.design->folds; f; f = f->nextFold)
+      if (f->nearFace == face || f->farFace == face) own.push_back(f);
+    SlantedFace best;
+    float bestSpan = -1.0f;
+    for (size_t i = 0; i < own.size(); ++i)
+      for (size_t j = i + 1; j < own.size(); ++j) {
+        const float c = std::fabs(dot(own[i]->direction, own[j]->direction));
+        if (!(c > cosLarge && c < cosSmall)) continue;
+        Point2D second = own[j]->direction;
+        if (dot(own[i]->direction, second) < 0.0f) second = second * -1.0f;
+        Point2D n = normalized(perpendicular(own[i]->direction + second), 0.0f);
+        if (dot(n, rowAxis(d)) < 0.0f) n = n * -1.0f;
+        const float along = dot(n, own[j]->start - own[i]->start);
+        const float span = std::fabs(along);
+        if (span <= bestSpan) continue;
+        bestSpan = span;
+        best.face = face;
+        best.before = along >= 0.0f ? own[i] : own[j];
+        best.after = along >= 0.0f ? own[j] : own[i];
+        best.middle = (own[i]->start + own[j]->start) * 0.5f;
+        best.normal = n;
+        best.score = span * foldLength(own[i]);
+      }
+    if (best.face) recorded.push_back(best);
+  }
+  if (recorded.size() < 3 || recorded.size() > 5) return;
+  size_t start = 0;
+  for (size_t k = 1; k < recorded.size(); ++k)
+    if (recorded[k].score > recorded[start].score) start = k;
+  std::vector<SlantedFace> chain{recorded[start]};
+  std::vector<bool> used(recorded.size(), false);
+  used[start] = true;
+  for (bool linked = true; linked;) {
+    linked = false;
+    for (size_t k = 0; k < recorded.size() && !linked; ++k) {
+      if (used[k]) continue;
+      SlantedFace c = recorded[k];
+      if (c.before == chain.back().after || c.after == chain.back().after) {
+        if (c.after == chain.back().after) std::swap(c.before, c.after);
+        chain.push_back(c);
+        used[k] = linked = true;
+      } else if (c.after == chain.front().before || c.before == chain.front().before) {
+        if (c.before == chain.front().before) std::swap(c.before, c.after);
+        chain.insert(chain.begin(), c);
+        used[k] = linked = true;
+      }
+    }
+  }
+  if (chain.size() != 3) return;
+  Face* first = faceBeyond(chain.front().before, chain.front().face);
+  Face* last = faceBeyond(chain.back().after, chain.back().face);
+  if (!first || !last) return;
+  row.faces = {};
+  row.faces[0] = first;
+  for (size_t k = 0; k < 3; ++k) row.faces[k + 1] = chain[k].face;
+  row.faces[4] = last;
+  const std::array<const Fold*, 4> folds{chain[0].before, chain[0].after, chain[2].before, chain[2].after};
+  // The fold lines must nearly meet in one point.
+  const Point2D across = normalized(folds[3]->start - folds[0]->start, 0.0f);
+  float lo = 1e30f, hi = -1e30f, longest = 0.0f;
+  for (size_t k = 0; k < 4; ++k) longest = std::max(longest, foldLength(folds[k]));
+  for (size_t k = 0; k + 1 < 4; ++k) {
+    Point2D meet;
+    if (!lineCrossing(folds[k], folds[k + 1], &meet)) return;
+    lo = std::min(lo, dot(meet, across));
+    hi = std::max(hi, dot(meet, across));
+  }
+  if (!(hi - lo < longest)) return;
+  Point2D apex;
+  if (!lineCrossing(folds[0], folds[3], &apex)) return;
+  float nearest = -1e30f, farthest = 1e30f;
+  for (const Fold* f : folds) {
+    const float ds = engine::preciseDistance(apex, f->start), de = engine::preciseDistance(apex, f->end);
+    nearest = std::max(nearest, std::min(ds, de));
+    farthest = std::min(farthest, std::max(ds, de));
+  }
+  const float radius = 0.5f * (nearest + farthest);
+  std::array<Point2D, 6> points{};
+  for (size_t k = 0; k < 4; ++k) {
+    const Fold* f = folds[k];
+    const float ds = engine::preciseDistance(apex, f->start), de = engine::preciseDistance(apex, f->end);
+    const float t = std::fabs(de - ds) > 0.0f ? (radius - ds) / (de - ds) : 0.0f;
+    points[k + 1] = lerp(f->start, f->end, t);
+  }
+  engine::LineItem* circle = engine::makeCircle(apex, 2.0f * radius, 14);
+  const auto crossing = [&](const Face* face, bool smallest, Point2D* out) {
+    float bestAt = smallest ? 5e9f : -5e9f;
+    bool found = false;
+    for (const engine::Item* it = face->outline; it; it = it->next) {
+      const engine::LineItem* line = engine::asLine(it);
+      if (!line) continue;
+      Point2D h[2];
+      const int hits = engine::intersectSegments(circle->geometry, line->geometry, h[0], h[1]);
+      for (int k = 0; k < hits && k < 2; ++k) {
+        const float at = dot(h[k], rowAxis(d));
+        if (smallest ? at < bestAt : at > bestAt) {
+          bestAt = at;
+          *out = h[k];
+          found = true;
+        }
+      }
+    }
+    return found;
+  };
+  const bool ends = crossing(first, true, &points[0]) && crossing(last, false, &points[5]);
+  engine::Item* circleItem = circle;
+  engine::freeItemList(&circleItem);
+  if (!ends) return;
+  for (size_t k = 0; k < 5; ++k) row.widths[k] = engine::preciseDistance(points[k], points[k + 1]);
+  row.apex = apex;
+  row.slanted = 1;
+  row.count = 5;
 }
 
 // The faces joined above and below the face by folds along the first axis;

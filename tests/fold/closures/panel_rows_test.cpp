@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -202,6 +203,64 @@ TEST_F(PanelRows, InsetStraightEdgeGivesTheRowEnd) {
   EXPECT_EQ(rows[0].startInset, 1);
   EXPECT_FLOAT_EQ(rows[0].positions[3], 160.0f);
   EXPECT_EQ(rows[0].endInset, 0);
+}
+
+TEST_F(PanelRows, TrayWithSlantedFoldsGetsAFiveFaceRowAlongTheCircle) {
+  // Five faces of a ring about the apex (100, -300), from radius 300 to
+  // 400, 20 degrees each from -50 to 50 degrees off the y axis; folds along
+  // the radii at -30, -10, 10 and 30 degrees.
+  const engine::Point2D apex{100.0f, -300.0f};
+  const auto at = [&](float degrees, float r) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    return engine::Point2D{apex.x + r * std::sin(a), apex.y + r * std::cos(a)};
+  };
+  for (int k = 0; k < 5; ++k) {
+    const float a0 = -50.0f + 20.0f * float(k), a1 = a0 + 20.0f;
+    Face* face = testing::appendNewFace(&design->faces);
+    face->outline = testkit::polygon({at(a0, 300), at(a1, 300), at(a1, 400), at(a0, 400)});
+    keepOutline(face->outline);
+    faces.push_back(face);
+  }
+  for (int k = 0; k < 4; ++k) {
+    const float a = -30.0f + 20.0f * float(k);
+    fold(k, k + 1, at(a, 300), at(a, 400));
+  }
+  analyse();
+  const PanelRow& row = rows[0];
+  EXPECT_EQ(row.seedCount, 0);
+  ASSERT_EQ(row.count, 5);
+  EXPECT_EQ(row.slanted, 1);
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(row.faces[k], faces[k]) << k;
+  EXPECT_NEAR(row.apex.x, 100.0f, 0.005f);
+  EXPECT_NEAR(row.apex.y, -300.0f, 0.005f);
+  // Every width is the chord of 20 degrees on the circle of radius 350
+  // (halfway between the folds' near and far ends).
+  const float chord = 2.0f * 350.0f * std::sin(10.0f * 3.14159265f / 180.0f);
+  for (size_t k = 0; k < 5; ++k) EXPECT_NEAR(row.widths[k], chord, 0.005f) << k;
+}
+
+TEST_F(PanelRows, FoldsTooFarApartBuildNoSlantedRow) {
+  // The same ring with 40-degree faces: folds 40 degrees apart are beyond
+  // 30.1 degrees.
+  const engine::Point2D apex{0.0f, 0.0f};
+  const auto at = [&](float degrees, float r) {
+    const float a = degrees * 3.14159265f / 180.0f;
+    return engine::Point2D{apex.x + r * std::sin(a), apex.y + r * std::cos(a)};
+  };
+  for (int k = 0; k < 5; ++k) {
+    const float a0 = -100.0f + 40.0f * float(k), a1 = a0 + 40.0f;
+    Face* face = testing::appendNewFace(&design->faces);
+    face->outline = testkit::polygon({at(a0, 300), at(a1, 300), at(a1, 400), at(a0, 400)});
+    keepOutline(face->outline);
+    faces.push_back(face);
+  }
+  for (int k = 0; k < 4; ++k) fold(k, k + 1, at(-60.0f + 40.0f * float(k), 300), at(-60.0f + 40.0f * float(k), 400));
+  analyse();
+  for (const PanelRow& row : rows) {
+    EXPECT_EQ(row.count, 0);
+    EXPECT_EQ(row.slanted, 0);
+    expectRoles(row, kNoRoles);
+  }
 }
 
 // The sample folded carton: panels 0-60, 60-100 (with the bottom flap and
