@@ -38,18 +38,13 @@ int engineGetLayerLockStates(EngineContext* workspace, bool perPart, LayerLockSt
   const int part = currentPartOf(workspace);
   std::array<uint8_t, kLayerFlagCount> partLocks{};
   if (perPart && part > 0) {
-    (void)getPartOverlayLocks(workspace, part, &partLocks);
+    getOverlayLocks(workspace, part, partLocks.data());
     for (int i = 0; i < kLayerSlots; ++i) (*states)[size_t(i)] = partLocks[size_t(i)] != 0 ? kLayerLocked : kLayerUnlocked;
     return count;
   }
   for (int i = 0; i < kLayerSlots; ++i)
     (*states)[size_t(i)] = workspace->overlayLocks[size_t(i)] != 0 ? kLayerLocked : kLayerUnlocked;
-  for (int p = 1; p <= workspace->partCount; ++p) {
-    if (!isPartLive(workspace, p)) continue;
-    (void)getPartOverlayLocks(workspace, p, &partLocks);
-    for (int i = 0; i <= count && i < kLayerSlots; ++i)
-      if ((partLocks[size_t(i)] != 0) != (workspace->overlayLocks[size_t(i)] != 0)) (*states)[size_t(i)] = kLayerLockMixed;
-  }
+  (void)getCombinedOverlayLocks(workspace, states->data());
   return count;
 }
 
@@ -76,34 +71,12 @@ int engineSetLayerLockStates(EngineContext* workspace, bool perPart, const Layer
     }
     return count;
   }
-  // One holder's locks with the states applied; true when they changed.
-  const auto apply = [&](uint8_t* locks) {
-    bool changed = false;
-    for (int i = 0; i < kLayerSlots; ++i) {
-      const int32_t s = states[size_t(i)];
-      if (s == kLayerLockMixed) continue;
-      const uint8_t value = s != 0 ? 1 : 0;
-      changed = changed || locks[i] != value;
-      locks[i] = value;
-    }
-    return changed;
-  };
-  const auto applyToPart = [&](int p) {
-    std::array<uint8_t, kLayerFlagCount> partLocks{};
-    (void)getPartOverlayLocks(workspace, p, &partLocks);
-    if (!apply(partLocks.data())) return;
-    setPartOverlayLocks(workspace, p, partLocks.data(), kLayerFlagCount - 1);
-    touchPartTime(workspace, p);
-  };
   const int part = currentPartOf(workspace);
   if (perPart && part > 0) {
-    applyToPart(part);
+    (void)setPartOverlayLocks(workspace, states.data(), part);
     return count;
   }
-  // The workspace's own flags are kept in "STATE.OVSLK$" as well.
-  storeOverlayLocks(workspace, states.data());
-  for (int p = 1; p <= workspace->partCount; ++p)
-    if (isPartLive(workspace, p)) applyToPart(p);
+  (void)setAllOverlayLocks(workspace, states.data());
   return count;
 }
 

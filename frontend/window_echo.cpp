@@ -7,6 +7,7 @@
 
 #include "engine/base/segment_geom.h"
 #include "engine/base/vectors.h"
+#include "engine/geometry/rubber_band_arc.h"
 #include "engine/geometry/segments.h"
 #include "frontend/rubber_band.h"
 #include "platform/strings.h"
@@ -197,7 +198,7 @@ void drawThreePointArcEcho(EngineWindowLayer& layer, int32_t x, int32_t y) {
   const Point2D e{static_cast<float>(b.arcEnds[2]), static_cast<float>(b.arcEnds[3])};
   const Point2D p{static_cast<float>(x), static_cast<float>(y)};
   SegmentGeom arc;
-  arcThroughThreePoints(s, p, e, arc);
+  rubberBandArcSegment(s, p, e, arc);
   const CScreenPlot* surface = layer.windows.surface.get();
   const float width = surface ? static_cast<float>(surface->clientWidth) : 0.0f;
   const float height = surface ? static_cast<float>(surface->clientHeight) : 0.0f;

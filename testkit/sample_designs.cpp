@@ -507,4 +507,64 @@ std::vector<std::uint8_t> writeGroupedDesign(int items) {
   return writeDesignWorkspace(d);
 }
 
+std::vector<std::uint8_t> writeLayeredDesign() {
+  DesignWriter d("LAYERED");
+  writeCarton(d);
+  d.open("O1", 300, {-20, 220, -40, 160});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(-20, -40).lineTo(220, -40).lineTo(220, 160).lineTo(-20, 160).lineTo(-20, -40);
+  d.close();
+  d.open("O2", 400, {0, 200, -30, -30});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(0, -30).lineTo(200, -30);
+  d.close();
+  return writeDesignWorkspace(
+      d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f), textVariable("UNI$", "M"),
+                            numberVariable("ZNOL", 2.0f), textVariable("O1N$", "Dimensions"),
+                            textVariable("O2N$", "Notes"),
+                            groupVariable("STATE.", {textVariable("OVSON$", "2,4"),
+                                                     textVariable("OVSLK$", "2")})})});
+}
+
+std::vector<std::uint8_t> writeSheetLayout(const std::string& oneupFile) {
+  DesignWriter d("LAYOUT");
+  d.open("S", 100, {0, 20, 0, 0});
+  d.open("U", 200, {0, 20, 0, 0});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(0, 0).lineTo(10, 0).lineTo(20, 0);
+  d.close();
+  d.close();
+  d.open("L1", 200, {0, 200, 0, 160});
+  d.openExternal("N1", 100, 1, {0, 0, 1, 0, 0, 1}, {0, 200, 0, 160});
+  d.close();
+  d.close();
+  d.open("DIE", 300, {-50, 250, -50, 210});
+  d.open("FIXED", 100, {-50, 250, -50, 210});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, 12);
+  d.items().moveTo(-50, -50).lineTo(250, -50).lineTo(250, 210).lineTo(-50, 210).lineTo(-50, -50);
+  d.close();
+  d.close();
+  d.open("L1O1", 400, {0, 0, 0, 0});
+  d.close();
+  d.externalNames({oneupFile});
+  return writeDesignWorkspace(
+      d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f), textVariable("UNI$", "M"),
+                            groupVariable("LAY.", {numberVariable("N1UPS", 1.0f),
+                                                   groupVariable("FIL1.", {textVariable("NAME$", oneupFile)})}),
+                            groupVariable("OLAY.", {groupVariable("SHT1.", {numberVariable("N", 1.0f),
+                                                    groupVariable("O1.", {textVariable("NAME$", "Varnish plate")})})})})});
+}
+
+std::vector<std::uint8_t> writeOneupDesign() {
+  DesignWriter d("ONEUP");
+  writeCarton(d);
+  return writeDesignWorkspace(
+      d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f), textVariable("UNI$", "M"),
+                            textVariable("O1N$", "Graphics"), numberVariable("ZNOL", 1.0f)})});
+}
+
 }  // namespace testkit

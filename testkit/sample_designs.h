@@ -90,4 +90,21 @@ std::vector<std::uint8_t> writeGeneratedDesign(int items);
 // 300.00 however many items there are (at most 7,500,000).
 std::vector<std::uint8_t> writeGroupedDesign(int items);
 
+// A design of three layers: the main design's carton ("S" at 2.00), the
+// layer "O1" "Dimensions" at 3.00 holding a frame of four lines around the
+// carton (x -20..220, y -40..160) and "O2" "Notes" at 4.00 holding one
+// line; its view state ("STATE.OVSON$" "2,4") hides "O1" and locks layer 2
+// ("STATE.OVSLK$" "2").
+std::vector<std::uint8_t> writeLayeredDesign();
+
+// A sheet layout: a one-up "N1" of ":L1" placing the one-up design file
+// (entry 18 names it), the die edge ":DIE:FIXED" with the sheet's four
+// lines, the main design's two loose lines at :S:U 1.00 and 2.00 (10 long
+// each), a sheet overlay "L1O1" "Varnish plate", and "LAY.N1UPS" 1 naming
+// the file in "LAY.FIL1.NAME$".
+std::vector<std::uint8_t> writeSheetLayout(const std::string& oneupFile);
+// The one-up design of that layout: its carton and the stored name of
+// layer 1, "Graphics", with the layer count 1.
+std::vector<std::uint8_t> writeOneupDesign();
+
 }  // namespace testkit

@@ -151,6 +151,9 @@ void clearViewOutput(EngineView* view) {
   // drawn, and the queued items are dropped without being drawn away.
   if (surface) surface->Flush();
   view->drawQueue.clear();
+  view->gripList.clear();
+  view->pointList.clear();
+  view->dragFeedbackItems.reset();
   deletePlotDevice(&view->plot);
   view->flags[0] = 0;
   view->flags[1] = 0;
@@ -169,10 +172,11 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // snap state (snap flags, construction lines, tracked points, selection
   // frames) stays with the view it was made in, and so do the items picked
   // for extension, the part highlight loops, the die overlays, the layout
-  // record, the change region, the temporary pick items and markers, and the
-  // queue of items to draw.
+  // record, the change region, the temporary pick items and markers, the
+  // queue of items to draw, the grip list, the point list and the drag
+  // feedback.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 5304, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5416, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

@@ -14,6 +14,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/segment_geom.h"
 #include "engine/base/transform2d.h"
 #include "engine/context/camera.h"
 #include "engine/context/canvas_sheets.h"
@@ -127,14 +128,19 @@ struct PickedItemRecord {
 // An item queued to be drawn in the view (engine/scan/section_tree_services):
 // a copy of it, its number (0 for END), its section, the first external
 // section the cursor passed (null when none) and the cursor's path as an
-// engine text, which the record owns.
+// engine text, which the record owns. An entry with a second text is a
+// line of its own rather than an item of the design (its two end points in
+// `line`, drawn with `pen`); removing highlights by item leaves it alone.
+// The expiry value: negative, the entry goes at the next expiry check;
+// positive, the command count at which it goes; 0, never.
 struct QueuedViewItem {
   QueuedViewItem() = default;
   QueuedViewItem(const QueuedViewItem&) = delete;
   QueuedViewItem& operator=(const QueuedViewItem&) = delete;
   QueuedViewItem(QueuedViewItem&& other) noexcept
       : item(std::move(other.item)), number(other.number), section(other.section), external(other.external),
-        path(std::exchange(other.path, nullptr)) {}
+        path(std::exchange(other.path, nullptr)), secondText(std::move(other.secondText)), line(other.line),
+        pen(other.pen), expiry(other.expiry) {}
   QueuedViewItem& operator=(QueuedViewItem&& other) noexcept {
     if (this == &other) return *this;
     freeString(&path);
@@ -143,6 +149,10 @@ struct QueuedViewItem {
     section = other.section;
     external = other.external;
     path = std::exchange(other.path, nullptr);
+    secondText = std::move(other.secondText);
+    line = other.line;
+    pen = other.pen;
+    expiry = other.expiry;
     return *this;
   }
   ~QueuedViewItem() { freeString(&path); }
@@ -152,6 +162,17 @@ struct QueuedViewItem {
   ItemTreeNode* section = nullptr;
   ItemTreeNode* external = nullptr;
   ChainedString path = nullptr;
+  std::string secondText;
+  SegmentGeom line{};
+  int32_t pen = 0;
+  int32_t expiry = 0;
+};
+
+// A point the view marks, with the item whose output style gives the mark's
+// colour (may be absent).
+struct ViewPointMark {
+  Point2D point;
+  ItemPtr item;
 };
 
 // Text and display settings, held twice by a view.
@@ -291,8 +312,18 @@ struct EngineView {
   // points for picks, oldest first (engine/scan/item_picking).
   std::vector<ViewTempNode> tempItems;
   std::vector<ViewTempNode> markerNodes;
-  // Items waiting to be drawn in the view, oldest first.
+  // Items waiting to be drawn in the view, oldest first (also the view's
+  // highlighted items), and the items whose grips the view shows besides
+  // them.
   std::deque<QueuedViewItem> drawQueue;
+  std::deque<QueuedViewItem> gripList;
+  // Points the view marks after a screen plot, each with the item whose
+  // output style colours its mark (owned, may be absent).
+  std::vector<ViewPointMark> pointList;
+  // The drag feedback items drawn after a screen plot while a range of items
+  // was drawn into the view, shifted by the drag offset in pixels.
+  ItemListPtr dragFeedbackItems;
+  std::array<int16_t, 2> dragOffset{};
   // Device plots (frontend/device_entries): the drawing mode, 2 while
   // a device plot draws unless the caller keeps the view's own; the highlight
   // set, whose saved display state a highlighted redraw plots with; and the

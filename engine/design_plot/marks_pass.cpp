@@ -10,6 +10,10 @@
 #include "engine/context/view.h"
 #include "engine/plot_output/device_pens.h"
 #include "engine/design_plot/line_marks.h"
+#include "engine/design_plot/section_name_labels.h"
+#include "engine/geometry/transform.h"
+#include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
 #include "engine/plot/plot_context.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/styled_items.h"
@@ -20,8 +24,6 @@
 namespace engine {
 
 namespace {
-
-constexpr int32_t kSectionNamePen = 1;
 
 // The label of a line: its section's path relative to the current view's
 // section and the path's depth; without labelWithPath a path becomes an
@@ -38,24 +40,6 @@ int labelOf(const ItemWalk* walk, const DisplaySettings& s, std::string* text) {
   return depth;
 }
 
-// The name of a placed design at the lower left of its box: its file name
-// (section name mode 1) or its item name (mode 2), in the settings' size and
-// slant.
-void drawPlacedName(EngineView* view, PlotContext* plot, const SectionItem& section, const DisplaySettings& s) {
-  std::string name;
-  if (s.sectionNameMode == 1) {
-    name.assign(section.fileName.data(), strnlen(section.fileName.data(), section.fileName.size()));
-  } else {
-    name.assign(section.name.data(), section.name.size());
-    name.erase(name.find_last_not_of(' ') + 1);
-  }
-  if (name.empty() || boxIsVoid(section.box)) return;
-  PlotTextStyle style;
-  style.size = s.sectionNameSize;
-  style.slant = s.sectionNameSlant;
-  drawPlotText(view, plot, name, Point2D{section.box.xmin, section.box.ymin}, style, kSectionNamePen);
-}
-
 }  // namespace
 
 bool marksPassWanted(const DisplaySettings& s) { return s.showLineMarks || s.sectionNameMode >= 1; }
@@ -70,6 +54,15 @@ int32_t runMarksPass(EngineView* view, PlotContext* plot, const MarksPassRequest
   }
   if (r.partNumber > 0) setScanPart(scan, r.partNumber);
   if (scan->walk) scan->walk->classMode = std::max<int16_t>(scan->walk->classMode, 1);
+  // Names are written only for sections inside the section's own box under
+  // the placement together with the view box.
+  BoundingBox nameClip = plot->viewBox;
+  if (s.sectionNameMode >= 1 && r.cursor->section && !boxIsVoid(r.cursor->section->box)) {
+    BoundingBox placed;
+    transformBox(r.placement, r.cursor->section->box, &placed);
+    unionBox(placed, &nameClip);
+  }
+  const float scale = transformScale(r.placement);
   int32_t visited = 0;
   while (scan) {
     Item* item = nullptr;
@@ -83,7 +76,7 @@ int32_t runMarksPass(EngineView* view, PlotContext* plot, const MarksPassRequest
       const int32_t pen = marksPen(itemOutputStyle(item, walk, r.plotStyles));
       drawLineMarks(view, plot, s, item, text, depth, pen % 100);
     } else if (const SectionItem* section = asSection(item); section && section->external && s.sectionNameMode >= 1) {
-      drawPlacedName(view, plot, *section, s);
+      drawSectionName(scan ? scan->workspace : nullptr, view, plot, s, r.plotStyles, *section, scale, nameClip);
       if (!s.showLineMarks && walk) walkSkipCurrent(walk);
     }
     freeItem(&item);

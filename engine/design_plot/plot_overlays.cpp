@@ -1,6 +1,7 @@
 #include "engine/design_plot/plot_overlays.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/selection_grips.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
@@ -114,14 +116,12 @@ std::vector<SegmentGeom> holeLines(EngineContext* workspace, ItemTreeNode* secti
 }
 
 // Marker shapes of rule paths, in device units, x along the path.
-constexpr Point2D kStartMarker[4] = {{0, 0}, {3, -3}, {11, 0}, {3, 3}};
-constexpr Point2D kEndMarker[4] = {{-7, 0}, {-7, -3}, {0, 0}, {-7, 3}};
+constexpr std::array<Point2D, 4> kStartMarker = {{{0, 0}, {3, -3}, {11, 0}, {3, 3}}};
+constexpr std::array<Point2D, 4> kEndMarker = {{{-7, 0}, {-7, -3}, {0, 0}, {-7, 3}}};
 constexpr float kShortestRule = kPointTolerance;
 
 // A device unit in plot coordinates: a screen pixel is 0.29 mm; raster
 // pictures plot in pixels.
-float deviceUnit() { return plotGlobals().plotDevice > kPlotDeviceBitmap ? 1.0f : static_cast<float>(kScreenPixelMm); }
-
 float startAngle(const Item& item) {
   if (const BezierItem* b = asBezier(&item)) {
     const Point2D to = pointDistance(b->start, b->control1) > 0.0f ? b->control1 : b->end;
@@ -152,8 +152,11 @@ bool markRulePath(EngineView* view, PlotContext* plot, const std::vector<Item*>&
   const Item& last = *path.back();
   const Point2D start = asLine(&first) ? asLine(&first)->geometry.start : asBezier(&first)->start;
   const Point2D end = asLine(&last) ? asLine(&last)->geometry.end : asBezier(&last)->end;
-  drawRotatedMarker(view, plot, kStartMarker, 4, start, startAngle(first), kRulePathStartColour);
-  drawRotatedMarker(view, plot, kEndMarker, 4, end, endAngle(last), kRulePathEndColour);
+  if (plot->mode != kDeviceModeScreen || !plot->surface) return true;
+  const float a = startAngle(first);
+  const float b = endAngle(last);
+  drawRotatedMarker(*plot->surface, view, start, Point2D{std::cos(a), std::sin(a)}, kRulePathStartColour, kStartMarker);
+  drawRotatedMarker(*plot->surface, view, end, Point2D{std::cos(b), std::sin(b)}, kRulePathEndColour, kEndMarker);
   return true;
 }
 
@@ -306,19 +309,6 @@ void fillOutlinesInColour(EngineView* view, PlotContext* plot, const Item* list,
 }  // namespace engine
 
 namespace engine {
-
-void drawRotatedMarker(EngineView* view, PlotContext* plot, const Point2D* shape, int corners, Point2D at, float angle,
-                       pal::COLORREF colour) {
-  const float unit = deviceUnit();
-  const float c = std::cos(angle), s = std::sin(angle);
-  std::vector<Point2D> points;
-  for (int k = 0; k < corners; ++k)
-    points.push_back(Point2D{at.x + unit * (shape[k].x * c - shape[k].y * s), at.y + unit * (shape[k].x * s + shape[k].y * c)});
-  Item* outline = nullptr;
-  for (int k = 0; k < corners; ++k) appendItem(&outline, makeLine(points[static_cast<size_t>(k)], points[static_cast<size_t>((k + 1) % corners)]));
-  ItemListPtr owned(outline);
-  fillOutlinesInColour(view, plot, owned.get(), colour);
-}
 
 int drawRulePaths(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement) {
   if (!workspace || !workspace->root) return 0;

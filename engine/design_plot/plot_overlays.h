@@ -68,11 +68,6 @@ inline constexpr pal::COLORREF kRulePathEndColour = 0x0000FF;
 // than 0.005 left out. Answers the count of paths marked.
 int drawRulePaths(EngineContext* workspace, EngineView* view, PlotContext* plot, const Transform2D& placement);
 
-// A marker given in device units relative to a point (x along the
-// direction), turned by the angle and filled in the colour.
-void drawRotatedMarker(EngineView* view, PlotContext* plot, const Point2D* shape, int corners, Point2D at, float angle,
-                       pal::COLORREF colour);
-
 // A full circle (a LINE item) about the centre, counter-clockwise from its
 // rightmost point, in the line type.
 LineItem* makeCircleItem(Point2D centre, float radius, int16_t lineType);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
@@ -18,6 +19,7 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/plot_output/plot_output.h"
 #include "engine/plot_output/view_marks.h"
+#include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -34,6 +36,10 @@ constexpr float kFitAllowance = kPointTolerance;
 constexpr float kMergeWaste = 0.15f;
 constexpr int32_t kOrderPasses = 10;
 constexpr int32_t kClipGroupClass = 992;
+constexpr int16_t kFirstColourClass = 1000;
+constexpr int16_t kLastColourClass = 1999;
+constexpr float kStrokeWidening = 1.7f;  // times the stroke width
+constexpr int16_t kBlockLineType = 20;
 constexpr int32_t kFramePen = 70;  // colour 7, solid
 
 float widthOf(const BoundingBox& b) { return b.xmax - b.xmin; }
@@ -112,23 +118,71 @@ BoundingBox contentBoxInWindow(const TileList& partBoxes, const BoundingBox& win
 TileList tileContentBoxes(const SectionCursor& cursor, const ItemFilter* filter) {
   TileList boxes;
   if (!cursor.section) return boxes;
-  EngineContext* workspace = cursorWorkspace(cursor);
-  forEachEntry(cursor.section, [&](const SectionEntry& entry) {
-    BoundingBox box;
-    if (entry.section) {
-      sectionNodeBox(entry.section, &box);
-      if (!boxIsVoid(box)) growBox(box, 1.0f, &box);
-    } else if (entry.item) {
-      const ItemKind kind = entry.item->kind;
-      if (kind == ItemKind::End || kind == ItemKind::Con || kind == ItemKind::Mask) return;
-      if (filter && !itemPassesFilter(workspace, filter, entry.item)) return;
-      itemBox(entry.item, &box);
-      if (!boxIsVoid(box) && kind != ItemKind::Image) growBox(box, 1.0f, &box);
+  ItemScan* scan = nullptr;
+  startItemScan(cursor, filter, nullptr, false, identityTransform(), 1, &scan);
+  // The block still open: a colour section with a fill, taken whole, with
+  // the scan level of its contents; inside a "CHAR" section the levels of
+  // the sections within are counted.
+  bool pending = false;
+  BoundingBox block;
+  int16_t blockLevel = 0;
+  int32_t charLevels = 0;
+  const auto close = [&] {
+    if (pending && !boxIsVoid(block)) boxes.push_back(block);
+    pending = false;
+    charLevels = 0;
+  };
+  while (scan) {
+    Item* item = nullptr;
+    nextScanItem(&scan, &item);
+    if (!item) break;
+    const int16_t level = scan ? scan->depth : 0;
+    if (const SectionItem* section = asSection(item)) {
+      if (charLevels > 0) {
+        ++charLevels;
+      } else if (section->typeCode < kFirstColourClass || section->typeCode > kLastColourClass ||
+                 section->marginMode < 1) {
+        if (section->typeCode == kClipGroupClass) {
+          if (!boxIsVoid(section->box)) boxes.push_back(section->box);
+          if (scan && scan->walk) walkSkipCurrent(scan->walk);
+        }
+      } else {
+        close();
+        pending = true;
+        block = section->box;
+        blockLevel = level;
+        if (section->marginMode % 10 >= 1) {
+          growBox(block, kStrokeWidening * section->margin, &block);
+          if (scan && scan->walk) walkSkipCurrent(scan->walk);
+        }
+        if (std::string_view(section->name.data(), section->name.size()) == "CHAR      ") {
+          block = emptyBox();
+          charLevels = 1;
+        }
+      }
+    } else if (item->kind == ItemKind::End) {
+      if (charLevels > 0) --charLevels;
+      if (pending && level < blockLevel && charLevels == 0) close();
+    } else if (pending) {
+      if ((item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) &&
+          (item->typeCode == kBlockLineType || charLevels > 0)) {
+        BoundingBox box;
+        itemBox(item, &box);
+        unionBox(box, &block);
+      }
+    } else {
+      BoundingBox box;
+      itemBox(item, &box);
+      if (!boxIsVoid(box)) {
+        if (item->kind != ItemKind::Image) growBox(box, 1.0f, &box);
+        boxes.push_back(box);
+      }
     }
-    if (boxIsVoid(box)) return;
-    if (cursor.hasTransform) transformBox(cursor.transform, box, &box);
-    boxes.push_back(box);
-  });
+    freeItem(&item);
+  }
+  endItemScan(&scan);
+  close();
+  clearStatus(engineStatus());
   return boxes;
 }
 

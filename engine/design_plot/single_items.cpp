@@ -9,6 +9,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/item_plotter.h"
+#include "engine/dimensions/plot_substitution.h"
 #include "engine/design_plot/line_marks.h"
 #include "engine/design_plot/pending_repaint.h"
 #include "engine/filters/item_attributes.h"
@@ -163,6 +164,8 @@ void drawItemThroughOverlay(const Item& item, StyleSet* styles) {
   if (drawStyledItem(workspace, view, view->plot, ClipRecord{}, false, nullptr, copy, styles, 0, nullptr) != 0)
     freeItem(&copy);
   drawStyledItem(workspace, view, view->plot, ClipRecord{}, false, nullptr, nullptr, styles, 0, nullptr);
+  // What the drawing substituted for the workspace goes after an erase.
+  if (view->plot->eraseMode) freeWorkspaceScratch(workspace);
 }
 
 void drawItemInView(const SectionCursor& cursor, const Item& item, bool erase) {
@@ -263,12 +266,51 @@ void drawQueuedItems(ScreenPlotRef surface, EngineView* view) {
   if (held) held->Flush();
 }
 
+bool expireQueuedItems(EngineView* view) {
+  if (!view) return false;
+  // Commands never advance the expiry clock and the view keeps no lifetime
+  // or limit of its own, so the expiry mark is 0 and every entry with a
+  // positive expiry value goes with the trim.
+  constexpr int32_t kExpiryMark = 0;
+  constexpr int32_t kAgedLimit = 0;
+  bool removed = false;
+  int32_t lastPositive = kExpiryMark;
+  for (auto it = view->drawQueue.begin(); it != view->drawQueue.end() && lastPositive <= kExpiryMark;) {
+    const int32_t expiry = it->expiry;
+    if (expiry > 0) lastPositive = expiry;
+    if (expiry < 0 || (expiry > 0 && expiry <= kExpiryMark)) {
+      it = view->drawQueue.erase(it);
+      removed = true;
+    } else {
+      ++it;
+    }
+  }
+  int32_t aged = 0;
+  for (const QueuedViewItem& entry : view->drawQueue) aged += entry.expiry > 0 ? 1 : 0;
+  for (auto it = view->drawQueue.begin(); aged > kAgedLimit && it != view->drawQueue.end();) {
+    if (!it->secondText.empty() && it->expiry > 0) {
+      it = view->drawQueue.erase(it);
+      --aged;
+      removed = true;
+    } else {
+      ++it;
+    }
+  }
+  return removed;
+}
+
 bool unhighlightItem(ScreenPlotRef surface, const SectionCursor& cursor, int16_t number) {
   ScreenPlotRef held = std::move(surface);
   EngineView* view = currentView();
   if (!view || view->drawQueue.empty()) return false;
   bool removed = false;
+  int32_t ownLines = 0;
   for (auto it = view->drawQueue.begin(); it != view->drawQueue.end();) {
+    if (!it->secondText.empty()) {
+      ++ownLines;
+      ++it;
+      continue;
+    }
     const bool match = it->section == cursor.section && it->number == number &&
                        (cursor.depth < 1 || it->external == cursor.stack[0]);
     if (!match) {
@@ -279,6 +321,7 @@ bool unhighlightItem(ScreenPlotRef surface, const SectionCursor& cursor, int16_t
     it = view->drawQueue.erase(it);
     removed = true;
   }
+  if (ownLines > 0 && expireQueuedItems(view)) removed = true;
   return removed;
 }
 

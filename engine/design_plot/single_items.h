@@ -49,9 +49,15 @@ void drawAwayEntry(const QueuedViewItem& entry);
 // Draws away every entry queued on the view and empties the queue (also
 // when no workspace is shown).
 void drawQueuedItems(ScreenPlotRef surface, EngineView* view);
+// The expiry check of the view's queue: entries whose expiry value is
+// negative go, and so do the lines of their own (entries with a second
+// text) whose expiry value is positive. True when an entry went.
+bool expireQueuedItems(EngineView* view);
 // Draws away and removes the queued entries of the current view that hold
 // item `number` of the cursor's section (and, when the cursor passes an
-// external section, of the same one). True when one was removed.
+// external section, of the same one); lines of their own stay. True when
+// one was removed, or when, lines of their own being queued, the expiry
+// check removed an entry.
 bool unhighlightItem(ScreenPlotRef surface, const SectionCursor& cursor, int16_t number);
 // Draws one item in the current view with the erase mode set as asked.
 void highlightItem(ScreenPlotRef surface, const Item& item, bool erase);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/bridge_layout.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bridge_cuts.h"
 #include "engine/geometry/bridge_gaps.h"
 #include "engine/geometry/item_list.h"

@@ -91,6 +91,10 @@ bool compileValueList(IcodeCompiler& c, int start, int end, ExpressionKind kind,
 
 // ---- item lists ----
 
+namespace {
+bool compileTackNumber(IcodeCompiler& c, int start, int end);
+}  // namespace
+
 bool splitListElements(int start, int end, std::vector<ListElement>& elements) {
   elements.clear();
   int p = start;
@@ -262,6 +266,109 @@ bool compileElementEnd(IcodeCompiler& c, const ListElement& e, const ElementPart
   return done;
 }
 
+// One range of a section's number part: its ends (0 for an end not
+// written) and whether it has an upper end of its own ("1..3", "..3") or
+// is open upwards ("5..", "..").
+struct NumberSpan {
+  int lowStart = 0, lowEnd = -1;
+  int highStart = 0, highEnd = -1;
+  bool range = false;
+};
+
+// The number part of a section element read as ranges apart by commas
+// ("1..3,5.5,7..", "0.."), when it holds a ".." or a comma outside brackets
+// and quotes; the section part is then what stands before the element's
+// first such comma. False for a single number.
+bool sectionRanges(const ListElement& e, ElementParts& parts, std::vector<NumberSpan>& out) {
+  if (parts.sectionEnd < parts.sectionStart) return false;
+  int a = parts.sectionStart, b = e.end;
+  if (commandLineCharAt(b) == ')' && commandLineCharAt(e.start) == '(') --b;
+  // The first comma outside brackets and quotes ends the section part.
+  int depth = 0, comma = 0;
+  char quote = 0;
+  for (int p = a; p <= b && comma == 0; ++p) {
+    const char ch = commandLineCharAt(p);
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '(' || ch == '[') {
+      ++depth;
+    } else if (ch == ')' || ch == ']') {
+      --depth;
+    } else if (ch == ',' && depth == 0) {
+      comma = p;
+    }
+  }
+  if (comma == 0) return false;
+  // The ranges: pieces apart by commas, each split at its "..".
+  std::vector<NumberSpan> spans;
+  bool several = false;
+  int pieceStart = comma + 1;
+  depth = 0;
+  quote = 0;
+  for (int p = comma + 1; p <= b + 1; ++p) {
+    const char ch = p <= b ? commandLineCharAt(p) : ',';
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+      continue;
+    }
+    if (ch == '"' || ch == '\'') {
+      quote = ch;
+      continue;
+    }
+    if (ch == '(' || ch == '[') ++depth;
+    if (ch == ')' || ch == ']') --depth;
+    if (ch != ',' || depth != 0) continue;
+    if (p <= b) several = true;
+    int s = pieceStart, t = p - 1;
+    while (s <= t && isBlank(commandLineCharAt(s))) ++s;
+    t = lastNonBlank(s, t);
+    if (s > t) return false;  // an empty piece: left to the single-number reading
+    NumberSpan span;
+    int dots = 0;
+    for (int q = s, d = 0; q < t && dots == 0; ++q) {
+      const char x = commandLineCharAt(q);
+      if (x == '(' || x == '[') ++d;
+      if (x == ')' || x == ']') --d;
+      if (d == 0 && x == '.' && commandLineCharAt(q + 1) == '.') dots = q;
+    }
+    if (dots == 0) {
+      span.lowStart = s;
+      span.lowEnd = t;
+    } else {
+      several = true;
+      span.range = true;
+      span.lowStart = s;
+      span.lowEnd = lastNonBlank(s, dots - 1);
+      int h = dots + 2;
+      while (h <= t && isBlank(commandLineCharAt(h))) ++h;
+      span.highStart = h;
+      span.highEnd = t;
+    }
+    spans.push_back(span);
+    pieceStart = p + 1;
+  }
+  if (!several) return false;
+  parts.sectionEnd = lastNonBlank(a, comma - 1);
+  parts.numberStart = spans.front().lowStart;
+  parts.numberEnd = spans.front().lowEnd;
+  out = std::move(spans);
+  return true;
+}
+
+// A range's two numbers as the list takes them: a single number then the
+// element mark, a missing lower end as 0, a missing upper end open.
+bool compileSectionRange(IcodeCompiler& c, const NumberSpan& span) {
+  const bool low = span.lowEnd >= span.lowStart;
+  const bool high = span.highEnd >= span.highStart;
+  if (!low && !emitIcodeByte(c, icode::kZero)) return false;
+  if (low && !compileTackNumber(c, span.lowStart, span.lowEnd)) return false;
+  if (!span.range) return emitIcodeByte(c, icode::kListNext);
+  if (!high) return emitIcodeByte(c, icode::kOpenUpper);
+  return compileTackNumber(c, span.highStart, span.highEnd);
+}
+
 }  // namespace
 
 bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) {
@@ -276,7 +383,18 @@ bool compileItemList(IcodeCompiler& c, int start, int end, ExpressionKind kind) 
   bool havePrevious = false;
   for (size_t i = 0; i < elements.size(); ++i) {
     const ListElement& e = elements[i];
-    const ElementParts& own = parts[i];
+    ElementParts own = parts[i];
+    // "(SECTION,1..3,5.5,7..)": one list per range of the section.
+    std::vector<NumberSpan> ranges;
+    if (kind == kItemReference && e.kind == 1 && sectionRanges(e, own, ranges)) {
+      for (const NumberSpan& range : ranges) {
+        if (!compileSectionRange(c, range)) return false;
+        if (!emitNameLiteral(c, own.sectionStart, own.sectionEnd, true)) return false;
+      }
+      noteSectionObject(own);
+      havePrevious = false;
+      continue;
+    }
     if (e.kind == 3 && !emitIcodeByte(c, icode::kZero)) return false;
     if (!compileElementEnd(c, e, own, kind)) return false;
     if (e.kind == 1 && !emitIcodeByte(c, icode::kListNext)) return false;

@@ -1,6 +1,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/files/file_variables.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/files/codepage.h"
@@ -311,6 +312,80 @@ void matchLevel(MatchRead& r, int depth, int budget, bool matching) {
 
 bool isWhole(const VariableName& name) { return name.count >= 1 && name.parts[0] == kWholeTableKey; }
 
+// --- the top-level records in file order ---------------------------------------
+
+struct TopLevelRead {
+  FileLayer& fl;
+  const WorkspaceFile& file;
+  const CodePageConverter& converter;
+  StoredRecordVisit visit;
+  void* context;
+  std::int32_t textWord = 0;
+  bool stopped = false;
+  StoredTopLevelRecord pending;  // a top-level text waiting for its further pieces
+  bool hasPending = false;
+};
+
+// Hands the text read last to the visitor once its pieces are joined.
+void flushPendingText(TopLevelRead& r) {
+  if (!r.hasPending) return;
+  r.hasPending = false;
+  std::string converted;
+  convertText(r.converter, converted, r.pending.text, kVariableTextKind, r.fl.workspace.position, r.textWord);
+  r.pending.text = std::move(converted);
+  if (!r.visit(r.pending, r.context)) r.stopped = true;
+}
+
+void readTopLevel(TopLevelRead& r, int level, int budget) {
+  for (int used = 0; r.fl.status.isBlank() && !r.stopped;) {
+    const std::int32_t word = nextVariableRecord(r.fl, r.file);
+    const std::int32_t kind = variableKindOfPart(word);
+    const bool piece = kind == kTextVariable && word == r.textWord;
+    if (word == 0 || levelEnds(level, used, budget, piece)) return;
+    if (piece) {
+      std::string text;
+      if (!readPiece(r.fl, r.file, level, used, text)) return;
+      if (level == 1 && r.hasPending && !joinPiece(r.fl, r.pending.text, text)) return;
+      continue;
+    }
+    if (level == 1) flushPendingText(r);
+    if (r.stopped) return;
+    ++used;
+    r.textWord = 0;
+    if (kind == kNumberVariable) {
+      const float value = readCursorFloat(r.fl);
+      if (level != 1 || !r.fl.status.isBlank()) continue;
+      StoredTopLevelRecord record;
+      char name[kMaxVariableNameText] = {};
+      std::int16_t last = 0;
+      unpackNamePart(-word, 1, last, name, kMaxVariableNameText - 1);
+      record.name.assign(name, static_cast<size_t>(std::max<std::int16_t>(last, 0)));
+      record.number = value;
+      if (!r.visit(record, r.context)) r.stopped = true;
+    } else if (kind == kTextVariable) {
+      std::string text;
+      readCursorString(r.fl, r.file, text);
+      r.textWord = word;
+      if (level != 1 || !r.fl.status.isBlank()) continue;
+      r.pending = StoredTopLevelRecord{};
+      char name[kMaxVariableNameText] = {};
+      std::int16_t last = 0;
+      unpackNamePart(-word, 1, last, name, kMaxVariableNameText - 1);
+      r.pending.name.assign(name, static_cast<size_t>(std::max<std::int16_t>(last, 0)));
+      r.pending.kind = kTextVariable;
+      r.pending.text = std::move(text);
+      r.hasPending = true;
+    } else {
+      const std::int16_t members = readCursorShort(r.fl);
+      if (!r.fl.status.isBlank()) return;
+      if (members > 0) {
+        if (!nestingAllowed(r.fl, level + 1)) return;
+        readTopLevel(r, level + 1, members);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 bool readFileVariables(VariableWorkspace* ws, std::int32_t wantedKey, PageStream* stream,
@@ -445,6 +520,23 @@ bool readDesignFileNumber(const char* filePath, const char* variableName, float&
   if (found && request.name.kind == kNumberVariable) out = request.number;
   g.statusCode.clear();
   return found;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool visitStoredTopLevelVariables(const std::string& fileName, StoredRecordVisit visit, void* context) {
+  FileLayer& fl = engineFiles();
+  std::unique_ptr<WorkspaceFile> file;
+  CodePageConverter converter;
+  if (visit && openStoredVariables(fl, fileName, nullptr, file, &converter)) {
+    TopLevelRead r{fl, *file, converter, visit, context};
+    readTopLevel(r, 1, kTopLevelBudget);
+    if (fl.status.isBlank() && !r.stopped) flushPendingText(r);
+  }
+  closeWorkspaceFile(fl, file);
+  return fl.status.isBlank();
 }
 
 }  // namespace engine

@@ -67,4 +67,21 @@ bool matchStoredVariables(const std::string& fileName, StoredVariableRequest& re
 // cannot be read or does not hold it; the status is left blank.
 bool readDesignFileNumber(const char* filePath, const char* variableName, float& out);
 
+// One top-level number or text of a design file's stored variables: its name
+// part as text ("ZNOL", "O1N$"), the value, and for a text its pieces joined
+// and converted through the file's code page.
+struct StoredTopLevelRecord {
+  std::string name;
+  std::int32_t kind = kNumberVariable;
+  float number = 0.0f;
+  std::string text;
+};
+using StoredRecordVisit = bool (*)(const StoredTopLevelRecord& record, void* context);
+
+// Visits the top-level numbers and texts of the file's stored variables in
+// file order (groups are passed over with their members) until visit answers
+// false. False with the file layer's status ("UFANEX", "ATABLE", "NICODW")
+// when the file cannot be read; the file is closed on every path.
+bool visitStoredTopLevelVariables(const std::string& fileName, StoredRecordVisit visit, void* context);
+
 }  // namespace engine

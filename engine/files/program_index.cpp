@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/files/icode_container.h"
@@ -60,6 +61,31 @@ void packProgramName(std::string_view name, PackedProgramName& out, platform::St
   }
 }
 
+void sortNameIndex(ProgramIndexBlock* first, std::vector<int>* gaps) {
+  std::vector<ProgramIndexEntry*> at;
+  for (ProgramIndexBlock* b = first; b; b = b->next.get())
+    for (int k = 0; k < b->count; ++k) at.push_back(&b->entries[static_cast<size_t>(k)]);
+  const int n = static_cast<int>(at.size());
+  if (n < 2) return;
+  std::vector<int> fib{1, 2};
+  while (fib.back() <= n) fib.push_back(fib[fib.size() - 1] + fib[fib.size() - 2]);
+  // The largest g <= n; n < g + its predecessor follows.
+  size_t k = fib.size() - 2;
+  while (fib[k] > n) --k;
+  for (;;) {
+    const int g = fib[k];
+    if (gaps) gaps->push_back(g);
+    bool exchanged = false;
+    for (int p = 0; p + g < n; ++p) {
+      if (!(at[static_cast<size_t>(p + g)]->name < at[static_cast<size_t>(p)]->name)) continue;
+      std::swap(*at[static_cast<size_t>(p)], *at[static_cast<size_t>(p + g)]);
+      exchanged = true;
+    }
+    if (g == 1 && !exchanged) return;
+    if (k > 0) --k;
+  }
+}
+
 void buildProgramIndex(FileLayer& fl, int code) {
   FileCodeEntry& entry = fl.codes[static_cast<size_t>(code)];
   if (entry.programIndex) return;
@@ -73,8 +99,6 @@ void buildProgramIndex(FileLayer& fl, int code) {
     e.position = r.tablePosition;
     entries.push_back(e);
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const ProgramIndexEntry& a, const ProgramIndexEntry& b) { return a.name < b.name; });
   // A chain of full blocks and one last block.
   std::unique_ptr<ProgramIndexBlock> head;
   std::unique_ptr<ProgramIndexBlock>* tail = &head;
@@ -85,6 +109,7 @@ void buildProgramIndex(FileLayer& fl, int code) {
     (*tail)->count = static_cast<std::int16_t>(n);
     tail = &(*tail)->next;
   }
+  sortNameIndex(head.get());
   entry.programIndex = std::move(head);
 }
 

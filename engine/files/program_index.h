@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/files/file_layer.h"
 
@@ -25,6 +26,14 @@ using PackedProgramName = std::array<std::int32_t, 4>;
 // of either case 13..38). A character outside these sets "UFANAM" in status
 // and adds nothing to its group. Packed names compare as their sequence.
 void packProgramName(std::string_view name, PackedProgramName& out, platform::StatusWord& status);
+
+// Sorts a name index in place, its entries addressed by position across the
+// blocks: one pass per Fibonacci gap from the largest g with g <= n < g +
+// its predecessor down to 1, each comparing entry p with entry p + g (keys
+// word by word, signed) and exchanging keys and values when p's is the
+// greater; passes with gap 1 go on until one exchanges nothing. The gaps
+// used go to gaps when given.
+void sortNameIndex(ProgramIndexBlock* first, std::vector<int>* gaps = nullptr);
 
 // Builds the program index of the file code from its program directory,
 // once; nothing when the code already has one.

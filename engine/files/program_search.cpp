@@ -201,6 +201,21 @@ bool removeSearchPathEntry(FileLayer& fl, std::string_view folder, std::int32_t 
   return false;
 }
 
+bool splitFolderAndName(std::string& path, std::string& name) {
+  const size_t cut = path.find_last_of("\\/]:");
+  const bool folder = cut != std::string::npos;
+  const size_t start = folder ? cut + 1 : 0;
+  if (start < path.size()) {
+    std::string rest = path.substr(start);
+    if (const size_t nul = rest.find('\0'); nul != std::string::npos) rest.resize(nul);
+    if (folder) {
+      name = rest;
+      path.resize(start);
+    }
+  }
+  return folder || platform::getSearchPath().empty();
+}
+
 char searchKindLetter(std::int32_t kind) {
   switch (kind) {
     case platform::kSearchText: return 'T';

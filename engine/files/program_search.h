@@ -52,6 +52,14 @@ bool hasSearchPathEntry(std::string_view folder, std::int32_t kind);
 // gives its library's use back. False when there is none.
 bool removeSearchPathEntry(FileLayer& fl, std::string_view folder, std::int32_t kind);
 
+// Splits a path at the end of its folder part (after its last "\\", "/",
+// "]" or ":"): when characters follow, they become name (up to a NUL) and
+// path keeps the folder part with its separator; otherwise both stay. True
+// when the path has a folder part or the engine's search list is empty;
+// false for a bare name while a search list exists (the caller then looks
+// the name up along it).
+bool splitFolderAndName(std::string& path, std::string& name);
+
 // The letter an entry's kind is shown by: T, I, W or L.
 char searchKindLetter(std::int32_t kind);
 // The list as text: each run of consecutive entries with one folder gives

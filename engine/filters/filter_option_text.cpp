@@ -28,10 +28,22 @@ bool isLength(int category) {
 
 bool isAngle(int category) { return category == 15 || category == 16 || category == 41 || category == 43; }
 
-// Ranges of whole numbers: item numbers in hundredths, the others as they are.
+// Categories whose values are written as whole numbers; the other values
+// held as 16-bit numbers are written as the decimals of the option text.
+bool isWholeNumberCategory(int category) {
+  switch (category) {
+    case 10: case 21: case 22: case 25: case 35: case 36: case 38: return true;
+    default: return false;
+  }
+}
+
+// Ranges of 16-bit numbers: item numbers in hundredths, the others as they are.
 std::string integerRange(const RangeNode& range) {
   const bool items = range.category == kCatItems;
-  auto number = [items](int16_t value) { return items ? fixed(value / 100.0, 2) : fixed(value, 0); };
+  const int decimals = isWholeNumberCategory(range.category) ? 0 : 3;
+  auto number = [items, decimals](int16_t value) {
+    return items ? fixed(value / 100.0, 2) : fixed(value, decimals);
+  };
   std::string text;
   if (range.low > kOpenLow) text += number(range.low);
   if (range.high > range.low) {

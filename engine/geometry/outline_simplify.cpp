@@ -138,6 +138,10 @@ SegmentGeom arcFromThreePoints(Point2D start, Point2D middle, Point2D end, float
 
 void straightenIfFlat(float scale, float factor, SegmentGeom& s) {
   if (isStraight(s)) return;
+  if (s.radius <= 0.0f) {
+    s = straightSegment(s.start, s.end);
+    return;
+  }
   const bool flat = s.length * s.length / s.radius < 8.0f * factor * scale &&
                     (std::fabs(s.sweep) < kPi || s.length < 14.0f * scale);
   if (flat || s.radius < 1.2f * scale) s = straightSegment(s.start, s.end);

@@ -19,6 +19,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_bridges.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/construction_commands.h"
 #include "engine/geometry_commands/implied_drawing.h"

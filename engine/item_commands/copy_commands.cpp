@@ -28,7 +28,6 @@
 #include "engine/item_commands/item_sequences.h"
 #include "engine/scan_stages/filter_stages.h"
 #include "engine/scan/item_scan.h"
-#include "engine/plot_output/placed_elements.h"
 #include "engine/scan/scan_filter_nodes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -532,7 +531,7 @@ void deleteTransformRange(EngineContext* workspace, CopyRun& run) {
   for (int16_t n : numbers) {
     if (workspace != nullptr && workspace->undo.recording != 0)
       recordUndoItem(workspace, run.target, n, n, true, true);
-    if (const Item* item = findItem(section, n)) drawPlacedElement(run.target, *item);
+    if (const Item* item = findItem(section, n)) eraseItemInView(run.target, *item);
     deleteItemByNumber(section, n);
   }
 }

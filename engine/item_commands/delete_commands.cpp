@@ -11,6 +11,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/filter_options.h"
+#include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/parser/keywords.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/layers/part_boxes.h"
@@ -21,7 +22,6 @@
 #include "engine/geometry_commands/item_reports.h"
 #include "engine/item_commands/yes_no.h"
 #include "engine/scan/item_scan.h"
-#include "engine/plot_output/placed_elements.h"
 #include "engine/plot_output/view_marks.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -72,7 +72,7 @@ void deleteQueued(QueuedSection& queued, DeleteRun& run) {
       run.firstFree = number;
     keepForUndo(queued.cursor, number);
     // The item's picture is wiped before it goes.
-    if (const Item* item = findItem(queued.cursor.section, number)) drawPlacedElement(queued.cursor, *item);
+    if (const Item* item = findItem(queued.cursor.section, number)) eraseItemInView(queued.cursor, *item);
     deleteItemByNumber(queued.cursor.section, number);
   }
   queued.numbers.clear();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "engine/base/tolerances.h"
@@ -14,6 +15,8 @@
 #include "engine/filters/filter_options.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
+#include "engine/images/image_registry.h"
+#include "engine/images/raster_image.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/section_turns.h"
@@ -71,17 +74,50 @@ void keepOldForUndo(EngineContext* workspace, const SectionCursor& cursor, int16
   if (workspace->undo.recording != 0) recordUndoItem(workspace, cursor, number, number, true, true);
 }
 
-// The group's name: the text of "SNAme" made unique in the section.
-void nameGroup(EngineGlobals& g, ItemTreeNode* group, const SectionCursor& holder) {
+// The group's name: the text of "SNAme" (else the fallback) made unique
+// among the section's children; false with "USNDEF" when no unique name
+// can be made. An empty name leaves `name` blank and answers true.
+bool groupName(EngineGlobals& g, const SectionCursor& holder, const std::string& fallback, SectionName& name) {
   std::string text;
   getTextParamAsString(g, optionKeywordNumber("SNAme"), text);
-  if (text.empty() || group->record == nullptr) return;
-  SectionName name;
+  if (text.empty()) text = fallback;
   name.fill(' ');
+  if (text.empty()) return true;
   std::copy_n(text.begin(), std::min(text.size(), name.size()), name.begin());
   const platform::StatusWord before = g.statusCode;
-  if (uniqueSectionName(2, holder, &name).isBlank()) group->record->name = name;
+  if (!uniqueSectionName(2, holder, &name).isBlank()) {
+    g.statusCode.set(status::USNDEF);
+    return false;
+  }
   g.statusCode = before;
+  return true;
+}
+
+// One extra use of the registered picture of every image item among the
+// entries (in sub-sections too), each picture once; all are remembered.
+std::vector<std::shared_ptr<ImagePixels>> holdPictures(ItemTreeNode* section, const std::vector<int16_t>& numbers) {
+  std::vector<std::shared_ptr<ImagePixels>> held;
+  const auto hold = [&](const Item* item) {
+    const ImageItem* image = asImage(const_cast<Item*>(item));
+    if (!image || !image->pixels || !image->pixels->registered) return;
+    for (const auto& p : held)
+      if (p == image->pixels) return;
+    image->pixels->useCount += 1;
+    held.push_back(image->pixels);
+  };
+  for (int16_t number : numbers) {
+    const SectionEntry entry = findEntry(section, number);
+    if (entry.item) hold(entry.item);
+    if (entry.section) forEachItemBelow(entry.section, hold);
+  }
+  return held;
+}
+
+// The last character of a name before its blanks (a blank for none).
+char lastNameCharacter(const SectionName& name) {
+  for (size_t i = name.size(); i > 0; --i)
+    if (name[i - 1] != ' ') return name[i - 1];
+  return ' ';
 }
 
 void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view) {
@@ -99,22 +135,46 @@ void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view)
   }
   SectionCursor holder;
   copySectionCursor(view->targetCursor, &holder);
+  // One selected section is the group itself: it takes the class, and the
+  // new name when that ends in a character up to "9".
+  if (numbers.size() == 1) {
+    const SectionEntry only = findEntry(holder.section, numbers.front());
+    if (only.section && only.section->record) {
+      SectionName name;
+      if (!groupName(g, holder, "", name)) return;
+      keepOldForUndo(workspace, holder, numbers.front());
+      only.section->record->sectionClass = sectionClass;
+      if (lastNameCharacter(name) != ' ' && lastNameCharacter(name) <= '9') only.section->record->name = name;
+      if (workspace->undo.recording != 0)
+        recordUndoItem(workspace, holder, numbers.front(), numbers.front(), false, false);
+      drawNewItemsInView(view, holder, numbers.front(), numbers.front());
+      return;
+    }
+  }
+  SectionName name;
+  if (!groupName(g, holder, "", name)) return;
   ItemTreeNode* group = nullptr;
   {
     CurrentContextScope scope(workspace, view);
     group = createNumberedSection("G");
   }
   if (group == nullptr) return;
-  if (group->record != nullptr) group->record->sectionClass = sectionClass;
-  nameGroup(g, group, holder);
+  if (group->record != nullptr) {
+    group->record->sectionClass = sectionClass;
+    if (lastNameCharacter(name) != ' ') group->record->name = name;
+  }
   const int16_t groupNumber = group->firstNumber;
+  // The items are numbered again inside the group by a step for their count.
+  const int16_t step = chooseStepForRoom(kDefaultItemNumberStep, 29900, static_cast<int>(numbers.size()));
+  // Every picture among them keeps one extra use while its item is taken out
+  // and its copy put in, so that it does not leave the registry between.
+  const std::vector<std::shared_ptr<ImagePixels>> held = holdPictures(holder.section, numbers);
   std::vector<ItemTreeNode*> copies;
   for (int16_t number : numbers) {
     const SectionEntry entry = findEntry(holder.section, number);
     if (!entry) continue;
-    // The copy keeps the number of the entry it was made from.
     ItemTreeNode* copy = copyEntryNode(entry);
-    renumberDetachedEntry(copy, number);
+    renumberDetachedEntry(copy, static_cast<int16_t>(kDefaultItemNumberStep + copies.size() * step));
     copies.push_back(copy);
     keepOldForUndo(workspace, holder, number);
     deleteItemByNumber(holder.section, number);
@@ -122,6 +182,17 @@ void moveIntoGroup(EngineGlobals& g, EngineContext* workspace, EngineView* view)
   // Deleting moves the nodes of the section's tree: the group is found again.
   group = findSectionNode(holder.section, groupNumber);
   for (ItemTreeNode* copy : copies) insertItemNode(copy, group);
+  // The copies' pictures take their own uses before the extra ones go.
+  if (!held.empty()) {
+    const auto take = [](const Item* item) {
+      if (ImageItem* image = asImage(const_cast<Item*>(item))) takeImageEntryUse(*image);
+    };
+    forEachEntry(group, [&](const SectionEntry& entry) {
+      if (entry.item) take(entry.item);
+      if (entry.section) forEachItemBelow(entry.section, take);
+    });
+  }
+  for (const std::shared_ptr<ImagePixels>& picture : held) dropImageEntryUse(*picture);
   if (workspace->undo.recording != 0) recordUndoItem(workspace, holder, groupNumber, groupNumber, false, false);
   drawNewItemsInView(view, holder, groupNumber, groupNumber);
 }

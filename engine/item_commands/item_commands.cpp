@@ -17,6 +17,7 @@
 #include "engine/item_commands/sibling_repeats.h"
 #include "engine/item_commands/tack_command.h"
 #include "engine/item_commands/transform_commands.h"
+#include "engine/item_commands/vectorise_commands.h"
 
 namespace engine {
 
@@ -43,6 +44,7 @@ void addItemCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("PASTED")), &pasteSectionCommand);
   table.set(handlerSlot(commandCodeOf("PANELUPD")), &panelUpdateCommand);
   table.set(handlerSlot(commandCodeOf("FILEWIN")), &fileWindowCommand);
+  addVectoriseCommandHandlers(table);
 }
 
 }  // namespace engine

@@ -26,7 +26,6 @@
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/kernel/list_editing.h"
-#include "engine/plot_output/placed_elements.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -214,7 +213,7 @@ void movePointCommand(const CommandCall& call) {
       }
     }
     saveElementGraphic(workspace, f.cursor, *item);
-    drawPlacedElement(f.cursor, *item);
+    eraseItemInView(f.cursor, *item);
     moveFoundStart(item, from, destination, displacement, tiny);
     if (line) {
       startBridge = startBridge && line->geometry.length > oldLength - width / 2.0f + kPointTolerance;
@@ -290,7 +289,7 @@ void transformEndPointsCommand(const CommandCall& call) {
       return (void)g.statusCode.set(status::UILDAT);
     }
     saveElementGraphic(workspace, cursor, *item);
-    drawPlacedElement(cursor, *item);
+    eraseItemInView(cursor, *item);
     LineItem* line = asLine(item);
     const float oldLength = line ? line->geometry.length : 0.0f;
     if (atEnd) reverseItem(*item);

@@ -20,7 +20,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/item_commands/copy_commands.h"
-#include "engine/plot_output/placed_elements.h"
+#include "engine/item_commands/image_use_hold.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/scan/item_refs.h"
 #include "engine/scan/item_scan.h"
@@ -143,7 +143,7 @@ void transformSelectedItems(EngineContext* workspace, EngineView* view, const Tr
       if (workspace->undo.recording != 0) recordUndoItemOf(workspace, s.cursor.section, n, n, false, false);
     } else {
       saveElementGraphic(workspace, s.cursor, *item);
-      drawPlacedElement(s.cursor, *item);
+      eraseItemInView(s.cursor, *item);
       transformItem(request.placement, item);
       if (!replaceItem(item, s.cursor)) {
         freeItem(&item);
@@ -235,6 +235,10 @@ void transformCommand(const CommandCall& call) {
   if (copyOption) {
     // The copy engine reads the filter and the selection afresh.
     resetCommandFilterState();
+    // The range is replaced by its copies: its pictures keep an extra use
+    // until the copies hold theirs.
+    ImageUseHold pictures;
+    pictures.take();
     copyItemsCommand(call, false, false);
     return;
   }

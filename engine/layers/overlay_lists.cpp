@@ -2,6 +2,7 @@
 #include "engine/layers/overlay_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/layers/item_types.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_stamps.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/variables/variable_access.h"
 
@@ -270,6 +272,61 @@ void storeOverlayLocks(EngineContext* workspace, const int32_t* values) {
   defineVariable(&workspace->variables.store, engineStatus().statusCode, "STATE.");
   (void)writeOverlayList(workspace, "STATE.OVSLK$", text);
   stampPartTimes(workspace, 1);
+}
+
+void getOverlayLocks(EngineContext* workspace, int part, uint8_t* flags) {
+  std::fill(flags, flags + kLayerFlagCount, uint8_t(0));
+  if (!workspace) return;
+  if (workspace->partCount > 0) {
+    std::array<uint8_t, kLayerFlagCount> partLocks{};
+    (void)getPartOverlayLocks(workspace, part, &partLocks);
+    std::copy(partLocks.begin(), partLocks.end(), flags);
+    return;
+  }
+  std::copy(workspace->overlayLocks.begin(), workspace->overlayLocks.begin() + kLayerFlagCount, flags);
+}
+
+int getCombinedOverlayLocks(EngineContext* workspace, int32_t* values) {
+  if (!workspace) return 0;
+  const int n = std::min(layerCount(workspace), kMaxLayers);
+  for (int i = 0; i <= n; ++i) values[i] = workspace->overlayLocks[size_t(i)];
+  for (int p = 1; p <= workspace->partCount; ++p) {
+    if (isPartDeleted(workspace, p)) continue;
+    std::array<uint8_t, kLayerFlagCount> partLocks{};
+    (void)getPartOverlayLocks(workspace, p, &partLocks);
+    for (int i = 0; i <= n; ++i)
+      if ((partLocks[size_t(i)] != 0) != (workspace->overlayLocks[size_t(i)] != 0)) values[i] = 2;
+  }
+  return n;
+}
+
+int setPartOverlayLocks(EngineContext* workspace, const int32_t* values, int part) {
+  if (!workspace) return 0;
+  const int n = std::min(layerCount(workspace), kMaxLayers);
+  if (part <= 0) {
+    storeOverlayLocks(workspace, values);
+    return n;
+  }
+  std::array<uint8_t, kLayerFlagCount> locks{};
+  (void)getPartOverlayLocks(workspace, part, &locks);
+  bool changed = false;
+  for (int i = 0; i < kLayerFlagCount; ++i) {
+    uint8_t flag = 0;
+    if (i <= n) flag = values[i] == 2 ? locks[size_t(i)] : uint8_t(values[i] != 0 ? 1 : 0);
+    changed = changed || (flag != 0) != (locks[size_t(i)] != 0);
+    locks[size_t(i)] = flag;
+  }
+  if (!changed) return n;
+  setPartOverlayLocks(workspace, part, locks.data(), n);
+  touchPartTime(workspace, part);
+  return n;
+}
+
+int setAllOverlayLocks(EngineContext* workspace, const int32_t* values) {
+  if (!workspace) return 0;
+  storeOverlayLocks(workspace, values);
+  for (int p = 1; p <= workspace->partCount; ++p) (void)setPartOverlayLocks(workspace, values, p);
+  return std::min(layerCount(workspace), kMaxLayers);
 }
 
 }  // namespace engine

@@ -64,5 +64,19 @@ int flagsToNumberList(const uint8_t* flags, int n, std::string& text);
 // clears it; when some flag changed the locked numbers go to
 // "STATE.OVSLK$" and the part times are stamped.
 void storeOverlayLocks(EngineContext* workspace, const int32_t* values);
+// The lock flags 0..250 of canvas part `part` when the workspace has parts,
+// else a copy of the workspace's own.
+void getOverlayLocks(EngineContext* workspace, int part, uint8_t* flags);
+// values[0..n] (n the layer count, at most 250): the workspace's flag, or 2
+// where a canvas part that is not deleted differs from it. Answers n.
+int getCombinedOverlayLocks(EngineContext* workspace, int32_t* values);
+// Part 0: storeOverlayLocks. Part p: its flags become values[0..n] (a 2
+// keeps the part's own flag, flags above n are cleared); when one changed
+// (set or not set), "STDR.P<p>.OVSLK$" is written and the part stamped.
+// Answers n, the layer count.
+int setPartOverlayLocks(EngineContext* workspace, const int32_t* values, int part);
+// storeOverlayLocks, then every canvas part takes the values as
+// setPartOverlayLocks gives them (a 2 keeps each part's own flag).
+int setAllOverlayLocks(EngineContext* workspace, const int32_t* values);
 
 }  // namespace engine

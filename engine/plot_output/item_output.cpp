@@ -47,7 +47,8 @@ void drawClippedLine(EngineView* view, PlotContext* plot, const LineItem& line, 
   }
 }
 
-// A construction line as a segment reaching across the box, or its circle.
+}  // namespace
+
 SegmentGeom constructionSegment(const ConItem& con, const BoundingBox& box) {
   const float reach = std::fabs(box.xmax - box.xmin) + std::fabs(box.ymax - box.ymin) +
                       std::fabs(con.point.x - box.xmin) + std::fabs(con.point.y - box.ymin) + 1.0f;
@@ -63,6 +64,8 @@ SegmentGeom constructionSegment(const ConItem& con, const BoundingBox& box) {
   circle.length = static_cast<float>(2.0 * M_PI * circle.radius);
   return circle;
 }
+
+namespace {
 
 void closeFillState(PlotContext* plot, int state) {
   if (state == 1 || state == 2) endStyledStroke(plot);

@@ -7,6 +7,8 @@
 // Pen numbers: hundreds = pen style, pen modulo 100 = the physical pen.
 #include <cstdint>
 
+#include "engine/base/bounding_box.h"
+#include "engine/base/segment_geom.h"
 #include "engine/plot_output/plot_output.h"
 
 namespace engine {
@@ -15,6 +17,7 @@ struct EngineContext;
 struct EngineView;
 struct Item;
 struct PlotContext;
+struct ConItem;
 struct SectionCursor;
 
 // Draws the item with the pen and frees it (every kind it knows). Answers 0
@@ -22,6 +25,10 @@ struct SectionCursor;
 // clipFlag cuts lines and annotation pieces to the plot context's clip box.
 int64_t drawItemByKind(EngineContext* workspace, EngineView* view, PlotContext* plot, const ClipRecord& clip,
                        bool clipFlag, Item* item, int32_t pen, const SectionCursor* cursor);
+
+// A construction item as a segment: a line reaching across the box (beyond
+// it on both sides), a circle as its full circle.
+SegmentGeom constructionSegment(const ConItem& con, const BoundingBox& box);
 
 // Sets penColourLocked and, with a plot context, puts colour number colour
 // modulo 1000 of the workspace's colour table on the device. Answers colour

@@ -1,9 +1,14 @@
 #include "engine/workspace/view_state.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/item.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/filters/range_lists.h"
@@ -11,6 +16,7 @@
 #include "engine/layers/layer_table.h"
 #include "engine/layers/overlay_lists.h"
 #include "engine/walks/filter_choices.h"
+#include "engine/walks/item_walk.h"
 #include "engine/walks/layer_filters.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/scan/item_refs.h"
@@ -28,6 +34,9 @@ constexpr const char* kBaseLayers = "0.1,0.2";
 constexpr const char* kEveryItem = "0..290";
 // The stored number of the item shown as 0.1: the base layer.
 constexpr int16_t kBaseLayerItem = 10;
+// The item numbers layer sections can have in the root.
+constexpr int kFirstLayerItem = 100;
+constexpr int kLastLayerItem = 25100;
 
 // Reading a variable must not touch the status: a code pending before the
 // restore decides its answer, and a missing variable is no error here.
@@ -175,13 +184,13 @@ void markLayersOfItemList(EngineContext* workspace, const ItemListEntry* list, L
   table->shown.fill(0);
   if (!workspace || !workspace->root) return;
   for (const ItemListEntry* entry = list; entry; entry = entry->next) {
-    std::string path;
-    cursorPathText(entry->cursor, &path);
-    std::string first;
-    splitFirstPathName(path, &first);
-    if (first.empty()) continue;
-    ItemTreeNode* section = lookupSection(workspace, workspace->root, first.c_str());
-    if (!section || !section->record || section->record->parentSection != workspace->root) continue;
+    // The first level of the entry's path: the root section holding it (an
+    // entry inside an external section counts for the section placing it).
+    ItemTreeNode* node = entry->cursor.depth > 0 ? entry->cursor.stack[0] : entry->cursor.section;
+    ItemTreeNode* top = node ? topLevelSection(node) : nullptr;
+    if (!top || !top->record || top->record->parentSection != workspace->root) continue;
+    std::string first(top->record->name.data(), top->record->name.size());
+    first.erase(first.find_last_not_of(' ') + 1);
     int n = 0;
     if (parseLayerSectionName(first.c_str(), &n) == 1 && n >= 0 && n < kLayerSlots) table->shown[size_t(n)] = 1;
   }
@@ -219,6 +228,66 @@ bool saveViewState(EngineContext* workspace, EngineView* view) {
   if (status.isBlank()) return true;
   status.clear();
   return false;
+}
+
+void storeShownOverlays(EngineContext* workspace, const EngineView* view) {
+  if (!workspace || !workspace->root || !view) return;
+  // The filter's item ranges bounded to the layer sections.
+  std::vector<std::pair<int, int>> ranges;
+  for (const RangeNode* r = findFilterCategory(&view->filter, kCatItems); r; r = r->nextRange)
+    ranges.emplace_back(r->low, r->high);
+  if (ranges.empty()) ranges.emplace_back(kFirstLayerItem, kLastLayerItem);
+  else ranges.back().second = std::min(ranges.back().second, kLastLayerItem);
+  std::string text;
+  forEachSectionEntry(workspace->root, [&](ItemTreeNode* section) {
+    const int number = section->firstNumber;
+    if (number > kLastLayerItem) return false;
+    for (const auto& [low, high] : ranges) {
+      if (number < std::max(low, kFirstLayerItem) || number > high) continue;
+      if (!text.empty()) text += ' ';
+      text += std::to_string(number / 100);
+      break;
+    }
+    return true;
+  });
+  defineVariable(vars(workspace), engineStatus().statusCode, "STATE.");
+  (void)writeOverlayList(workspace, "STATE.OVSON$", text);
+}
+
+ItemListEntry* itemEntriesOfRanges(int mode, const ItemListEntry* ranges) {
+  ItemListEntry* out = nullptr;
+  ItemFilter filter;
+  initItemFilter(&filter);
+  if (mode == 1) {
+    clearFilterFlags(&filter);
+    filter.fills = 1;
+    filter.strokes = 1;
+  }
+  for (const ItemListEntry* entry = ranges; entry; entry = entry->next) {
+    if (!entry->cursor.section) continue;
+    for (const NumberRange* range = entry->ranges; range; range = range->next) {
+      removeFilterCategory(&filter, kCatItems);
+      RangeNode* node = newRangeNode();
+      node->category = kCatItems;
+      node->low = range->first;
+      node->high = range->last;
+      node->nextCategory = filter.categories;
+      filter.categories = node;
+      ItemWalk* walk = nullptr;
+      (void)startItemWalk(entry->cursor, nullptr, kPointTolerance, &filter, true, identityTransform(), false,
+                          &walk);
+      if (walk) walk->noExternal = true;
+      while (Item* item = nextWalkItem(&walk)) {
+        const bool own = item->kind == ItemKind::Section || item->kind == ItemKind::End;
+        if (!own && walk && walk->cursor.depth == entry->cursor.depth)
+          appendItemListEntry(newItemListEntryFor(walk->cursor, item->number), &out);
+        if (own) freeItem(&item);  // the walk's SECTION and END marks are new
+      }
+      endItemWalk(&walk);
+    }
+  }
+  resetItemFilter(&filter);
+  return out;
 }
 
 }  // namespace engine

@@ -42,5 +42,14 @@ bool saveViewState(EngineContext* workspace, EngineView* view);
 void markLayersOfItemList(EngineContext* workspace, const ItemListEntry* list, LayerTable* table);
 // The layer count, with the 22 further named slots of kinds 3 and 6.
 int32_t layerSlotCount(EngineContext* workspace);
+// The whole item numbers of the root's sections that the view's filter
+// shows, its item ranges bounded to 1.00..251.00 (that one range when it has
+// none), joined by single blanks into "STATE.OVSON$".
+void storeShownOverlays(EngineContext* workspace, const EngineView* view);
+// One entry (its section, its number) per item of the entries' sections and
+// number ranges, in walk order; sections, end marks and the content of
+// external sections give none. Mode 1 takes fills and strokes only, other
+// modes every kind. The caller releases the list.
+ItemListEntry* itemEntriesOfRanges(int mode, const ItemListEntry* ranges);
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/base/colour_model.h"
 #include "engine/base/engine_status.h"
@@ -15,7 +17,24 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
+#include "engine/undo/change_notices.h"
 #include "engine/undo/undo_records.h"
+#include "engine/files/file_layer.h"
+#include "engine/files/type_merge.h"
+#include "engine/scan/item_refs.h"
+#include "engine/workspace_commands/paint_commands.h"
+#include "engine/filters/built_filters.h"
+#include "engine/filters/filter_services.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry_commands/item_frame.h"
+#include "engine/kernel/loop_storage.h"
+#include "engine/kernel/loops.h"
+#include "engine/kernel/tree_intersections.h"
+#include "engine/scan/item_scan.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/tree_build.h"
+#include "engine/walks/item_walk.h"
+#include "platform/status_codes.h"
 #include "engine/variables/variable_access.h"
 
 namespace engine {
@@ -24,6 +43,8 @@ namespace {
 
 constexpr int kStandardColourCount = 27;  // standard colours 0..26
 constexpr int kPenSlotCount = 8;
+constexpr int16_t kFirstDesignItem = 100;    // 1.00
+constexpr int16_t kLastDesignItem = 25100;   // 251.00
 
 bool isGraphicGroupClass(int16_t c) { return c >= kGraphicGroupClass && c <= kLastGraphicGroupClass; }
 
@@ -56,48 +77,49 @@ struct ColourRun {
   bool ended = false;
 };
 
-// The sections below `section` at depth `depth` (1 for the direct ones); an
-// enclosing section's mode is passed down for the fill-part rule.
-void recolourBelow(ColourRun& run, ItemTreeNode* section, int16_t depth, int16_t enclosingMode) {
-  forEachSectionEntry(section, [&](ItemTreeNode* node) {
-    if (run.ended) return false;
+// One scan of COLOR over the target section, or over the referenced
+// entries when the command line has item references.
+void recolourGroupsPass(ColourRun& run, ItemTreeNode* target, const ItemListEntry* refs) {
+  const int16_t saved = run.marker;
+  // modes[d]: the paint code of the section entered at depth d.
+  std::vector<int16_t> modes(1, !refs && target && target->record ? graphicGroupMode(target) : int16_t(0));
+  GroupWalkVisitor v;
+  v.enter = [&](ItemTreeNode* node, int16_t depth) {
+    if (run.ended) return GroupVisit::Stop;
+    modes.resize(static_cast<size_t>(depth));
+    const int16_t enclosingMode = modes.back();
     const SectionRecord& r = *node->record;
     const int16_t c = r.sectionClass;
     const int16_t m = graphicGroupMode(node);
-    const int16_t saved = run.marker;
-    bool descend = true;
-    if (c == kClassImageFrame) return true;  // colour commands never enter a clip group
-    if (isGraphicGroupClass(c)) {
-      const int16_t colour = static_cast<int16_t>(c % 1000);
-      if (run.marker == 0) {
-        bool chosen = false;
-        if (run.stroke) chosen = m % 10 > 0;
-        else if (!run.fill) chosen = colour >= 1;
-        else chosen = m == kFillMode || (m == kFillPartMode && enclosingMode >= kFillMode);
-        if (chosen) run.marker = depth;
-      }
-      if (run.marker > 0 && (!run.colourGiven || c == run.onlyColourClass)) {
-        if (!run.variable) {
-          node->record->sectionClass = run.newClass;
-          run.changed = true;
-          growRedrawBox(node);
-          if (run.stroke) descend = false;
-        } else if (colour >= 1) {
-          run.foundColour = colour;
-          run.ended = true;
-          return false;
-        }
+    modes.push_back(m);
+    if (c == kClassImageFrame) return GroupVisit::Skip;  // colour commands never enter a clip group
+    if (!isGraphicGroupClass(c)) return GroupVisit::Enter;
+    const int16_t colour = static_cast<int16_t>(c % 1000);
+    if (run.marker == 0) {
+      bool chosen = false;
+      if (run.stroke) chosen = m % 10 > 0;
+      else if (!run.fill) chosen = colour >= 1;
+      else chosen = m == kFillMode || (m == kFillPartMode && enclosingMode >= kFillMode);
+      if (chosen) run.marker = depth;
+    }
+    if (run.marker > 0 && (!run.colourGiven || c == run.onlyColourClass)) {
+      if (!run.variable) {
+        node->record->sectionClass = run.newClass;
+        run.changed = true;
+        growRedrawBox(node);
+        if (run.stroke) return GroupVisit::Skip;
+      } else if (colour >= 1) {
+        run.foundColour = colour;
+        run.ended = true;
+        return GroupVisit::Stop;
       }
     }
-    if (descend) recolourBelow(run, node, static_cast<int16_t>(depth + 1), m);
+    return GroupVisit::Enter;
+  };
+  v.leave = [&](ItemTreeNode*, int16_t depth) {
     if (depth <= run.marker) run.marker = saved;
-    return !run.ended;
-  });
-}
-
-void recolourGroupsPass(ColourRun& run, ItemTreeNode* target) {
-  const int16_t saved = run.marker;
-  recolourBelow(run, target, 1, target->record ? graphicGroupMode(target) : 0);
+  };
+  walkGraphicGroups(refs ? nullptr : target, refs, v);
   run.marker = saved;
 }
 
@@ -143,18 +165,33 @@ void colorCommand(const CommandCall& call) {
     return releaseTargetSection(target), finish();
   }
   if (append) {
-    // Merging another workspace file's colour table is not done here yet.
-    g.statusCode.set(status::UICSYS);
+    // The colour and line-type tables of a workspace file join the target's.
+    std::string file;
+    getTextParamAsString(g, optionKeywordNumber("APPend"), file);
+    FileLayer& files = engineFiles();
+    platform::StatusWord merged;
+    // The file layer reports into the engine's status word.
+    if (!mergeTypeTablesFromFile(files, file, target, merged)) {
+      if (g.statusCode.isBlank()) g.statusCode.set(status::UFANEX);
+    } else if (!merged.isBlank() && !(merged == status::UIVUND)) {
+      g.statusCode = merged;
+    }
     return releaseTargetSection(target), finish();
   }
+  ItemListEntry* refs = nullptr;
+  if (!commandReferences(call, &refs)) return releaseTargetSection(target), finish();
   if (!run.fill && !run.stroke) run.marker = 1;
-  recolourGroupsPass(run, target.section);
+  recolourGroupsPass(run, target.section, refs);
   if (run.variable) {
     storeNumber(workspace, g, 0, run.foundColour);
-  } else if (!run.changed && !run.colourGiven && run.marker == 0) {
-    run.marker = 1;
-    recolourGroupsPass(run, target.section);
+  } else {
+    if (!run.changed && !run.colourGiven && run.marker == 0) {
+      run.marker = 1;
+      recolourGroupsPass(run, target.section, refs);
+    }
+    repaintPendingInView(call.view);
   }
+  releaseItemList(&refs);
   releaseTargetSection(target);
   finish();
 }
@@ -176,6 +213,149 @@ void cmykCommand(const CommandCall& call) {
   for (int k = 0; k < 3 && g.statusCode.isBlank(); ++k) storeNumber(workspace, g, k, static_cast<float>(values[k]));
 }
 
+void limitWalkToDesignItems(ItemWalk* walk) {
+  if (!walk) return;
+  NumberRangeTable& t = walk->ranges;
+  if (t.count == 0) {
+    t.count = 1;
+    t.low[0] = kFirstDesignItem;
+    t.high[0] = kLastDesignItem;
+    return;
+  }
+  int highest = 0;
+  for (int k = 1; k < t.count; ++k)
+    if (t.high[static_cast<size_t>(k)] > t.high[static_cast<size_t>(highest)]) highest = k;
+  int16_t& high = t.high[static_cast<size_t>(highest)];
+  if (high > kLastDesignItem) high = kLastDesignItem;
+}
+
+namespace {
+
+constexpr float kBackgroundLoopTolerance = 0.25f;
+constexpr platform::StatusCode kOpenOutline{"UKFEND"};
+
+// Copies of the design's cutting lines, arcs and curves (items 1.00 to
+// 251.00 of the root and the sections below them).
+Item* designCuttingLines(EngineContext* workspace) {
+  ItemFilterPtr filter = newItemFilter();
+  makeCuttingTypeFilter(workspace, filter.get());
+  SectionCursor root;
+  setSectionCursor(workspace, workspace->root, &root);
+  ItemScan* scan = nullptr;
+  platform::StatusWord status;
+  startItemScan(root, filter.get(), nullptr, false, identityTransform(), 0, &scan, status);
+  if (scan) limitWalkToDesignItems(scan->walk);
+  Item* kept = nullptr;
+  for (Item* item = nullptr; scan;) {
+    nextScanItem(&scan, &item);
+    if (!item) break;
+    if (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) {
+      item->next = nullptr;
+      appendItemChain(item, &kept);
+    } else {
+      freeItem(&item);
+    }
+  }
+  if (scan) endItemScan(&scan);
+  return kept;
+}
+
+}  // namespace
+
+void desColorCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
+  if (!workspace || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
+  const bool cmyk = optionGivenBySpelling(g, "CMYK");
+  const bool colourGiven = optionGivenBySpelling(g, "COLOR");
+  if ((!cmyk && !colourGiven) || !optionGivenBySpelling(g, "ITEMREF")) return (void)g.statusCode.set(status::UIDMIS);
+  SectionCursor place;
+  int16_t number = kNoItemNumber;
+  (void)resolveItemRefParam(workspace, &place, &number);
+  if (!g.statusCode.isBlank()) return;
+  int16_t colour = 0;
+  if (colourGiven) {
+    if (!getCountParam(g, optionKeywordNumber("COLOR"), colour)) return;
+  } else {
+    colour = static_cast<int16_t>(defineColourParam(workspace));
+    if (!g.statusCode.isBlank()) return;
+  }
+  markUndoGroupChanged(workspace);
+  Item* lines = designCuttingLines(workspace);
+  clearStatus(g);
+  if (!lines) return (void)g.statusCode.set(status::WILNON);
+  for (Item* item = lines; item; item = item->next) {
+    item->typeCode = 14;
+    if (LineItem* line = asLine(item)) line->pointage = 0;
+  }
+  ItemTreeNode* tree = nullptr;
+  buildItemTree(&lines, 0, &tree);
+  freeItemList(&lines);
+  if (!tree) return (void)g.statusCode.set(status::WILNON);
+  intersectItemTreesDefault(tree, tree);
+  LoopSearch found;
+  (void)findAndStoreLoops(0, kBackgroundLoopTolerance, tree, &found);
+  freeItemList(&found.gapLines);
+  freeLoopList(&found.loops);
+  clearStatus(g);
+  // The loop sections by number: an outer loop (class 1000) starts a part.
+  std::vector<Item*> parts;
+  forEachSectionEntry(tree, [&](ItemTreeNode* loop) {
+    if (loop->record->sectionClass == kGraphicGroupClass || parts.empty()) parts.push_back(nullptr);
+    forEachItemBelow(loop, [&](Item* item) { appendItemChain(copyItem(item), &parts.back()); });
+  });
+  freeItemTree(&tree);
+  if (parts.empty()) return (void)g.statusCode.set(kOpenOutline);
+  // The background it replaces.
+  if (place.section && number != kNoItemNumber && findEntry(place.section, number)) {
+    recordUndoSectionOld(workspace, place.section, number, number);
+    deleteItemByNumber(place.section, number);
+    refreshNodePath(place.section);
+  }
+  ItemTreeNode* group = createNumberedSection("BG");
+  if (!group || !g.statusCode.isBlank()) {
+    for (Item*& p : parts) freeItemList(&p);
+    return;
+  }
+  const int16_t colourClass = static_cast<int16_t>(colour % 1000 + kGraphicGroupClass);
+  if (parts.size() == 1) {
+    int count = 0;
+    for (const Item* item = parts[0]; item; item = item->next) ++count;
+    const int16_t step = sizeStepForCount(count);
+    int16_t n = 0;
+    for (Item* item = parts[0]; item;) {
+      Item* next = item->next;
+      item->next = nullptr;
+      n = static_cast<int16_t>(n + step);
+      item->number = n;
+      insertItemInSection(workspace, item, group, nullptr);
+      item = next;
+    }
+    parts[0] = nullptr;
+    group->record->sectionClass = colourClass;
+    group->record->marginMode = kFillMode;
+  } else {
+    int k = 0;
+    for (Item*& p : parts) {
+      ItemTreeNode* part = nullptr;
+      buildItemTree(&p, 0, &part);
+      freeItemList(&p);
+      if (!part) continue;
+      const std::string name = "P" + std::to_string(k + 1);
+      part = defineSection(part, name.c_str(), static_cast<int16_t>(100 + 10 * k), group);
+      part->record->sectionClass = colourClass;
+      part->record->marginMode = kFillMode;
+      ++k;
+    }
+    group->record->sectionClass = kGraphicGroupClass;
+  }
+  refreshNodePath(group);
+  reloadTypeTables(workspace);
+  if (group->record->parentSection)
+    noteElementChanged(workspace, group->record->parentSection, group->firstNumber);
+  growRedrawBox(group);
+}
+
 void backColorCommand(const CommandCall&) {
   EngineGlobals& g = engineGlobals();
   const int count = std::min<int>(g.parsed.numberCount, kPenSlotCount);
@@ -193,6 +373,7 @@ void addColourCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("COLOR")), &colorCommand);
   table.set(handlerSlot(commandCodeOf("CMYK")), &cmykCommand);
   table.set(handlerSlot(commandCodeOf("BACKCOLOR")), &backColorCommand);
+  table.set(handlerSlot(commandCodeOf("DESCOLOR")), &desColorCommand);
 }
 
 }  // namespace engine

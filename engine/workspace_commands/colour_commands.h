@@ -7,8 +7,9 @@
 // placing another design counts as not painted.
 //
 // The colour commands: COLOR recolours the graphic groups of a section,
-// CMYK finds or adds a colour (or converts it to red, green and blue) and
-// BACKCOLOR sets the pen colour slots.
+// CMYK finds or adds a colour (or converts it to red, green and blue),
+// DESCOLOR fills the design's outline as a background group and BACKCOLOR
+// sets the pen colour slots.
 #include <cstdint>
 
 #include "engine/dispatch/dispatcher.h"
@@ -16,6 +17,7 @@
 namespace engine {
 
 struct ItemTreeNode;
+struct ItemWalk;
 
 // Graphic group classes and paint codes.
 inline constexpr int16_t kGraphicGroupClass = 1000;
@@ -32,14 +34,28 @@ inline int strokeCap(int style) { return (style - 1) / 3; }
 // places another design.
 int16_t graphicGroupMode(const ItemTreeNode* section);
 
-// COLOR CLAss n [COLOR n] [FILL] [STROKE] [VARiable v] [APPend file]
-// [SECtion path].
+// COLOR CLAss n [COLOR n] [FILL] [STROKE] [VARiable v] [SECtion path]
+// [references]: the graphic groups of the target section (or of the
+// referenced entries) recoloured, the changed area repainted. COLOR APPend
+// file merges the colour and line-type tables of a workspace file into the
+// target's ("UFANEX" when it cannot be read).
 void colorCommand(const CommandCall& call);
 // CMYK c m y k [VARiable names].
 void cmykCommand(const CommandCall& call);
+// DESCOLOR CMYK c m y k [name] | COLOR n, ITEMREF path n: the closed
+// loops of the design's cutting lines filled in the colour as a background
+// group "BG" + number (replacing the item ITEMREF names); one filled part per
+// outer loop. "UIDMIS" without a colour or ITEMREF, "WILNON" without lines,
+// "UKFEND" without a closed loop.
+void desColorCommand(const CommandCall& call);
 // BACKCOLOR n...: pen colour slots 0.. take standard colours n (0..26);
 // a number outside that range is refused with "UIDVAL" and nothing is set.
 void backColorCommand(const CommandCall& call);
+
+// Caps the walk's item numbers at 251.00: without ranges it gets
+// 1.00..251.00, else its range reaching highest (the first of equal ones) is
+// cut there.
+void limitWalkToDesignItems(ItemWalk* walk);
 
 void addColourCommandHandlers(CommandHandlers& table);
 

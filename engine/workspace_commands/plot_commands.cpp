@@ -23,6 +23,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/design_plot/display_toggles.h"
+#include "engine/design_plot/marked_items.h"
 #include "engine/design_plot/pending_repaint.h"
 #include "engine/design_plot/plot_tiles.h"
 #include "engine/design_plot/view_images.h"
@@ -819,7 +820,7 @@ void plotTheDesign(PlotRun& run) {
     closeTarget(r);
   } else if (viewPlot) {
     if (r.update) {
-      redrawMarks(true);
+      (void)drawViewMarks(nullptr);
     } else if (!g.statusCode.isBlank() && !(g.statusCode == status::ZZSTOP)) {
       if (r.open) closeTarget(r);
       resetViewPlotState(false);
@@ -827,7 +828,7 @@ void plotTheDesign(PlotRun& run) {
       saveViewPlotState(&r.plot, r.placement, &run.filter, nullptr, run.target, savedItems);
       r.open = false;
       copyDisplaySettings(&view->display2, run.settings);
-      redrawMarks(true);
+      (void)drawViewMarks(nullptr);
     }
   }
   releaseItemList(&savedItems);
@@ -1029,7 +1030,7 @@ void replotCommand(const CommandCall& call) {
     if (g.statusCode.isBlank()) {
       saveViewPlotState(&plot, placement, &filter, nullptr, section, kept);
       if (rezoom) view->transform = placement;
-      redrawMarks(true);
+      (void)drawViewMarks(nullptr);
     }
     if (plot) deletePlotDevice(&plot);
   }

@@ -16,6 +16,9 @@
 #include "engine/session/text_output.h"
 #include "engine/workspace/workspace_load.h"
 #include "engine/workspace_commands/colour_commands.h"
+#include "engine/workspace_commands/graphic_group_commands.h"
+#include "engine/workspace_commands/loop_hatch_command.h"
+#include "engine/workspace_commands/paint_commands.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/include_command.h"
 #include "engine/workspace_commands/layer_commands.h"
@@ -128,6 +131,9 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   addPlotCommandHandlers(table);
   addLineTypeCommandHandler(table);
   addColourCommandHandlers(table);
+  addPaintCommandHandlers(table);
+  addGraphicGroupCommandHandlers(table);
+  addLoopHatchCommandHandler(table);
   addDrawingSizeCommandHandlers(table);
   addIncludeCommandHandlers(table);
 }

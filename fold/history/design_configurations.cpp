@@ -137,6 +137,21 @@ StateSnapshot* retargetSnapshot(EngineContext* workspace, SceneDesign* design, S
   return out;
 }
 
+void retargetDesignConfigurations(EngineContext* workspace, SceneDesign* oldDesign, SceneDesign* newDesign) {
+  Scene3D* scene = workspace && oldDesign && newDesign ? sceneOf(workspace) : nullptr;
+  if (!scene) return;
+  for (DesignConfigurations& entry : scene->configurations) {
+    if (entry.design != oldDesign) continue;
+    for (NamedConfiguration& configuration : entry.configurations) {
+      StateSnapshot* converted = retargetSnapshot(workspace, newDesign, configuration.snapshot);
+      if (converted == configuration.snapshot) continue;
+      freeSnapshot(&configuration.snapshot);
+      configuration.snapshot = converted;
+    }
+    entry.design = newDesign;
+  }
+}
+
 void gotoDesConfiguration(EngineContext* workspace, SceneDesign* design, const std::string& name) {
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
   if (!scene || !design) return;

@@ -46,6 +46,12 @@ std::vector<std::string> getDesignConfigurationNames(engine::EngineContext* work
 // else a new snapshot (the caller's) with the design's nearest folds and
 // faces in their places.
 StateSnapshot* retargetSnapshot(engine::EngineContext* workspace, SceneDesign* design, StateSnapshot* snapshot);
+// When a design record of the scene is replaced by another, every entry of
+// the old record (not only the first) takes the new one, and each of its
+// configurations' snapshots is converted for the new record (retargetSnapshot):
+// a converted snapshot replaces the old one, which is freed; one that needed
+// no conversion stays. Nothing without a scene or for a null argument.
+void retargetDesignConfigurations(engine::EngineContext* workspace, SceneDesign* oldDesign, SceneDesign* newDesign);
 // Sets the design to the named configuration as one undo step (the
 // design's fold angles before it are recorded); a bent face the state does
 // not name is laid flat. Nothing for a missing configuration or one

@@ -4,8 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/context/current_context.h"
 #include "engine/design_plot/pending_repaint.h"
+#include "engine/geometry/segments.h"
+#include "engine/sections/section_cursor.h"
+#include "engine/sections/section_tree.h"
+#include "platform/status_codes.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
@@ -119,6 +126,119 @@ TEST(TileContent, WindowCutsPartsAndEmptyIsVoid) {
   const TileList parts = {BoundingBox{0, 50, 0, 50}, BoundingBox{60, 80, 0, 10}};
   expectBox(contentBoxInWindow(parts, BoundingBox{40, 70, -10, 100}), 40, 70, 0, 50);
   EXPECT_TRUE(boxIsVoid(contentBoxInWindow(parts, BoundingBox{100, 200, 0, 10})));
+}
+
+using PlotTilesRun = testing::ScreenOverlayTest;
+
+LineItem* straight(int16_t number, Point2D a, Point2D b) {
+  LineItem* item = newItemOf<LineItem>();
+  item->number = number;
+  item->typeCode = 1;
+  item->geometry = straightSegment(a, b);
+  return item;
+}
+
+// A design 250 wide and 50 high (with the margin of 1 about its lines: 252
+// by 52) on sheets of 120 by 100 takes three tiles. The preview draws each
+// frame with its number and plots nothing; a device run plots every tile
+// with the tile as its clip box, left to right.
+TEST_F(PlotTilesRun, PreviewNumbersTheFramesAndADevicePlotsEachTile) {
+  t.add(straight(100, {0, 0}, {250, 0}));
+  t.add(straight(200, {0, 50}, {250, 50}));
+  t.add(straight(300, {0, 0}, {0, 50}));
+  t.add(straight(400, {250, 0}, {250, 50}));
+  view->plot = plot.release();
+  CurrentContextScope scope(&t.workspace, view.get());
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+  TileSettings s;
+  s.sheetWidth = 120;
+  s.sheetHeight = 100;
+  std::vector<BoundingBox> plotted;
+  auto step = [&](PlotContext* p, ItemFilter*, Transform2D&) { plotted.push_back(p->clipBox); };
+
+  plotTiles(view.get(), view->plot, true, cursor, nullptr, identityTransform(), 1, s, step);
+  view->plot->surface->Flush();
+  EXPECT_TRUE(plotted.empty());
+  EXPECT_EQ(dc.count("TextOutW"), 3);  // the numbers 1, 2 and 3
+
+  plotGlobals().plotDevice = kPlotDeviceBitmap;
+  plotTiles(view.get(), view->plot, false, cursor, nullptr, identityTransform(), 1, s, step);
+  ASSERT_EQ(plotted.size(), 3u);
+  for (size_t k = 0; k + 1 < plotted.size(); ++k) EXPECT_LT(plotted[k].xmin, plotted[k + 1].xmin);
+  EXPECT_LE(plotted[0].xmin, 0.0f);
+  EXPECT_GE(plotted[2].xmax, 250.0f);
+  for (const BoundingBox& tile : plotted) EXPECT_LE(tile.xmax - tile.xmin, 120.005f);
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+
+  deleteItemByNumber(t.root(), 100);
+  deleteItemByNumber(t.root(), 200);
+  deleteItemByNumber(t.root(), 300);
+  deleteItemByNumber(t.root(), 400);
+  plotTiles(view.get(), view->plot, true, cursor, nullptr, identityTransform(), 1, s, step);
+  EXPECT_EQ(engineStatus().statusCode, status::WILNON);
+}
+
+// The boxes tiles must not cut: items one by one widened by 1 (an image
+// exact), a plain sub-section's items each on their own, a clip group whole,
+// a colour section with a fill as one block (a stroked one widened by 1.7
+// times its stroke width); an empty section gives none.
+TEST_F(PlotTilesRun, ContentBoxesFollowItemsAndGroups) {
+  SectionCursor cursor;
+  setSectionCursor(&t.workspace, t.root(), &cursor);
+  EXPECT_TRUE(tileContentBoxes(cursor, nullptr).empty());
+
+  t.add(straight(100, {0, 0}, {10, 0}));
+  ImageItem* image = newItemOf<ImageItem>();
+  image->number = 200;
+  image->cornerSwitch = 1;
+  image->corners = {Point2D{20, 0}, Point2D{30, 0}, Point2D{30, 5}, Point2D{20, 5}};
+  t.add(image);
+  ItemTreeNode* plain = t.addSection("SUB", 300);
+  t.add(straight(100, {50, 0}, {55, 0}), plain);
+  t.add(straight(200, {80, 0}, {85, 0}), plain);
+  ItemTreeNode* clip = t.addSection("CLIP", 400);
+  clip->record->sectionClass = 992;
+  t.add(straight(100, {100, 0}, {110, 10}), clip);
+  ItemTreeNode* filled = t.addSection("FILL", 500);
+  filled->record->sectionClass = 1005;
+  filled->record->marginMode = 10;
+  t.add(straight(100, {200, 0}, {210, 0}), filled);
+  t.add(straight(200, {230, 0}, {240, 0}), filled);
+  ItemTreeNode* stroked = t.addSection("STROKE", 600);
+  stroked->record->sectionClass = 1003;
+  stroked->record->marginMode = 11;
+  stroked->record->margin = 2.0f;
+  t.add(straight(100, {300, 0}, {310, 0}), stroked);
+
+  TileList boxes = tileContentBoxes(cursor, nullptr);
+  std::sort(boxes.begin(), boxes.end(), [](const BoundingBox& a, const BoundingBox& b) { return a.xmin < b.xmin; });
+  ASSERT_EQ(boxes.size(), 7u);
+  expectBox(boxes[0], -1, 11, -1, 1);      // a line, widened by 1
+  expectBox(boxes[1], 20, 30, 0, 5);       // the image, exact
+  expectBox(boxes[2], 49, 56, -1, 1);      // the plain section's items, each
+  expectBox(boxes[3], 79, 86, -1, 1);
+  expectBox(boxes[4], 100, 110, 0, 10);    // the clip group, whole
+  expectBox(boxes[5], 200, 240, 0, 0);     // the filled group, one block
+  expectBox(boxes[6], 296.6f, 313.4f, -3.4f, 3.4f);  // stroked: 1.7 x 2 about its box
+}
+
+// Two tiles of 100 by 100 with 5 between them, on sheets of 210 by 100 with
+// an x gap of 10, join into one of 205 by 100: the waste of 5 by 100 is
+// within 0.15 of a sheet.
+TEST(TileMerge, CheapNeighboursJoin) {
+  TileSettings s = sheets(210, 100, 1);
+  s.gapX = 10;
+  s.gapY = 10;
+  TileList tiles = {BoundingBox{0, 100, 0, 100}, BoundingBox{105, 205, 0, 100}};
+  mergeTiles(s, tiles);
+  ASSERT_EQ(tiles.size(), 1u);
+  expectBox(tiles[0], 0, 205, 0, 100);
+  // Too wide for one sheet: they stay apart.
+  s.sheetWidth = 200;
+  tiles = {BoundingBox{0, 100, 0, 100}, BoundingBox{105, 205, 0, 100}};
+  mergeTiles(s, tiles);
+  EXPECT_EQ(tiles.size(), 2u);
 }
 
 // A pending box from (0, 0) to (2.9, 2.9) in a view 400 pixels high:

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item_filter.h"
@@ -19,76 +20,16 @@
 #include "engine/sections/section_tree.h"
 #include "pal/qt_gdi/raster_dc.h"
 #include "platform/status_codes.h"
-#include "tests/engine/sections/tree_fixture.h"
-#include "tests/engine/walks/walk_fixture.h"
+#include "tests/engine/design_plot/raster_view_fixture.h"
 
 namespace engine {
 namespace {
 namespace single_items_test {
 
-constexpr int kSide = 200;  // pixels; 58 mm at 0.29 mm a pixel
-constexpr pal::COLORREF kPaper = 0x000000;  // the screen background
-
-LineItem* line(int16_t number, Point2D a, Point2D b) {
-  LineItem* item = newItemOf<LineItem>();
-  item->number = number;
-  item->typeCode = 1;
-  item->geometry = straightSegment(a, b);
-  return item;
-}
-
-class SingleItems : public ::testing::Test {
- protected:
-  void SetUp() override {
-    saved = plotGlobals();
-    plotGlobals() = PlotGlobals{};
-    plotGlobals().plotDevice = kPlotDeviceScreen;
-    initEngineView(view.get());
-    view->displayWidth = view->displayHeight = kSide;
-    setSectionCursor(&t.workspace, t.root(), &view->sectionCursor);
-    scope = std::make_unique<CurrentContextScope>(&t.workspace, view.get());
-  }
-  void TearDown() override {
-    scope.reset();
-    plotGlobals() = saved;
-  }
-  // The view draws on dc from now on.
-  void drawOn(pal::RasterDc& dc) {
-    deletePlotDevice(&view->plot);
-    view->plot = newPlotContext(std::make_shared<CScreenPlot>(&dc));
-    view->plot->viewBox = view->plot->clipBox = BoundingBox{0.0f, 58.0f, 0.0f, 58.0f};
-  }
-  void flush() { view->plot->surface->Flush(); }
-  // A full repaint of the view's section onto dc.
-  void repaint(pal::RasterDc& dc) {
-    drawOn(dc);
-    redrawViewSection(1, false, view->sectionCursor);
-    flush();
-  }
-  static int inked(const pal::RasterDc& dc) {
-    int n = 0;
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) n += dc.GetPixel(x, y) != kPaper;
-    return n;
-  }
-  static bool samePixels(const pal::RasterDc& a, const pal::RasterDc& b) {
-    for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x)
-        if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
-    return true;
-  }
-  SectionCursor cursorAt(ItemTreeNode* section) {
-    SectionCursor c;
-    setSectionCursor(&t.workspace, section, &c);
-    return c;
-  }
-
-  PlotGlobals saved;
-  testing::StatusGuard guard;
-  testing::TreeWorkspace t;
-  EngineViewPtr view{newEngineView()};
-  std::unique_ptr<CurrentContextScope> scope;
-};
+using testing::kPaper;
+using testing::kSide;
+using testing::line;
+using SingleItems = testing::RasterViewTest;
 
 // A line added to the design and drawn alone gives the pixels a repaint of
 // the whole design gives: in the view's section, one section down, and in
@@ -200,6 +141,98 @@ TEST_F(SingleItems, QueuedItemsAreDroppedWithoutAWorkspace) {
   CurrentContextScope none(nullptr, view.get());
   drawQueuedItems(nullptr, view.get());
   EXPECT_TRUE(view->drawQueue.empty());
+}
+
+// A queued entry of item 2.00 as it was highlighted (a copy at its old
+// place), a line of its own, or an entry that expires at the next check.
+QueuedViewItem queued(ItemTreeNode* section, int16_t number, Item* copy) {
+  QueuedViewItem entry;
+  entry.section = section;
+  entry.number = number;
+  entry.item.reset(copy);
+  return entry;
+}
+
+QueuedViewItem ownLine(int32_t expiry) {
+  QueuedViewItem entry;
+  entry.secondText = "CONX(END(:S,2))";
+  entry.line = straightSegment({1, 1}, {1, 50});
+  entry.expiry = expiry;
+  return entry;
+}
+
+// Unhighlighting an item draws its old look away and its current one in:
+// the screen ends as a repaint of the design. Lines of their own stay; with
+// one queued, the expiry check runs and its removals count.
+TEST_F(SingleItems, UnhighlightItemDrawsAwayAndRunsTheExpiryCheck) {
+  LineItem* now = line(200, {5, 30}, {50, 50});
+  t.add(now);
+  pal::RasterDc incremental(kSide, kSide, kPaper), full(kSide, kSide, kPaper);
+  repaint(full);
+  repaint(incremental);
+  // The item as it was highlighted, drawn where it was before it moved.
+  LineItem* before = line(200, {5, 10}, {50, 20});
+  highlightItem(nullptr, *before, false);
+  view->drawQueue.push_back(queued(t.root(), 200, before));
+  view->drawQueue.push_back(ownLine(0));
+  EXPECT_TRUE(unhighlightItem(nullptr, view->sectionCursor, 200));
+  flush();
+  EXPECT_TRUE(samePixels(incremental, full));
+  ASSERT_EQ(view->drawQueue.size(), 1u);
+  EXPECT_FALSE(view->drawQueue.front().secondText.empty());
+
+  struct Case {
+    const char* name;
+    std::vector<int32_t> ownExpiries;  // lines of their own
+    int32_t plainExpiry;               // a further entry of another item
+    bool removed;
+    size_t left;
+  } cases[] = {
+      {"nothing matches, nothing expires", {0}, 0, false, 2},
+      {"an entry expiring at the next check goes", {0}, -1, true, 1},
+      {"a line of its own with a command count goes", {7, 0}, 0, true, 2},
+      {"without lines of their own no check runs", {}, -1, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    view->drawQueue.clear();
+    for (int32_t expiry : c.ownExpiries) view->drawQueue.push_back(ownLine(expiry));
+    QueuedViewItem other = queued(t.root(), 300, nullptr);
+    other.expiry = c.plainExpiry;
+    view->drawQueue.push_back(std::move(other));
+    EXPECT_EQ(unhighlightItem(nullptr, view->sectionCursor, 200), c.removed);
+    EXPECT_EQ(view->drawQueue.size(), c.left);
+  }
+}
+
+// A range of item numbers drawn into the view gives the pixels of a repaint
+// of a design that holds only those items; a current section that neither
+// holds nor lies in the view's draws nothing.
+TEST_F(SingleItems, ItemRangeDrawsOnlyThoseItems) {
+  t.add(line(100, {5, 5}, {40, 5}));
+  t.add(line(200, {5, 30}, {50, 50}));
+  t.add(line(300, {30, 5}, {30, 50}));
+  pal::RasterDc ranged(kSide, kSide, kPaper), expected(kSide, kSide, kPaper);
+  drawOn(ranged);
+  drawItemRangeInView(200, 300);
+  flush();
+  EXPECT_EQ(view->rangeDrawn, 1);
+  EXPECT_TRUE(view->filter.categories == nullptr);
+  deleteItemByNumber(t.root(), 100);
+  repaint(expected);
+  EXPECT_GT(inked(expected), 0);
+  EXPECT_TRUE(samePixels(ranged, expected));
+
+  ItemTreeNode* left = t.addSection("LEFT", 5000);
+  ItemTreeNode* right = t.addSection("RIGHT", 6000);
+  t.add(line(100, {5, 5}, {50, 50}), right);
+  view->sectionCursor = cursorAt(left);
+  t.workspace.currentSection = cursorAt(right);
+  pal::RasterDc none(kSide, kSide, kPaper);
+  drawOn(none);
+  drawItemRangeInView(100, 100);
+  flush();
+  EXPECT_EQ(inked(none), 0);
 }
 
 }  // namespace single_items_test

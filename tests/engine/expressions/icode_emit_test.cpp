@@ -344,6 +344,16 @@ TEST_F(IcodeFixture, ItemListElementsWriteTheirSectionOncePerElement) {
   EXPECT_EQ(status(), "UIDMIS");
 }
 
+// Ranges inside an element's parentheses: one list of the section per
+// range, as if each range had been written as an element of its own.
+TEST_F(IcodeFixture, RangesInsideAnElementListTheSectionOncePerRange) {
+  start("(:S:U,1..3,5,7..) (:O3,0..) (B,..2)");
+  ASSERT_TRUE(compileItemList(c, 1, end(), kItemReference)) << status();
+  EXPECT_EQ(bytes(), cat({{10, 132, 3}, textField(169, ":S:U"), {132, 5, 13}, textField(169, ":S:U"),
+                          {132, 7, 12}, textField(169, ":S:U"), {9, 12}, textField(169, ":O3"),
+                          {9, 11}, textField(169, "B")}));
+}
+
 TEST_F(IcodeFixture, RecordedItemListsNoteObjectSectionsAndNumbers) {
   ReferenceRecording& r = engineGlobals().references;
   clearReferenceRecording(r);

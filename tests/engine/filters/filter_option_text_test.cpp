@@ -49,6 +49,12 @@ TEST(FilterOptionText, CategoriesWithTheirRanges) {
   classes->nextRange = newCategoryRange(kCatClasses, 100, kOpenHigh);
   addCategory(filter, newCategoryRange(kCatTypes, -32767, 40));
   EXPECT_EQ(filterOptionText(*filter, 1.0f), " ITE 3.00.. CLASS 0..2,100.. TYPE ..40");
+  // Whole numbers only for the types, bridges, corners, classes, fonts, line
+  // types and bridge counts; other stored numbers as decimals.
+  ItemFilterPtr colours = noKinds();
+  addCategory(colours, newCategoryRange(34, 3, 5));
+  addCategory(colours, newCategoryRange(kCatBriNum, 2, 2));
+  EXPECT_EQ(filterOptionText(*colours, 1.0f), " COLOR 3.000..5.000 BRINUM 2");
 
   // Lengths in the workspace's units, angles in degrees, open float bounds.
   ItemFilterPtr inch = noKinds();

@@ -123,6 +123,12 @@ TEST(OutlineSimplify, ThreePointArcsAndFlatArcs) {
   SegmentGeom round = segmentWithSweep({0, 0}, {10, 0}, 2.0f);
   straightenIfFlat(1.0f, 0.1f, round);
   EXPECT_FALSE(isStraight(round));
+  // An arc record of radius 0 is taken as straight, never divided by.
+  SegmentGeom degenerate = round;
+  degenerate.radius = 0.0f;
+  straightenIfFlat(1.0f, 0.1f, degenerate);
+  EXPECT_TRUE(isStraight(degenerate));
+  EXPECT_FLOAT_EQ(degenerate.length, 10.0f);
 }
 
 }  // namespace outline_simplify_test

@@ -230,6 +230,9 @@ TEST_F(FrameTest, NewItemsAreDrawnAtOnceOnlyWhileTheEngineWindowExists) {
   engineScreenPlot() = std::make_shared<CScreenPlot>(&dc);
   view->plot = newPlotContext(engineScreenPlot());
   view->plot->viewBox = BoundingBox{0.0f, 100.0f, 0.0f, 100.0f};
+  // The view shows the design and lets every item through.
+  setSectionCursor(&workspace, workspace.root, &view->sectionCursor);
+  initItemFilter(&view->filter);
   ASSERT_EQ(run("FROM 10,10 TO 90,10"), "");
   EXPECT_TRUE(dc.calls.empty());  // no window: nothing drawn at once
   engineScreenPlot()->window = reinterpret_cast<pal::HWND>(&dc);

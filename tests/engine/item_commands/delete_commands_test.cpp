@@ -8,9 +8,13 @@
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
+#include "engine/design_plot/pending_repaint.h"
 #include "engine/layers/part_sizes.h"
+#include "engine/plot/plot_context.h"
+#include "engine/plot/plot_globals.h"
+#include "engine/plot/screen_plot.h"
+#include "pal/qt_gdi/raster_dc.h"
 #include "item_fixture.h"
-#include "testkit/recording_surface.h"
 
 namespace engine {
 namespace {
@@ -55,28 +59,63 @@ TEST_F(DeleteTest, DeleteWritesTheCount) {
   // Items of a sub-section named by its path.
   ASSERT_EQ(run("DELETEH (A,2)"), "");
   EXPECT_EQ(numbers(child("A")), (std::vector<int>{100}));
+  // Deleting leaves the view in its section, also for items found elsewhere.
+  ItemTreeNode* section = view->targetCursor.section;
+  ASSERT_EQ(run("DELETE (A,1)"), "");
+  EXPECT_EQ(view->targetCursor.section, section);
+  EXPECT_EQ(view->targetCursor.depth, 0);
 }
 
-TEST_F(DeleteTest, EachItemDeletedIsDrawnOnceMoreToWipeItsPicture) {
-  testkit::RecordingSurfaceScope surfaces;
+// Each item deleted is erased from the view's screen at once: the screen
+// ends as a full repaint of the design without it shows it. Without the
+// engine's window nothing is drawn.
+TEST_F(DeleteTest, DeletedItemsAreErasedAsARepaintWithoutThemShows) {
+  constexpr int kSide = 200;  // 58 mm at 0.29 mm a pixel
+  const PlotGlobals savedGlobals = plotGlobals();
+  plotGlobals().plotDevice = kPlotDeviceScreen;
+  ScreenPlotRef savedScreen = engineScreenPlot();
   load(sample());
-  ASSERT_EQ(attachViewToWorkspace(&workspace, view.get(), true), 1);
-  copySectionCursor(workspace.currentSection, &view->targetCursor);
-  ASSERT_NE(view->plot, nullptr);
-  ASSERT_FALSE(surfaces.made.empty());
-  const auto& calls = surfaces.made.back().dc->calls;
-  auto lines = [&] {
-    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("Polyline", 0) == 0; });
+  view->displayWidth = view->displayHeight = kSide;
+  copySectionCursor(workspace.currentSection, &view->sectionCursor);
+  initItemFilter(&view->filter);
+  auto drawOn = [&](pal::RasterDc& dc) {
+    deletePlotDevice(&view->plot);
+    engineScreenPlot() = std::make_shared<CScreenPlot>(&dc);
+    engineScreenPlot()->window = reinterpret_cast<pal::HWND>(&dc);
+    view->plot = newPlotContext(engineScreenPlot());
+    view->plot->viewBox = view->plot->clipBox = BoundingBox{0.0f, 58.0f, 0.0f, 58.0f};
   };
-  const auto before = lines();
+  auto repaint = [&](pal::RasterDc& dc) {
+    drawOn(dc);
+    CurrentContextScope scope(&workspace, view.get());
+    redrawViewSection(1, false, view->sectionCursor);
+    view->plot->surface->Flush();
+  };
+  auto same = [](const pal::RasterDc& a, const pal::RasterDc& b) {
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+    return true;
+  };
+  pal::RasterDc incremental(kSide, kSide, 0), before(kSide, kSide, 0), after(kSide, kSide, 0);
+  repaint(before);
+  repaint(incremental);
   ASSERT_EQ(run("DELETE 3..4"), "");
-  EXPECT_GT(lines(), before);
-  // Without an active plot nothing is drawn.
-  view->plot->active = 0;
-  const size_t drawn = calls.size();
+  view->plot->surface->Flush();
+  repaint(after);
+  EXPECT_FALSE(same(before, after));
+  EXPECT_TRUE(same(incremental, after));
+
+  pal::RasterDc headless(kSide, kSide, 0), untouched(kSide, kSide, 0);
+  repaint(untouched);
+  repaint(headless);
+  engineScreenPlot()->window = nullptr;
   ASSERT_EQ(run("DELETE 5"), "");
-  EXPECT_EQ(calls.size(), drawn);
-  view.reset();  // the view's surface goes before the recording scope
+  view->plot->surface->Flush();
+  EXPECT_TRUE(same(headless, untouched));
+  deletePlotDevice(&view->plot);
+  engineScreenPlot() = savedScreen;
+  plotGlobals() = savedGlobals;
 }
 
 TEST_F(DeleteTest, DlWithoutSelectionIsRefusedAndDeletesNothing) {

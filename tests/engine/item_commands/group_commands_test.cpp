@@ -17,6 +17,8 @@
 #include "engine/session/engine_state.h"
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/variables/variable_access.h"
+#include "engine/images/image_registry.h"
+#include "engine/images/raster_image.h"
 #include "item_fixture.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/command_services.h"
@@ -50,6 +52,61 @@ TEST_F(GroupTest, GroupMovesTheSelectionIntoANamedSectionAtTheNextNumber) {
   // Nothing selected: refused, nothing made.
   EXPECT_EQ(run("GROUP"), "UIKMSL");
   EXPECT_FALSE(hasEntry(top(), 2200));
+}
+
+// One selected section is reused as the group: it takes the class, and the
+// new name only when that ends in a character up to "9". Items moved into a
+// new group are numbered again from 1.00 by the step for their count.
+TEST_F(GroupTest, OneSelectedSectionIsTheGroupAndItemsAreNumberedAgain) {
+  load(sample(), 2000, 100);
+  ASSERT_EQ(run("GROUP 10 SNAME PANEL CLASS 7"), "");
+  EXPECT_EQ(nameOf(child("A")), "A");
+  EXPECT_EQ(child("A")->record->sectionClass, 1007);
+  EXPECT_FALSE(hasEntry(top(), 2000));
+  ASSERT_EQ(run("GROUP 11 SNAME PANEL2"), "");
+  ASSERT_NE(findSectionNode(top(), 1100), nullptr);
+  EXPECT_EQ(nameOf(findSectionNode(top(), 1100)), "PANEL2");
+  EXPECT_EQ(findSectionNode(top(), 1100)->record->sectionClass, 1000);
+  ASSERT_EQ(run("GROUP 5..7"), "");
+  ItemTreeNode* group = findSectionNode(top(), 2000);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(numbers(group), (std::vector<int>{100, 200, 300}));
+  EXPECT_FLOAT_EQ(lineAt(group, 100)->geometry.start.x, 5.0f);
+}
+
+// A picture moved into a group, or replaced by its transformed copy, keeps
+// its data and its one registry use: the copy takes the use the original
+// gives back.
+TEST_F(GroupTest, PicturesMovedOrReplacedKeepTheirData) {
+  const struct {
+    const char* command;
+    int section;  // where the picture ends up (0: the top section)
+    int number;
+  } cases[] = {{"GROUP 15", 2000, 100}, {"TRANSFORM 15 REVERSE BY 5,0", 0, 1500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    load(sample(), 2000, 100);
+    ImageItem* image = newRasterImage(4, 4, 8, 100, 2);
+    ASSERT_NE(image, nullptr);
+    image->pixels->pixelsValid = true;
+    image->pixels->pixels[5] = 77;
+    registerImage(false, *image);
+    image->number = 1500;
+    insertItemInSection(&workspace, image, top(), nullptr);
+    const std::shared_ptr<ImagePixels> picture = image->pixels;
+    ASSERT_EQ(picture->useCount, 1);
+    ASSERT_EQ(run(c.command), "");
+    ItemTreeNode* holder = c.section ? findSectionNode(top(), static_cast<int16_t>(c.section)) : top();
+    ASSERT_NE(holder, nullptr);
+    ImageItem* moved = asImage(findItem(holder, static_cast<int16_t>(c.number)));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->pixels, picture);
+    EXPECT_TRUE(picture->pixelsValid);
+    ASSERT_EQ(picture->pixels.size(), 16u);
+    EXPECT_EQ(picture->pixels[5], 77);
+    EXPECT_EQ(sharedEntry(*moved), picture.get());
+    EXPECT_GE(picture->useCount, 1);
+  }
 }
 
 bool touches(const LineItem* a, const LineItem* b) {

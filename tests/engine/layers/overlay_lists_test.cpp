@@ -135,6 +135,45 @@ TEST(OverlayLocks, StoringWritesTheLockedNumbers) {
   EXPECT_EQ(list, "0 2");
 }
 
+// On a canvas: the workspace locks layer 2, part 1 too, part 2 not, part 3
+// (deleted) does not count. Storing that 2 keeps each part's own flag; a
+// part whose flags change is written and stamped.
+TEST(OverlayLocks, CombinedLocksOfTheParts) {
+  ThreeLayers ws;
+  ws.setNumber("STDR.NPARTS", 3);
+  ws.workspace.partCount = 3;
+  ws.setText("STDR.P1.OVSLK$", "2");
+  ws.setNumber("STDR.P3.DEL", 1);
+  ws.setText("STDR.P3.OVSLK$", "0 1");
+  int32_t values[3] = {};
+  EXPECT_EQ(getCombinedOverlayLocks(&ws.workspace, values), 2);
+  EXPECT_EQ(std::vector<int32_t>(values, values + 3), (std::vector<int32_t>{0, 0, 2}));
+  uint8_t flags[251] = {};
+  getOverlayLocks(&ws.workspace, 1, flags);
+  EXPECT_EQ(flags[2], 1);
+  EXPECT_EQ(flags[1], 0);
+
+  values[1] = 1;  // lock layer 1 everywhere, keep layer 2 as each has it
+  EXPECT_EQ(setAllOverlayLocks(&ws.workspace, values), 2);
+  EXPECT_EQ(text(ws, "STATE.OVSLK$"), "1 2");
+  EXPECT_EQ(text(ws, "STDR.P1.OVSLK$"), "1 2");
+  EXPECT_EQ(text(ws, "STDR.P2.OVSLK$"), "1");
+  EXPECT_NE(text(ws, "STDR.P2.TIME$"), "<none>");
+  // One part alone; nothing changes, nothing is stamped.
+  const int32_t same[3] = {0, 1, 2};
+  ws.setText("STDR.P2.TIME$", "old");
+  EXPECT_EQ(setPartOverlayLocks(&ws.workspace, same, 2), 2);
+  EXPECT_EQ(text(ws, "STDR.P2.TIME$"), "old");
+  const int32_t unlock[3] = {0, 0, 0};
+  (void)setPartOverlayLocks(&ws.workspace, unlock, 2);
+  EXPECT_EQ(text(ws, "STDR.P2.OVSLK$"), "<none>");
+  EXPECT_EQ(text(ws, "STDR.P1.OVSLK$"), "1 2");
+  // Without parts the workspace's own flags.
+  ws.workspace.partCount = 0;
+  getOverlayLocks(&ws.workspace, 1, flags);
+  EXPECT_EQ(std::vector<uint8_t>(flags, flags + 3), (std::vector<uint8_t>{0, 1, 1}));
+}
+
 // Counts above what older readers know are split; a stored 300 reads 250.
 TEST(OverlayLists, NormalisingSplitsTheCounts) {
   Lists ws;

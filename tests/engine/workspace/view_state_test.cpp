@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/filters/range_lists.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layer_table.h"
+#include "engine/layers/overlay_lists.h"
 #include "engine/scan/item_refs.h"
 #include "engine/scan/loop_table.h"
 #include "engine/sections/section_cursor.h"
@@ -285,6 +287,9 @@ TEST_F(ViewState, SavingWritesTheOverlaysLocksCursorAndStyle) {
 
 // The layers an item list reaches are marked in the table, the others not.
 TEST_F(ViewState, TheLayersOfAnItemListAreMarked) {
+  // A restored design's root carries the design's name; paths start below it.
+  const std::string title = "CARTON";
+  std::copy(title.begin(), title.end(), workspace->root->record->name.begin());
   ItemTreeNode* s = defineSection(newNamedSectionNode(""), "S", 100, workspace->root);
   ItemTreeNode* u = defineSection(newNamedSectionNode(""), "U", 150, s);
   defineSection(newNamedSectionNode(""), "O1", 300, workspace->root);
@@ -301,6 +306,62 @@ TEST_F(ViewState, TheLayersOfAnItemListAreMarked) {
   EXPECT_EQ((std::vector<int>{table.shown[0], table.shown[1], table.shown[2], table.shown[3]}),
             (std::vector<int>{1, 0, 1, 0}));
   releaseItemList(&list);
+}
+
+// The root sections the view shows, as whole numbers apart by blanks; the
+// filter's ranges stop at 251.00, a filter without ranges shows them all.
+TEST_F(ViewState, TheShownOverlaysAreStored) {
+  for (int n : {100, 200, 500, 700, 25100, 26000})
+    defineSection(newNamedSectionNode(""), ("O" + std::to_string(n / 100)).c_str(), int16_t(n), workspace->root);
+  LineItem* line = makeLineXY(0, 0, 1, 1);
+  line->number = 300;
+  insertItemInSection(workspace.get(), line, workspace->root, nullptr);
+  const struct {
+    const char* items;
+    const char* stored;
+  } cases[] = {{"2,5..7", "2 5 7"}, {"5..", "5 7 251"}, {nullptr, "1 2 5 7 251"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    view.reset(newEngineView());
+    initEngineView(view.get());
+    if (c.items) parseDecimalRangeList(kCatItems, c.items, &view->filter.categories);
+    storeShownOverlays(workspace.get(), view.get());
+    std::string text;
+    EXPECT_TRUE(readOverlayList(workspace.get(), "STATE.OVSON$", text));  // 251 goes on in "STATE.OVSO2$"
+    EXPECT_EQ(text, c.stored);
+  }
+}
+
+// One entry per item of the ranges: sub-sections give their items, not
+// themselves; mode 1 keeps fills and strokes only.
+TEST_F(ViewState, EntriesOfRanges) {
+  ItemTreeNode* sub = defineSection(newNamedSectionNode(""), "A", 200, workspace->root);
+  for (int n : {100, 300, 400}) {
+    LineItem* line = makeLineXY(0, 0, float(n), 1);
+    line->number = int16_t(n);
+    insertItemInSection(workspace.get(), line, workspace->root, nullptr);
+  }
+  LineItem* inner = makeLineXY(0, 0, 2, 2);
+  inner->number = 700;
+  insertItemInSection(workspace.get(), inner, sub, nullptr);
+  SectionCursor root;
+  setSectionCursor(workspace.get(), workspace->root, &root);
+  ItemListEntry* ranges = newItemListEntryFor(root, 100);
+  ranges->ranges->last = 300;
+  ItemListEntry* list = itemEntriesOfRanges(0, ranges);
+  std::vector<std::pair<std::string, int>> got;
+  for (const ItemListEntry* e = list; e; e = e->next) {
+    std::string path;
+    cursorPathText(e->cursor, &path);
+    got.emplace_back(path, e->ranges->first);
+    EXPECT_EQ(e->ranges->first, e->ranges->last);
+  }
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, int>>{{":", 100}, {":A", 700}, {":", 300}}));
+  releaseItemList(&list);
+  list = itemEntriesOfRanges(1, ranges);
+  EXPECT_EQ(list, nullptr);
+  releaseItemList(&list);
+  releaseItemList(&ranges);
 }
 
 }  // namespace view_state_test

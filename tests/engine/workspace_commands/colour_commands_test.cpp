@@ -121,6 +121,12 @@ TEST_F(ColourCommands, BackcolorSetsUpToEightSlotsAndRefusesUnknownColours) {
   initPenPalette(false);
 }
 
+TEST_F(ColourCommands, ColorAppendOfAMissingFileChangesNothing) {
+  artwork();
+  EXPECT_EQ(run("COLOR APPend 'no/such/file.xrq'"), "UFANEX");
+  EXPECT_EQ(classes(), (std::array<int, 3>{1002, 1003, 1004}));
+}
+
 }  // namespace colour_commands_test
 }  // namespace
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/copies/design_copies.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
@@ -124,6 +125,58 @@ TEST_F(DesignConfigurationsTest, ConfigurationsWithAStateTakeTheThumbnailsInOrde
   loadConfigurationThumbnails(&workspace);
   EXPECT_EQ(findDesignConfiguration(&workspace, carton, "Flat")->thumbnail, first);
   EXPECT_EQ(findDesignConfiguration(&workspace, carton, "Half open")->thumbnail, nullptr);
+}
+
+
+// Re-targeting moves every entry of the old record to the new one. Onto a
+// copy of the carton the snapshots with fold states are converted (new
+// records naming the copy's folds, the old ones freed); a configuration
+// without a state stays without one. Onto a record without folds nothing
+// needs converting: the very snapshots stay.
+TEST_F(DesignConfigurationsTest, RetargetingMovesEveryEntryAndConvertsItsSnapshots) {
+  Scene3D* scene = sceneOf(&workspace);
+  ASSERT_EQ(scene->configurations.size(), 1u);
+  scene->configurations.push_back(DesignConfigurations{carton, {}});
+  SceneDesign* other = copySceneDesign(&workspace, carton, 0);
+  ASSERT_NE(other, nullptr);
+  ASSERT_NE(other, carton);
+  ASSERT_NE(other->folds, nullptr);
+  const size_t entries = scene->configurations.size();
+  const auto snapshotOf = [&](size_t entry, size_t k) { return scene->configurations[entry].configurations[k].snapshot; };
+  StateSnapshot* flat = snapshotOf(0, 0);
+  ASSERT_NE(flat, nullptr);
+
+  retargetDesignConfigurations(&workspace, carton, other);
+  EXPECT_EQ(scene->configurations[0].design, other);
+  EXPECT_EQ(scene->configurations[1].design, other);
+  EXPECT_EQ(scene->configurations.size(), entries);
+  EXPECT_EQ(scene->configurations[0].configurations[1].name, "Name only");
+  EXPECT_EQ(snapshotOf(0, 1), nullptr);
+  StateSnapshot* converted = snapshotOf(0, 0);
+  ASSERT_NE(converted, nullptr);
+  ASSERT_NE(converted->foldStates, nullptr);
+  for (const FoldState* f = converted->foldStates; f; f = f->next) {
+    bool own = false;
+    for (const Fold* fold = other->folds; fold; fold = fold->nextFold) own = own || fold == f->fold;
+    EXPECT_TRUE(own);
+  }
+
+  // Already the record's own: kept as it is.
+  retargetDesignConfigurations(&workspace, other, other);
+  EXPECT_EQ(snapshotOf(0, 0), converted);
+  SceneDesign* bare = newDesign3D();
+  retargetDesignConfigurations(&workspace, other, bare);
+  EXPECT_EQ(snapshotOf(0, 0), converted);
+  EXPECT_EQ(scene->configurations[1].design, bare);
+  // Null records and a workspace without a scene change nothing.
+  retargetDesignConfigurations(&workspace, bare, nullptr);
+  retargetDesignConfigurations(&workspace, nullptr, carton);
+  EXPECT_EQ(scene->configurations[0].design, bare);
+  engine::EngineContext flatOnly{engine::engineServices()};
+  retargetDesignConfigurations(&flatOnly, bare, carton);
+  for (DesignConfigurations& entry : scene->configurations)
+    if (entry.design == bare) entry.design = carton;
+  freeDesign3D(&bare);
 }
 
 }  // namespace design_configurations_test
