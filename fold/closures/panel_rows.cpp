@@ -570,6 +570,7 @@ void buildSlantedRow(const Analysis& a, PanelRow& row, int d) {
     points[k + 1] = lerp(f->start, f->end, t);
   }
   engine::LineItem* circle = engine::makeCircle(apex, 2.0f * radius, 14);
+  const engine::ItemListPtr circleHolder(circle);
   const auto crossing = [&](const Face* face, bool smallest, Point2D* out) {
     float bestAt = smallest ? 5e9f : -5e9f;
     bool found = false;
@@ -590,8 +591,6 @@ void buildSlantedRow(const Analysis& a, PanelRow& row, int d) {
     return found;
   };
   const bool ends = crossing(first, true, &points[0]) && crossing(last, false, &points[5]);
-  engine::Item* circleItem = circle;
-  engine::freeItemList(&circleItem);
   if (!ends) return;
   for (size_t k = 0; k < 5; ++k) row.widths[k] = engine::preciseDistance(points[k], points[k + 1]);
   row.apex = apex;
