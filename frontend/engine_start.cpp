@@ -58,6 +58,7 @@
 #include "engine/undo_commands/undo_commands.h"
 #include "engine/variables/builtin_variables.h"
 #include "engine/walks/item_walk.h"
+#include "engine/workspace/composite_line_types.h"
 #include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/restore_command.h"
 #include "engine/workspace_commands/system_commands.h"
@@ -155,6 +156,7 @@ EngineServices buildEngineServices() {
   services.textMeasure = &measureTextAttributes;
   services.dimensionOptions = &readDimensionOptions;
   services.drawingImport = &importDrawing;
+  services.compositeLineType = &defineCompositeFromDesign;
   services.sizeRestored = &restoreDerivedSizes;
   services.sceneLights = &render::readFoldLights;
   services.sceneEdges = &render::drawSceneEdgesForView;

@@ -107,6 +107,31 @@ std::vector<std::uint8_t> writeCreasedPanel(int creaseType) {
                                                     textVariable("UNI$", "M")})});
 }
 
+std::vector<std::uint8_t> writeDesignTemplate() {
+  DesignWriter d("BOX");
+  d.open("S", 200, {0, 100, 0, 50});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, 2).byteAttr(233, 2);
+  d.items().moveTo(50, 0).lineTo(50, 50);
+  d.open("CUT", 200, {0, 100, 0, 50});
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(0, 0).lineTo(100, 0).lineTo(100, 50).lineTo(0, 50).lineTo(0, 0);
+  d.close();
+  d.close();
+  return writeDesignWorkspace(d, {variablesSection({textVariable("UNI$", "M")})});
+}
+
+std::vector<std::uint8_t> writeItemTemplate() {
+  DesignWriter d("ITEM");
+  d.number(100);
+  d.items().shortAttr(kLineTypeRecord, 2).byteAttr(233, 2);
+  d.items().moveTo(0, 0).lineTo(25, 0);
+  d.items().shortAttr(kLineTypeRecord, kCutLineType);
+  d.items().moveTo(0, 10).lineTo(25, 10);
+  return writeDesignWorkspace(d, {variablesSection({textVariable("UNI$", "M")})});
+}
+
 namespace {
 
 // One panel's outline as the lines (and the arc) of its OUTSIDE section,

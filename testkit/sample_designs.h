@@ -63,6 +63,14 @@ std::vector<std::uint8_t> writeFoldedCartonWithFaceCornerAt(float cornerY);
 // in ":S:U:CUT" and, in ":S:U:CREASE", one crease across it at x = 50 of the
 // given line type (2 the ordinary crease, 8 and 9 reverse creases).
 std::vector<std::uint8_t> writeCreasedPanel(int creaseType);
+// The design templates the template commands read from the search path
+// ("DUPDESIGN.XRQ", "FITDESIGN.XRQ"): a 100 x 50 box in millimetres whose
+// top section "S" holds the section "CUT" with the four cut lines from
+// (0, 0) and, straight in "S", the crease at x = 50 (line type 2).
+std::vector<std::uint8_t> writeDesignTemplate();
+// The item template ("DUPITEM.XRQ"): one crease line (line type 2) from
+// (0, 0) to (25, 0) in its top section, then a cut line.
+std::vector<std::uint8_t> writeItemTemplate();
 // Two such panels folded in 3D, as a 3D workspace file: designs 1 and 2
 // (the second 150 along y), each of two faces (x from 0 to 50, the base
 // face, and 50 to 100) meeting at the crease at x = 50, of line type 2 in

@@ -102,6 +102,9 @@ using CommandLineRunner = bool (*)(std::string_view text, platform::StatusWord& 
 // true with a message when the line types of an older file need the user's
 // attention. Without one a load reports nothing.
 using LineTypeCheck = bool (*)(EngineContext* workspace, std::string& message);
+// Writes the pieces of a composite user line type n from the design of that
+// name (engine/workspace/composite_line_types.h).
+using CompositeLineTypeReader = void (*)(EngineContext* workspace, int n, std::string_view design);
 // The line-type pass over the items of a section for the attributes of an
 // embedded picture (engine/workspace/epsf_attributes.h); without one the pass
 // changes nothing.
@@ -134,6 +137,9 @@ struct SplitCommandHooks {
 struct CongruentEditHooks {
   void (*itemsChanging)(EngineContext* workspace, ItemTreeNode* section, int16_t first, int16_t last) = nullptr;
   void (*itemsStored)(EngineContext* workspace, const SectionCursor& cursor, int16_t first, int16_t last) = nullptr;
+  // A new step of the running engine threw away steps that were undone (or
+  // a design rebuild starts): the repeated-instance definition is closed.
+  void (*repeatGroupsClosing)(EngineContext* workspace) = nullptr;
 };
 
 // What the engine's input loop tells the programs' system values: whether
@@ -194,6 +200,9 @@ struct EngineServices {
   // The loader's line-type check and the embedded pictures' line-type pass.
   LineTypeCheck lineTypeCheck = nullptr;
   LineTypePass lineTypePass = nullptr;
+  // The composite line types' reader of their design, from the workspace
+  // layer; without it a composite type keeps only its design's name.
+  CompositeLineTypeReader compositeLineType = nullptr;
   // The dimension kinds' explosion (engine/dimensions/dimension_explode.h).
   DimensionExploder dimensionExploder = nullptr;
   // The split command's part in the splits of stored items, from the

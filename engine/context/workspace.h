@@ -238,6 +238,9 @@ struct EngineContext {
   // The workspace's own line types loaded from its "TYPES" variables, last
   // definition first; empty until a lookup loads them.
   std::vector<LineTypeEntry> lineTypes;
+  // Names of user line types that a new pattern must not take over,
+  // separated by two backslashes.
+  std::string reservedLineTypeNames;
   // Dimensions: the gap between an extension line and the geometry it meets,
   // the longest extension line (0.005 or less: no limit), a switch that fixes
   // the width of the gap search at 0.01, and the texts (up to 10 characters)

@@ -10,6 +10,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/sections/section_tree.h"
@@ -191,7 +192,13 @@ int defineUserLineType(EngineContext* workspace, std::string_view name, std::str
         if (nthListNumber(definition2, 3) < -kPointTolerance) width = -width;
         w.number("WIDTH", width);
       }
-      if (kind == -11) w.text("WNAME$", windowName);
+      if (kind == -11) {
+        w.text("WNAME$", windowName);
+        // The pieces come from the design the type names.
+        const CompositeLineTypeReader reader =
+            workspace->services ? workspace->services->compositeLineType : nullptr;
+        if (reader) reader(workspace, slot, windowName);
+      }
       if (kind == -13) {
         w.number("EDGEBD", 0.0f);
         w.text("WNAME$", windowName);
@@ -330,6 +337,15 @@ int lineTypeIndexOfCode(EngineContext* workspace, int code) {
 
 int findFreeUserLineType(EngineContext* workspace) {
   std::vector<bool> used(kLastUserCode + 1, false);
+  std::vector<std::string> reserved;
+  if (workspace) {
+    const std::string& text = workspace->reservedLineTypeNames;
+    for (std::size_t start = 0; start <= text.size();) {
+      const std::size_t end = std::min(text.find("\\\\", start), text.size());
+      if (end > start) reserved.push_back(text.substr(start, end - start));
+      start = end + 2;
+    }
+  }
   if (workspace && workspace->root) {
     forEachItemBelow(workspace->root, [&](const Item* item) {
       if ((item->kind == ItemKind::Line || item->kind == ItemKind::Bezier) && item->typeCode > kFirstUserCode &&
@@ -338,9 +354,42 @@ int findFreeUserLineType(EngineContext* workspace) {
     });
   }
   for (int code = kFirstUserCode + 1; code <= kLastUserCode; ++code) {
-    if (!used[static_cast<std::size_t>(code)]) return code;
+    if (used[static_cast<std::size_t>(code)]) continue;
+    if (!reserved.empty()) {
+      const std::string name = lineTypeNameByCode(workspace, code);
+      if (!name.empty() && std::find(reserved.begin(), reserved.end(), name) != reserved.end()) continue;
+    }
+    return code;
   }
   return kLastUserCode + 1;
+}
+
+int lineTypeCount(EngineContext* workspace) {
+  return workspace ? typeCount(&workspace->variables.store) : 0;
+}
+
+std::string uniqueLineTypeName(EngineContext* workspace, std::string_view name) {
+  std::string candidate(name);
+  if (!workspace) return candidate;
+  VariableWorkspace* ws = &workspace->variables.store;
+  const int count = typeCount(ws);
+  for (int suffix = 2;; ++suffix) {
+    bool taken = false;
+    for (int n = 1; n <= count && !taken; ++n) taken = memberText(ws, n, "NAME$") == candidate;
+    if (!taken) return candidate;
+    candidate = std::string(name) + std::to_string(suffix);
+  }
+}
+
+void createLineTypeGroup(EngineContext* workspace, int n) {
+  if (!workspace || n < 1) return;
+  VariableWorkspace* ws = &workspace->variables.store;
+  platform::StatusWord& status = engineStatus().statusCode;
+  const std::string prefix = group(n);
+  (void)defineVariable(ws, status, prefix);
+  if (status == status::UIVDEF) clearStatus(engineStatus());
+  (void)defineVariable(ws, status, prefix + "TCODE");
+  if (status == status::UIVDEF) clearStatus(engineStatus());
 }
 
 bool readLineTypeDefinition(EngineContext* workspace, int n, LineTypeDefinition& out) {
@@ -467,24 +516,36 @@ bool matchLineTypeRecord(EngineContext* workspace, int n, const LineTypeDefiniti
   return true;
 }
 
-int matchLineTypeDefinition(EngineContext* workspace, bool newCode, const LineTypeDefinition& definition) {
+int matchLineTypeDefinition(EngineContext* workspace, bool newCode, const LineTypeDefinition& definition,
+                            const LineTypeSelection& selection) {
   if (!workspace) return kFirstUserCode + 1;
   if (newCode) return findFreeUserLineType(workspace);
   VariableWorkspace* ws = &workspace->variables.store;
   const int count = typeCount(ws);
+  auto failed = [] {
+    if (engineStatus().statusCode.isBlank()) return false;
+    clearStatus(engineStatus());
+    return true;
+  };
   for (int n = 1; n <= count; ++n) {
     if (matchLineTypeRecord(workspace, n, definition)) {
       const int code = static_cast<int>(std::lround(memberNumber(ws, n, "TCODE")));
-      if (!engineStatus().statusCode.isBlank()) {
-        clearStatus(engineStatus());
-        return kFirstUserCode + 1;
-      }
-      return code;
+      return failed() ? kFirstUserCode + 1 : code;
     }
   }
-  if (!engineStatus().statusCode.isBlank()) {
-    clearStatus(engineStatus());
-    return kFirstUserCode + 1;
+  if (failed()) return kFirstUserCode + 1;
+  // A definition whose every item the selection holds may be taken over.
+  if (selection.holdsAllOf) {
+    auto selected = [&](int n) {
+      if (n < 1 || n > count) return 0;
+      const int code = static_cast<int>(std::lround(memberNumber(ws, n, "TCODE")));
+      return selection.holdsAllOf(static_cast<int16_t>(code)) ? code : 0;
+    };
+    int code = 0;
+    if (selection.index > 0) code = selected(selection.index);
+    for (int n = 1; selection.index <= 0 && n <= count && code == 0; ++n) code = selected(n);
+    if (failed()) return kFirstUserCode + 1;
+    if (code != 0) return code;
   }
   return count + kFirstUserCode + 1;
 }

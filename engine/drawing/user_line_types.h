@@ -1,6 +1,8 @@
 #pragma once
 // Defining user line types by name: the group "TYPES.TP<n>." of a type
 // with its code (n + 40), name, help text, general type and label.
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -54,10 +56,29 @@ bool readLineTypeDefinition(EngineContext* workspace, int n, LineTypeDefinition&
 // Whether definition n equals the given one: the rule values and label,
 // then by kind the values it was written from (numbers within 0.005).
 bool matchLineTypeRecord(EngineContext* workspace, int n, const LineTypeDefinition& definition);
-// The code of the first stored definition equal to the given one; without
-// one, NTYPE + 41. With newCode, findFreeUserLineType. A status on the way
-// gives 41 (and is cleared).
-int matchLineTypeDefinition(EngineContext* workspace, bool newCode, const LineTypeDefinition& definition);
+// The selected items a definition may be given to without an equal one:
+// holdsAllOf says whether the selection holds every line and Bezier item of
+// a code (and there is one; allItemsOfTypeSelected), index the definition
+// asked for (0: the first that qualifies).
+struct LineTypeSelection {
+  std::function<bool(int16_t code)> holdsAllOf;
+  int index = 0;
+};
+// The code of the first stored definition equal to the given one. Without
+// one: with a selection, the code of definition index (or, index 0, of the
+// first definition) all of whose items lie in the selection, there being at
+// least one; else NTYPE + 41. With newCode, findFreeUserLineType. A status
+// on the way gives 41 (and is cleared).
+int matchLineTypeDefinition(EngineContext* workspace, bool newCode, const LineTypeDefinition& definition,
+                            const LineTypeSelection& selection = {});
+// "TYPES.NTYPE", 0 when it is missing.
+int lineTypeCount(EngineContext* workspace);
+// The name, or the name followed by 2, 3, ... : the first that no
+// definition 1..NTYPE has as its NAME$.
+std::string uniqueLineTypeName(EngineContext* workspace, std::string_view name);
+// Makes the group "TYPES.TP<n>." with its member TCODE (an existing one is
+// kept).
+void createLineTypeGroup(EngineContext* workspace, int n);
 // The index n of the definition of that name (byName) or of TCODE = code;
 // false when "TYPES.NTYPE" is missing or none matches.
 bool findLineTypeIndex(EngineContext* workspace, std::string_view name, int code, bool byName, int& n);
@@ -66,8 +87,9 @@ std::string lineTypeNameByCode(EngineContext* workspace, int code);
 // n of the first "TYPES.TP<n>.TCODE" equal to the code, 0 when none (the
 // search stops at the first n without TCODE).
 int lineTypeIndexOfCode(EngineContext* workspace, int code);
-// The first code of 41..79 that no line or Bezier item of the design uses;
-// 80 when there is none.
+// The first code of 41..79 that no line or Bezier item of the design uses
+// and whose definition's name is not among the workspace's reserved names
+// (separated by two backslashes, compared exactly); 80 when there is none.
 int findFreeUserLineType(EngineContext* workspace);
 
 }  // namespace engine

@@ -182,6 +182,28 @@ struct ElementParts {
   int numberStart = 0, numberEnd = -1;
 };
 
+// The first (or the last) comma between a and b that stands outside
+// brackets and quotes; 0 when there is none.
+int commaOutsideBrackets(int a, int b, bool first) {
+  int depth = 0, comma = 0;
+  char quote = 0;
+  for (int p = a; p <= b && !(first && comma != 0); ++p) {
+    const char ch = commandLineCharAt(p);
+    if (quote != 0) {
+      if (ch == quote) quote = 0;
+    } else if (ch == '"' || ch == '\'') {
+      quote = ch;
+    } else if (ch == '(' || ch == '[') {
+      ++depth;
+    } else if (ch == ')' || ch == ']') {
+      --depth;
+    } else if (ch == ',' && depth == 0) {
+      comma = p;
+    }
+  }
+  return comma;
+}
+
 ElementParts elementParts(const ListElement& e) {
   ElementParts parts;
   int a = e.start, b = e.end;
@@ -197,22 +219,7 @@ ElementParts elementParts(const ListElement& e) {
       --b;
     }
   }
-  int depth = 0, comma = 0;
-  char quote = 0;
-  for (int p = a; p <= b; ++p) {
-    const char ch = commandLineCharAt(p);
-    if (quote != 0) {
-      if (ch == quote) quote = 0;
-    } else if (ch == '"' || ch == '\'') {
-      quote = ch;
-    } else if (ch == '(' || ch == '[') {
-      ++depth;
-    } else if (ch == ')' || ch == ']') {
-      --depth;
-    } else if (ch == ',' && depth == 0) {
-      comma = p;
-    }
-  }
+  const int comma = commaOutsideBrackets(a, b, false);
   if (comma == 0) return parts;
   while (a < comma && isBlank(commandLineCharAt(a))) ++a;
   parts.sectionStart = a;
@@ -284,29 +291,14 @@ bool sectionRanges(const ListElement& e, ElementParts& parts, std::vector<Number
   int a = parts.sectionStart, b = e.end;
   if (commandLineCharAt(b) == ')' && commandLineCharAt(e.start) == '(') --b;
   // The first comma outside brackets and quotes ends the section part.
-  int depth = 0, comma = 0;
-  char quote = 0;
-  for (int p = a; p <= b && comma == 0; ++p) {
-    const char ch = commandLineCharAt(p);
-    if (quote != 0) {
-      if (ch == quote) quote = 0;
-    } else if (ch == '"' || ch == '\'') {
-      quote = ch;
-    } else if (ch == '(' || ch == '[') {
-      ++depth;
-    } else if (ch == ')' || ch == ']') {
-      --depth;
-    } else if (ch == ',' && depth == 0) {
-      comma = p;
-    }
-  }
+  const int comma = commaOutsideBrackets(a, b, true);
   if (comma == 0) return false;
   // The ranges: pieces apart by commas, each split at its "..".
   std::vector<NumberSpan> spans;
   bool several = false;
   int pieceStart = comma + 1;
-  depth = 0;
-  quote = 0;
+  int depth = 0;
+  char quote = 0;
   for (int p = comma + 1; p <= b + 1; ++p) {
     const char ch = p <= b ? commandLineCharAt(p) : ',';
     if (quote != 0) {

@@ -26,6 +26,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/type_renumbering.h"
 #include "engine/session/engine_globals.h"
+#include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
 
@@ -321,6 +322,44 @@ bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const S
 
 void reloadTypeTables(EngineContext* workspace) {
   if (workspace) rebuildCachedTables(workspace, engineStatus().statusCode);
+}
+
+int reverseLineTypeSides(EngineContext* workspace, bool withHNotches,
+                         const std::function<bool(int16_t code)>& usedOnlyInSelection) {
+  if (!workspace) return 0;
+  VariableWorkspace* ws = &workspace->variables.store;
+  platform::StatusWord& status = engineStatus().statusCode;
+  auto number = [&](const std::string& name, bool* found) {
+    float value = 0.0f;
+    *found = getNumberVariable(ws, status, name, value) == 1;
+    status.clear();
+    return value;
+  };
+  bool found = false;
+  const int count = static_cast<int>(std::lround(number("TYPES.NTYPE", &found)));
+  int changed = 0;
+  for (int n = 1; found && n <= count && n <= 39; ++n) {
+    const std::string group = definitionName(n);
+    bool has = false;
+    const bool general = std::lround(number(group + "GENTP", &has)) == 13 && has;
+    (void)number(group + "SIDBEV", &has);
+    bool oneSided = general || has;
+    if (!oneSided && withHNotches) {
+      (void)number(group + "HNOTCH", &has);
+      oneSided = has;
+    }
+    if (!oneSided) continue;
+    const int16_t code = static_cast<int16_t>(std::lround(number(group + "TCODE", &has)));
+    if (usedOnlyInSelection && !usedOnlyInSelection(code)) continue;
+    const float width = number(group + "WIDTH", &has);
+    if (!has) continue;
+    if (workspace->undo.recording != 0) saveUndoVariableByName(workspace, group + "WIDTH");
+    (void)setNumberVariable(ws, status, group + "WIDTH", -width);
+    status.clear();
+    ++changed;
+  }
+  if (changed) reloadTypeTables(workspace);
+  return changed;
 }
 
 int mergeUserLineTypes(EngineContext* source, int code, EngineContext* destination, int& newCode) {

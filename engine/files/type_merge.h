@@ -6,6 +6,7 @@
 // added, the others are left behind, and the moved items are renumbered.
 // Also the reload of a workspace's cached tables (RECOLOR).
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/base/item.h"
@@ -68,6 +69,14 @@ bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const S
 // Frees and reloads the workspace's line types and fonts and gives user line
 // types unique names (the RECOLOR command).
 void reloadTypeTables(EngineContext* workspace);
+
+// Turns the sides of the workspace's one-sided user line types: every
+// definition with GENTP 13 or SIDBEV (and with H-notches, HNOTCH) whose code
+// the filter passes (none given: all) has its WIDTH negated, the old value
+// kept for undo while a step records; when a width changed the cached
+// tables are rebuilt. The number of widths changed.
+int reverseLineTypeSides(EngineContext* workspace, bool withHNotches,
+                         const std::function<bool(int16_t code)>& usedOnlyInSelection = {});
 
 // Copies the source's user line type of the code (41..79) into the
 // destination as its next definition after the consecutive TYPES.TP1.,

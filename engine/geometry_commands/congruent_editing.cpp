@@ -12,6 +12,7 @@
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/marked_items.h"
 #include "engine/filters/item_attributes.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -21,6 +22,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/repeated_instances.h"
 #include "engine/scan/item_refs.h"
+#include "engine/scan/loop_table.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -336,12 +338,19 @@ Item* findMatchingItem(const Item& t, const SectionCursor& cursor, const ItemFil
 
 void endCongruentEdit(EngineContext* workspace) {
   CongruentEditState& state = workspace->congruent;
+  const bool wasOn = state.instanceCount != 0;
   freeGroupList(&state.instances);
   state.instanceCount = 0;
   state.replicationFailed = 0;
   freeItemRefList(&state.master);
   resetItemFilter(&state.scanFilter);
   state.scanCursor = SectionCursor{};
+  // The marked items are drawn plainly again and the loop table goes (not
+  // when an idle workspace is let go).
+  if (wasOn) {
+    drawMarkedItems(false);
+    clearEngineLoopTable();
+  }
 }
 
 void beginCongruentEdit(EngineContext* workspace, const MatchOptions& options, const SectionCursor& cursor,
@@ -436,6 +445,8 @@ void beginCongruentEdit(EngineContext* workspace, const MatchOptions& options, c
 
 void replicateCongruentChanges(EngineContext* workspace, const ItemListEntry* list) {
   CongruentEditState& state = workspace->congruent;
+  drawMarkedItems(false);
+  clearEngineLoopTable();
   if (state.instanceCount == 0) return;
   // The listed items that are not master items yet.
   ItemCopyEntry* added = nullptr;
@@ -478,6 +489,8 @@ void noteCongruentRange(EngineContext* workspace, ItemTreeNode* section, int16_t
 
 void noteCongruentNewItem(EngineContext* workspace, const SectionCursor& cursor, int16_t number) {
   CongruentEditState& state = workspace->congruent;
+  drawMarkedItems(false);
+  clearEngineLoopTable();
   if (isMasterItem(state, cursor, number)) return;
   const Item* item = cursor.section ? findItem(cursor.section, number) : nullptr;
   if (!item) return;
@@ -515,6 +528,7 @@ void noteCongruentNewRange(EngineContext* workspace, const SectionCursor& cursor
 void addCongruentEditHooks(CongruentEditHooks& hooks) {
   hooks.itemsChanging = &noteCongruentRange;
   hooks.itemsStored = &noteCongruentNewRange;
+  hooks.repeatGroupsClosing = &closeRepeatGroups;
 }
 
 }  // namespace engine
@@ -580,8 +594,8 @@ SectionGroup* groupCongruentSections(const SectionCursor& cursor, const MatchOpt
   SectionGroup* groups = nullptr;
   SectionGroup** tail = &groups;
   while (!remaining.empty()) {
-    SectionGroup* group = new SectionGroup;
-    SectionGroupMember* first = new SectionGroupMember;
+    SectionGroup* group = newSectionGroup();
+    SectionGroupMember* first = newSectionGroupMember();
     first->section = remaining.front();
     group->members = first;
     group->count = 1;
@@ -637,7 +651,7 @@ SectionGroup* groupCongruentSections(const SectionCursor& cursor, const MatchOpt
         ++it;
         continue;
       }
-      SectionGroupMember* member = new SectionGroupMember;
+      SectionGroupMember* member = newSectionGroupMember();
       member->section = *it;
       member->transform = found;
       lastMember->next = member;
@@ -655,12 +669,13 @@ void freeSectionGroups(SectionGroup** list, bool freeSections) {
   while (SectionGroup* group = *list) {
     *list = group->next;
     ItemListPtr items(group->items);
-    while (SectionGroupMember* member = group->members) {
-      group->members = member->next;
-      if (freeSections && member->section) freeItemTree(&member->section);
-      delete member;
+    group->items = nullptr;
+    if (freeSections) {
+      for (SectionGroupMember* member = group->members; member; member = member->next)
+        if (member->section) freeItemTree(&member->section);
     }
-    delete group;
+    releaseGroupMembers(&group->members);
+    releaseSectionGroup(&group);
   }
 }
 

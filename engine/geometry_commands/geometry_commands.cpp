@@ -28,6 +28,7 @@
 #include "engine/geometry_commands/placeholder_command.h"
 #include "engine/geometry_commands/repeated_instances.h"
 #include "engine/geometry_commands/shape_commands.h"
+#include "engine/geometry_commands/gap_type_command.h"
 #include "engine/geometry_commands/smooth_command.h"
 #include "engine/geometry_commands/text_commands.h"
 #include "engine/geometry_commands/trim_commands.h"
@@ -102,6 +103,7 @@ void addGeometryCommandHandlers(CommandHandlers& table) {
   addItemEndCommandHandlers(table);
   addOrderCommandHandlers(table);
   addSmoothCommandHandler(table);
+  addGapTypeCommandHandler(table);
   table.set(handlerSlot(commandCodeOf("FOLlow")), &followCommand);
   table.set(handlerSlot(commandCodeOf("MFOLLOW")), &multiFollowCommand);
   table.set(handlerSlot(commandCodeOf("LOOK")), &lookCommand);

@@ -1,8 +1,10 @@
 #include "engine/geometry_commands/item_frame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/bridge_set.h"
@@ -17,6 +19,7 @@
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
+#include "engine/parser/text_literal.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
@@ -103,13 +106,6 @@ SectionCursor rootCursor(EngineContext* workspace) {
   SectionCursor cursor;
   setSectionCursor(workspace, workspace->root, &cursor);
   return cursor;
-}
-
-// Characters that would change the meaning of generated reference text.
-bool safeReferencePath(const std::string& path) {
-  for (unsigned char c : path)
-    if (c < 32 || c == 127 || c == '(' || c == ')' || c == ',' || c == '"' || c == '\'') return false;
-  return true;
 }
 
 struct Placement {
@@ -491,7 +487,7 @@ bool formatItemReference(EngineContext* workspace, const EngineView* view, int l
   if (!workspace || !workspaceOpen(workspace)) return false;
   std::string path;
   referenceSectionPath(workspace, view, layer, &path);
-  if (!safeReferencePath(path)) {
+  if (!isSafeReferencePath(path)) {
     setStatus(status::UISNAM);
     return false;
   }
@@ -592,11 +588,15 @@ namespace {
 constexpr int16_t kLeftOutSectionClass = 99;
 
 // Adds the walk's copies to the group: a SECTION opens a nested group that
-// takes the following items, its END closes it.
-void fillGroupFromWalk(EngineContext* workspace, ItemWalk** walk, ItemTreeNode* source, ItemTreeNode* group) {
+// takes the following items, its END closes it. With dissolveTopLevel the
+// sections directly below the source open no group: their items go into
+// the group itself.
+void fillGroupFromWalk(EngineContext* workspace, ItemWalk** walk, ItemTreeNode* source, ItemTreeNode* group,
+                       bool dissolveTopLevel = false) {
+  enum class Open : char { Bracket, Nested, Dissolved };
+  std::vector<Open> open;  // the SECTIONs met and not yet closed
   ItemTreeNode* target = group;
-  int skipping = 0;      // depth inside a left-out section
-  bool bracket = false;  // the walk opened with the source's own SECTION
+  int skipping = 0;  // depth inside a left-out section
   bool first = true;
   ++(*walk)->keepAlive;
   for (Item* item = nextWalkItem(walk); item; item = nextWalkItem(walk)) {
@@ -604,7 +604,7 @@ void fillGroupFromWalk(EngineContext* workspace, ItemWalk** walk, ItemTreeNode* 
     const bool closing = item->kind == ItemKind::End;
     SectionItem* section = asSection(item);
     if (first && section && source->record && section->name == source->record->name) {
-      bracket = true;
+      open.push_back(Open::Bracket);
       first = false;
       freeItem(&item);
       continue;
@@ -617,20 +617,28 @@ void fillGroupFromWalk(EngineContext* workspace, ItemWalk** walk, ItemTreeNode* 
       continue;
     }
     if (closing) {
-      if (target != group && target->record) {
+      if (!open.empty()) {
+        if (open.back() == Open::Nested && target != group && target->record) target = target->record->parentSection;
+        open.pop_back();
+      } else if (target != group && target->record) {
         target = target->record->parentSection;
-      } else if (bracket) {
-        bracket = false;  // the END of the source's own bracket
       }
       freeItem(&item);
       continue;
     }
     if (section) {
+      const bool topLevel = std::none_of(open.begin(), open.end(), [](Open o) { return o != Open::Bracket; });
+      if (dissolveTopLevel && topLevel) {
+        open.push_back(Open::Dissolved);
+        freeItem(&item);
+        continue;
+      }
       section->external = 0;
       section->fileName.fill('\0');
       section->partNumber = 0;
       ItemTreeNode* nested = insertItemNode(makeItemNode(workspace, item), target);
       if (nested) target = nested;
+      open.push_back(Open::Nested);
       continue;
     }
     insertItemInSection(workspace, item, target, nullptr);
@@ -641,10 +649,9 @@ void fillGroupFromWalk(EngineContext* workspace, ItemWalk** walk, ItemTreeNode* 
   }
 }
 
-}  // namespace
-
-ItemTreeNode* copySectionIntoNewGroup(const char* prefix, ItemTreeNode* source, bool withConstruction,
-                                      const Transform2D& placement) {
+// A new group holding copies of the source's items under the placement.
+ItemTreeNode* copyIntoNewGroup(const char* prefix, EngineContext* sourceWorkspace, ItemTreeNode* source,
+                               bool withConstruction, const Transform2D& placement, bool dissolveTopLevel) {
   EngineContext* workspace = currentWorkspace();
   if (!source) {
     setStatus(status::USNNOT);
@@ -656,12 +663,28 @@ ItemTreeNode* copySectionIntoNewGroup(const char* prefix, ItemTreeNode* source, 
   initItemFilter(&filter);
   filter.construction = withConstruction ? 1 : 0;
   SectionCursor start;
-  setSectionCursor(workspace, source, &start);
+  setSectionCursor(sourceWorkspace, source, &start);
   ItemWalk* walk = nullptr;
   startItemWalk(start, nullptr, kPointTolerance, &filter, false, placement, true, &walk);
-  if (walk) fillGroupFromWalk(workspace, &walk, source, group);
+  if (walk) fillGroupFromWalk(workspace, &walk, source, group, dissolveTopLevel);
   resetItemFilter(&filter);
   return group;
+}
+
+}  // namespace
+
+ItemTreeNode* copySectionIntoNewGroup(const char* prefix, ItemTreeNode* source, bool withConstruction,
+                                      const Transform2D& placement) {
+  return copyIntoNewGroup(prefix, currentWorkspace(), source, withConstruction, placement, false);
+}
+
+ItemTreeNode* instantiateTemplateSection(const char* prefix, EngineContext* templateWorkspace,
+                                         const Transform2D& placement) {
+  if (!templateWorkspace) {
+    setStatus(status::USNNOT);
+    return nullptr;
+  }
+  return copyIntoNewGroup(prefix, templateWorkspace, templateWorkspace->root, false, placement, true);
 }
 
 bool nameNewGroup(const char* prefix, ItemTreeNode* node) {

@@ -132,6 +132,12 @@ ItemTreeNode* createNumberedSection(const char* prefix);
 // is left out with its contents, the source's own bracket is not copied.
 ItemTreeNode* copySectionIntoNewGroup(const char* prefix, ItemTreeNode* source, bool withConstruction,
                                       const Transform2D& placement);
+// A new group as createNumberedSection holding copies of a template design's
+// items under the placement: the sections directly below the template's root
+// are dissolved (their items go into the group), deeper ones are recreated,
+// sections of class 99 and construction items are left out.
+ItemTreeNode* instantiateTemplateSection(const char* prefix, EngineContext* templateWorkspace,
+                                         const Transform2D& placement);
 // Makes the caller's node that group; false (the node stays with the caller)
 // on failure.
 [[nodiscard]] bool nameNewGroup(const char* prefix, ItemTreeNode* node);

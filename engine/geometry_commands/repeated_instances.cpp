@@ -1,5 +1,6 @@
 #include "engine/geometry_commands/repeated_instances.h"
 
+#include <cctype>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -70,6 +71,8 @@ bool has(int option) { return optionPresent(engineGlobals(), option); }
 // The pools.
 ItemCopyEntry* entryPool = nullptr;
 RepeatGroup* groupPool = nullptr;
+SectionGroup* sectionGroupPool = nullptr;
+SectionGroupMember* memberPool = nullptr;
 
 bool isLineOrCurve(const Item* item) {
   return item && (item->kind == ItemKind::Line || item->kind == ItemKind::Bezier);
@@ -376,6 +379,40 @@ void freeItemRefList(ItemCopyEntry** head) {
 void freeItemCopyPool() {
   emptyPool(entryPool);
   emptyPool(groupPool);
+  emptyPool(sectionGroupPool);
+  emptyPool(memberPool);
+}
+
+void releaseItemCopyEntry(ItemCopyEntry** entry) {
+  if (!*entry) return;
+  (*entry)->next = entryPool;
+  entryPool = *entry;
+  *entry = nullptr;
+}
+
+SectionGroup* newSectionGroup() { return fromPool(sectionGroupPool); }
+
+void releaseSectionGroup(SectionGroup** group) {
+  if (!*group) return;
+  (*group)->next = sectionGroupPool;
+  sectionGroupPool = *group;
+  *group = nullptr;
+}
+
+SectionGroupMember* newSectionGroupMember() { return fromPool(memberPool); }
+
+void releaseGroupMember(SectionGroupMember** member) {
+  if (!*member) return;
+  (*member)->next = memberPool;
+  memberPool = *member;
+  *member = nullptr;
+}
+
+void releaseGroupMembers(SectionGroupMember** head) {
+  while (SectionGroupMember* member = *head) {
+    *head = member->next;
+    releaseGroupMember(&member);
+  }
 }
 
 RepeatGroup* newRepeatGroup() { return fromPool(groupPool); }
@@ -677,6 +714,15 @@ void congDefCommand(const CommandCall&) {
   resetDirtyRegions(view);
 }
 
+int overlayLayerOfPath(std::string_view path) {
+  if (path.size() < 3 || path[0] != ':' || path[1] != 'O') return 0;
+  std::size_t i = 2;
+  int n = 0;
+  while (i < path.size() && std::isdigit(static_cast<unsigned char>(path[i])) && n < 100000) n = n * 10 + (path[i++] - '0');
+  if (i == 2 || (i < path.size() && path[i] != ':')) return 0;
+  return n;
+}
+
 void congCommand(const CommandCall&) {
   EngineGlobals& g = engineGlobals();
   EngineContext* workspace = currentWorkspace();
@@ -693,6 +739,7 @@ void congCommand(const CommandCall&) {
   struct ArSection {
     ItemTreeNode* node = nullptr;
     SectionCursor cursor;
+    int layer = 0;
     Item* items = nullptr;
   };
   std::vector<ArSection> sections;
@@ -703,13 +750,16 @@ void congCommand(const CommandCall&) {
       ArSection ar;
       ar.node = defineSection(newNamedSectionNode(name), name, range->first, e->cursor.section);
       copySectionCursor(e->cursor, &ar.cursor);
+      std::string path;
+      cursorPathText(e->cursor, &path);
+      ar.layer = overlayLayerOfPath(path);
       sections.push_back(ar);
     }
   }
   releaseItemList(&places);
   if (sections.empty()) return;
-  // The listed items: copies into the first AR section, entries in the
-  // first group.
+  // The listed items: copies into the last AR section of their layer (the
+  // first when none is), entries in the first group.
   ItemListEntry* list = has(kLeadingArgument) ? getItemListParam(g, kLeadingArgument, 0, view->targetCursor) : nullptr;
   Collected listed = collectGroupItems(list);
   releaseItemList(&list);
@@ -720,7 +770,13 @@ void congCommand(const CommandCall&) {
   for (ItemCopyEntry* e = listed.entries; e; e = e->next) {
     Item* copy = copyItem(e->item);
     copy->next = nullptr;
-    appendItem(&sections.front().items, copy);
+    std::string path;
+    cursorPathText(e->cursor, &path);
+    const int layer = overlayLayerOfPath(path);
+    ArSection* home = &sections.front();
+    for (ArSection& ar : sections)
+      if (ar.layer == layer) home = &ar;
+    appendItem(&home->items, copy);
     BoundingBox b;
     itemBox(e->item, &b);
     unionBox(b, &box);

@@ -19,6 +19,7 @@
 // The item-copy entries and the groups come from process-wide pools
 // (engine thread only).
 #include <cstdint>
+#include <string_view>
 
 #include "engine/base/item.h"
 #include "engine/context/congruent_state.h"
@@ -40,6 +41,18 @@ void freeItemCopyPool();
 RepeatGroup* newRepeatGroup();
 // Returns the group record (not its entries) to the pool.
 void releaseRepeatGroup(RepeatGroup** group);
+// Returns one entry to the pool without touching its item or path; the
+// pointer is nulled.
+void releaseItemCopyEntry(ItemCopyEntry** entry);
+// Groups of congruent sections and their members, zeroed from their pools;
+// released records (the pointer nulled) keep nothing they held. A released
+// group's items and members are the caller's.
+SectionGroup* newSectionGroup();
+void releaseSectionGroup(SectionGroup** group);
+SectionGroupMember* newSectionGroupMember();
+void releaseGroupMember(SectionGroupMember** member);
+// Returns a whole member list and nulls the head.
+void releaseGroupMembers(SectionGroupMember** head);
 // The entry appended after `after` (or, without one, made the head with the
 // old list following; with no list, the list): the item pointer as given,
 // the cursor copied.
@@ -51,6 +64,9 @@ void clearRepeatGroups(EngineContext* workspace);
 // Records the closing CONGEND line when the definition is complete, then
 // clears it.
 void closeRepeatGroups(EngineContext* workspace);
+// The overlay layer n of a section path from the root (":O<n>" or below
+// it), else 0.
+int overlayLayerOfPath(std::string_view path);
 // 1 when no definition is complete; otherwise whether the first group holds
 // an item of that number in the cursor's section.
 bool isItemInActiveList(EngineContext* workspace, const SectionCursor& cursor, const Item& item);

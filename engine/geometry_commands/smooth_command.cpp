@@ -16,6 +16,7 @@
 #include "engine/drawing/workspace_bridges.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry_commands/replacement_section.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
@@ -107,23 +108,6 @@ LineItem* arcOfPiece(EngineContext* workspace, const Item* piece) {
   return arc;
 }
 
-// The listed items are kept for undo and deleted.
-void deleteListedItems(EngineContext* workspace, const ItemListEntry* list) {
-  for (const ItemListEntry* entry = list; entry; entry = entry->next) {
-    ItemTreeNode* section = entry->cursor.section;
-    for (const NumberRange* range = entry->ranges; range; range = range->next) {
-      std::vector<int16_t> numbers;
-      for (int16_t n = entryNumberAtOrAfter(section, range->first); n != kNoItemNumber && n <= range->last;
-           n = entryNumberAtOrAfter(section, n + 1))
-        numbers.push_back(n);
-      for (int16_t n : numbers) {
-        if (workspace->undo.recording != 0) recordUndoItem(workspace, entry->cursor, n, n, true, true);
-        deleteItemByNumber(section, n);
-      }
-    }
-  }
-}
-
 }  // namespace
 
 void smoothCommand(const CommandCall& call) {
@@ -148,8 +132,7 @@ void smoothCommand(const CommandCall& call) {
     if (engineStatus().statusCode.isBlank()) setStatus(status::UIDMIS);
     return;
   }
-  const SectionCursor target = list->cursor;
-  const int16_t n = list->ranges ? entryNumberAtOrAfter(target.section, list->ranges->first) : kNoItemNumber;
+  const int16_t n = list->ranges ? entryNumberAtOrAfter(list->cursor.section, list->ranges->first) : kNoItemNumber;
   ItemListPtr copies(collectItemListElements(list));
   if (!copies || n == kNoItemNumber) {
     releaseItemList(&list);
@@ -172,15 +155,7 @@ void smoothCommand(const CommandCall& call) {
     if (piece) appendItem(arcs.head(), arcOfPiece(workspace, piece.get()));
   }
   // The listed items go; the arcs become a section at the first one's place.
-  deleteListedItems(workspace, list);
-  releaseItemList(&list);
-  ItemTreeNode* tree = nullptr;
-  Item* items = arcs.release();
-  buildItemTreeIn(workspace, &items, kDefaultItemNumberStep, &tree);
-  if (!tree) return;
-  const std::string name = "SM" + std::to_string(n);
-  if (ItemTreeNode* section = defineSection(tree, name.c_str(), n, target.section))
-    noteElementChanged(workspace, target.section, section->firstNumber);
+  (void)replaceListedItems(workspace, &list, arcs.release(), "SM", 0);
 }
 
 void addSmoothCommandHandler(CommandHandlers& table) { table.set(kCurveSmoothingSlot, &smoothCommand); }

@@ -32,6 +32,8 @@ void addItemCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("GROUP")), &groupCommand);
   table.set(handlerSlot(commandCodeOf("TACK")), &tackCommand);
   table.set(handlerSlot(commandCodeOf("CLIPIMAGE")), &clipImageCommand);
+  table.set(handlerSlot(commandCodeOf("FITIMAGE")), &fitImageCommand);
+  table.set(handlerSlot(commandCodeOf("REPIMAGE")), &repImageCommand);
   table.set(handlerSlot(commandCodeOf("LTLABEL")), &leaderLabelCommand);
   table.set(handlerSlot(commandCodeOf("MOVELAYER")), &moveLayerCommand);
   table.set(handlerSlot(commandCodeOf("MOVEPART")), &movePartCommand);

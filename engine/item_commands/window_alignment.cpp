@@ -18,6 +18,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/layers/part_handles.h"
+#include "engine/parser/text_literal.h"
 #include "engine/scan/item_scan.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
@@ -481,12 +482,34 @@ void dependentOption(EngineContext* workspace, const ItemListEntry* list, const 
   *command += std::string(" ") + word + " " + itemListText(list, 3500);
 }
 
+namespace {
+
+bool windowPathsSafe(const SelectionWindow& window) {
+  std::string holder;
+  cursorPathText(window.holder, &holder);
+  return isSafeReferencePath(holder) && (!window.section || isSafeReferencePath(sectionPath(window)));
+}
+
+}  // namespace
+
 void windowDragStep(EngineContext* workspace, EngineView* view, const DeviceArea* device, Point2D cursor,
                     float tolerance, const std::string& typedX, const std::string& typedY,
                     const WindowDragInfo* record, std::string* command, Item** feedback) {
   if (!workspace || !record || !record->window.found() || record->handle < 1) return;
   const std::vector<SelectionWindow> candidates =
       windowCandidates(workspace, view, record->window.item, visibleArea(device));
+  // The command names the windows and the dependent items by their section
+  // paths: a path that could end a reference early (a section name from a
+  // design) gets no command, only the feedback.
+  if (command) {
+    bool safe = windowPathsSafe(record->window);
+    for (const SelectionWindow& w : candidates) safe = safe && windowPathsSafe(w);
+    for (const ItemListEntry* list : record->dependents) safe = safe && itemListPathsSafe(list);
+    if (!safe) {
+      command->clear();
+      command = nullptr;
+    }
+  }
   if (record->handle == 1)
     moveStep(workspace, view, candidates, cursor, tolerance, *record, command, feedback);
   else

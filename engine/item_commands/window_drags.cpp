@@ -539,6 +539,12 @@ void groupDragCommand(EngineContext* workspace, EngineView* view, Point2D cursor
     t.ox = cursor.x - record->grab.x;
     t.oy = cursor.y - record->grab.y;
   }
+  // The command names the selection by its section paths: one that could
+  // end a reference early gets no command.
+  if (text && !itemListPathsSafe(record->selection)) {
+    text->clear();
+    text = nullptr;
+  }
   if (text && workspace) {
     CurrentContextScope current(workspace, view);
     ItemListEntry* copy = duplicateItemList(record->selection);

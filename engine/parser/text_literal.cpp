@@ -113,4 +113,10 @@ bool formatTextLiteral(std::string_view text, std::span<char> out, int16_t& leng
   return true;
 }
 
+bool isSafeReferencePath(std::string_view path) {
+  for (unsigned char c : path)
+    if (c < 32 || c == 127 || c == '(' || c == ')' || c == ',' || c == '"' || c == '\'') return false;
+  return true;
+}
+
 }  // namespace engine

@@ -24,4 +24,10 @@ std::string formatTextLiteral(std::string_view text);
 // When the literal does not fit, nothing is written and the answer is false.
 [[nodiscard]] bool formatTextLiteral(std::string_view text, std::span<char> out, int16_t& length);
 
+// Whether a section path can stand unquoted in an item reference of command
+// text ("(path,number)", "END(path:BORDER,k)"): no control byte, no
+// parenthesis, comma or quote that would end the reference early. A path
+// that is not is refused by the code that builds the command.
+bool isSafeReferencePath(std::string_view path);
+
 }  // namespace engine

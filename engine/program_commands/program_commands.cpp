@@ -2,6 +2,7 @@
 
 #include "engine/dispatch/dispatcher.h"
 #include "engine/program_commands/data_file_commands.h"
+#include "engine/program_commands/section_analysis_commands.h"
 #include "engine/program_commands/engine_statements.h"
 #include "engine/program_commands/local_subroutines.h"
 #include "engine/program_commands/menu_table_reader.h"
@@ -59,6 +60,7 @@ void addProgramCommandHandlers(CommandHandlers& table) {
       {"FIXplot", &fixPlotCommand},
   };
   for (const Entry& e : kEntries) table.set(handlerSlot(commandCodeOf(e.command)), e.handler);
+  addSectionAnalysisHandlers(table);
   addPullDownCommandHandlers(table);
   addStyleCommandHandlers(table);
 }

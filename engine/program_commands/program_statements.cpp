@@ -146,6 +146,8 @@ void traceCommand(const CommandCall&) {
   t.traceCommands = t.tracedCommands.any() ? 1 : 0;
   t.fullTrace = t.tracedCommands.test(static_cast<size_t>(kBye)) ? 1 : 0;
   if (t.fullTrace && g.output.traceChannel != nullptr) t.traceCheck = 1;
+  // CHECK (and the full trace) repeats every message line on the trace file.
+  g.output.messageEcho = t.traceCheck && g.output.traceChannel != nullptr ? 1 : 0;
   t.traceErrors = t.fullTrace;
   t.traceAssignments = variables || t.fullTrace ? 1 : 0;
   variableGlobals().assignmentTrace = nullptr;

@@ -1,6 +1,10 @@
 #include "engine/scan/item_refs.h"
 
 #include <cstdio>
+#include <string>
+
+#include "engine/parser/text_literal.h"
+#include "engine/sections/section_cursor.h"
 
 namespace engine {
 
@@ -131,6 +135,15 @@ std::string itemListText(const ItemListEntry* list, int maximum) {
     if (cut) break;
   }
   return text;
+}
+
+bool itemListPathsSafe(const ItemListEntry* list) {
+  for (; list; list = list->next) {
+    std::string path;
+    cursorPathText(list->cursor, &path);
+    if (!isSafeReferencePath(path)) return false;
+  }
+  return true;
 }
 
 void setCommandItemList(ItemListEntry* list) {

@@ -60,6 +60,9 @@ std::string itemNumberText(int16_t number);
 // apart by a blank. Whole ranges only, as many as fit in maximum characters;
 // empty for an empty list.
 std::string itemListText(const ItemListEntry* list, int maximum);
+// Whether every entry's section path can stand in such text
+// (isSafeReferencePath): command text is built from it only then.
+bool itemListPathsSafe(const ItemListEntry* list);
 
 // The item list given to the current command as its positional item-list
 // parameter. The command parser hands the list over with

@@ -5,7 +5,9 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/view.h"
+#include "engine/context/workspace.h"
 #include "engine/layers/part_stamps.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
@@ -944,7 +946,14 @@ UndoGroup* copyUndoGroup(EngineContext* source, EngineContext* destination, cons
 void beginUndoCommand(EngineContext* workspace) {
   UndoState& st = workspace->undo;
   if (st.groupsKept <= 0 || st.undoOn == 0) return;
-  if (!engineHasStarted() || st.rebuildRedoMode == 0) clearRedoList(workspace, true);
+  if (!engineHasStarted() || st.rebuildRedoMode == 0) {
+    const bool discarded = st.redoList != nullptr;
+    clearRedoList(workspace, true);
+    // Undone steps may have held the definition's groups: it is closed.
+    const CongruentEditHooks& hooks = workspace->services ? workspace->services->congruentEdit : CongruentEditHooks{};
+    if (discarded && engineHasStarted() && workspace->repeat.groupCount != 0 && hooks.repeatGroupsClosing)
+      hooks.repeatGroupsClosing(workspace);
+  }
   if (st.groupOpen == 0) pushUndoGroup(workspace);
 }
 

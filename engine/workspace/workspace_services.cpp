@@ -184,7 +184,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 51392, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 51424, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->services = source->services;
@@ -216,6 +216,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   destination->designSettings = source->designSettings;
   destination->lineTypeWorkspaces = source->lineTypeWorkspaces;
   destination->lineTypes = source->lineTypes;
+  destination->reservedLineTypeNames = source->reservedLineTypeNames;
   cloneDimensionSettings(*source, destination);
   destination->fonts = source->fonts;
   destination->storedCommands = source->storedCommands;

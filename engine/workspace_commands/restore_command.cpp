@@ -30,6 +30,7 @@
 #include "engine/workspace_commands/section_commands.h"
 #include "engine/workspace_commands/size_command.h"
 #include "engine/workspace_commands/system_commands.h"
+#include "engine/workspace_commands/template_commands.h"
 #include "platform/file_unit.h"
 #include "platform/status_codes.h"
 
@@ -136,6 +137,7 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   addLoopHatchCommandHandler(table);
   addDrawingSizeCommandHandlers(table);
   addIncludeCommandHandlers(table);
+  addTemplateCommandHandlers(table);
 }
 
 }  // namespace engine

@@ -108,6 +108,8 @@ void closeEngineFiles() {
   if (out.traceChannel) {
     writeLine(out, "Closing TRACE file.");
     (void)closeOwnedUnit(out.traceChannel);
+    // The message echo goes to that file only.
+    out.messageEcho = 0;
   }
   for (int channel = kFirstChannel; channel <= kLastChannel; ++channel) {
     clearStatus(g);

@@ -154,6 +154,8 @@ int CEdit::GetLineCount() const {
   return 1;
 }
 
+bool CEdit::takesKeysItself() const { return handlesMessage(WM_CHAR) || handlesMessage(WM_KEYDOWN); }
+
 LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFOCUS:
@@ -170,6 +172,44 @@ LRESULT CEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case EM_SETREADONLY:
       return SetReadOnly(static_cast<BOOL>(wParam));
+    case EM_SCROLLCARET:
+      return 0;
+    case EM_SETMODIFY:
+      if (auto* line = widgetAs<QLineEdit>(m_impl.get())) line->setModified(wParam != 0);
+      return 0;
+    case EM_GETMODIFY:
+      if (auto* line = widgetAs<QLineEdit>(m_impl.get())) return line->isModified() ? 1 : 0;
+      return 0;
+    // A class that takes the keys itself passes them on here: the line
+    // types a character and follows the editing keys as it would.
+    case WM_CHAR:
+      if (!takesKeysItself()) return 0;
+      if (auto* line = widgetAs<QLineEdit>(m_impl.get()); line != nullptr && !line->isReadOnly()) {
+        const auto ch = static_cast<char32_t>(wParam);
+        if (ch == VK_BACK) {
+          line->backspace();
+        } else if (ch >= 0x20 && ch != 0x7F) {
+          line->insert(QString::fromUcs4(&ch, 1));
+          line->setModified(true);
+        }
+      }
+      return 0;
+    case WM_KEYDOWN:
+      if (!takesKeysItself()) return 0;
+      if (auto* line = widgetAs<QLineEdit>(m_impl.get())) {
+        const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        switch (static_cast<UINT>(wParam)) {
+          case VK_LEFT: line->cursorBackward(shift); break;
+          case VK_RIGHT: line->cursorForward(shift); break;
+          case VK_HOME: line->home(shift); break;
+          case VK_END: line->end(shift); break;
+          case VK_DELETE:
+            if (!line->isReadOnly()) line->del();
+            break;
+          default: break;
+        }
+      }
+      return 0;
     case EM_LIMITTEXT:
       SetLimitText(static_cast<UINT>(wParam));
       return 0;

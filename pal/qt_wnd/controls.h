@@ -32,6 +32,9 @@ class CEdit : public CWnd {
   LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  // A class that handles the keys itself gets them as messages only; the
+  // default handling of those messages then does the typing.
+  bool takesKeysItself() const;
   UINT limit_ = 0;
   bool settingText_ = false;
 };

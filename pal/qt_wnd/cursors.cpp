@@ -43,6 +43,12 @@ HCURSOR LoadCursorResource(UINT id) {
   return reinterpret_cast<HCURSOR>(raw);
 }
 
+HCURSOR LoadStandardCursor(UINT id) {
+  if (id != IDC_SIZEWE) return nullptr;
+  static QCursor sizeWe(Qt::SizeHorCursor);
+  return reinterpret_cast<HCURSOR>(&sizeWe);
+}
+
 HCURSOR SetCursor(HCURSOR cursor) {
   HCURSOR previous = g_current;
   g_current = cursor;

@@ -17,6 +17,9 @@ inline constexpr UINT HTCLIENT = 1;
 // The cursor picture of that number in the resource chain (the hot spot in
 // its middle); null when no module holds it. Loaded once and kept.
 HCURSOR LoadCursorResource(UINT id);
+// The system's horizontal-resize arrow (IDC_SIZEWE); loaded once and kept.
+inline constexpr UINT IDC_SIZEWE = 32644;
+HCURSOR LoadStandardCursor(UINT id);
 // Shows the cursor over the window that is being asked for its cursor (the
 // last window a mouse move went to); null shows the arrow. Answers the
 // cursor shown before.

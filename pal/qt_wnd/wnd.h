@@ -113,6 +113,12 @@ class CWnd : public CCmdTarget {
   }
   void ClientToScreen(POINT* p) const;
   void ScreenToClient(POINT* p) const;
+  void ScreenToClient(RECT* r) const {
+    POINT topLeft{r->left, r->top}, bottomRight{r->right, r->bottom};
+    ScreenToClient(&topLeft);
+    ScreenToClient(&bottomRight);
+    *r = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+  }
   void SetWindowText(const std::string& text);
   std::string GetWindowText() const;
   void GetWindowText(std::string& text) const { text = GetWindowText(); }

@@ -8,6 +8,16 @@
 
 #include "pal/qt_wnd/afx.h"
 
+// The layout of the box for its message, in client pixels: the message's
+// longest line w wide and each line h high, the check box's label width and
+// height, the Yes button's size.
+struct CheckBoxWarningLayout {
+  CRect text, checkBox, yes, no;
+  int dialogWidth = 0, dialogHeight = 0;
+};
+CheckBoxWarningLayout LayoutCheckBoxWarning(CPoint textOrigin, int lineCount, int longestWidth, int lineHeight,
+                                            int labelWidth, int checkHeight, CSize button, bool okOnly);
+
 class CCheckBoxWarning : public CDialog {
   DECLARE_DYNAMIC(CCheckBoxWarning)
  public:
@@ -34,5 +44,17 @@ class CCheckBoxWarning : public CDialog {
 
  private:
   void readCheck();
+  void layOut();
+  DECLARE_MESSAGE_MAP()
+};
+
+// An edit that tells its parent of Enter and Tab (message 1125, wParam the
+// control id, lParam 0 for Enter and 1 for Tab) instead of the dialog
+// acting on them.
+inline constexpr UINT kEnterEditKey = WM_USER + 101;
+class CEnterEdit : public CEdit {
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnChar(UINT ch, UINT repeat, UINT flags);
   DECLARE_MESSAGE_MAP()
 };

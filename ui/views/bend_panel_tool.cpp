@@ -133,6 +133,8 @@ int C3DBendPanelTool::PrepareDrag() {
                           kBendRadiusEditId))
     return 0;
   radiusEdit_.SetOwner(this, &slider_);
+  // The keypad button beside the field opens the calculator.
+  (void)radiusEdit_.AttachButtons(bar, true, false);
   return 1;
 }
 
@@ -140,7 +142,7 @@ void C3DBendPanelTool::ShowControls(int show) {
   slider_.Show(show != 0);
   const int command = show != 0 ? SW_SHOW : SW_HIDE;
   if (radiusLabel_.GetSafeHwnd() != nullptr) (void)radiusLabel_.ShowWindow(command);
-  if (radiusEdit_.GetSafeHwnd() != nullptr) (void)radiusEdit_.ShowWindow(command);
+  if (radiusEdit_.GetSafeHwnd() != nullptr) radiusEdit_.ShowWithButtons(command);
 }
 
 void C3DBendPanelTool::UpdateStatusText() {
@@ -153,7 +155,7 @@ void C3DBendPanelTool::UpdateStatusText() {
 }
 
 void C3DBendPanelTool::enableRadius(bool on) {
-  if (radiusEdit_.GetSafeHwnd() != nullptr) (void)radiusEdit_.EnableWindow(on);
+  if (radiusEdit_.GetSafeHwnd() != nullptr) radiusEdit_.EnableWithButtons(on);
   if (radiusLabel_.GetSafeHwnd() != nullptr) (void)radiusLabel_.EnableWindow(on);
 }
 

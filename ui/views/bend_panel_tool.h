@@ -16,6 +16,7 @@
 
 #include "frontend/bend_tool_entries.h"
 #include "ui/viewcore/tool.h"
+#include "ui/viewcore/value_edit.h"
 #include "ui/views/fold_angle_tools.h"
 
 namespace views {
@@ -29,16 +30,20 @@ class C3DBendPanelTool;
 // The radius entry: Enter evaluates the typed text through the view, shows
 // it again in display form and hands the value to the tool; with bendable
 // hardware selected the hardware is bent to keep its arc length.
-class C3DBendPanelRadEdit : public CEdit {
+class C3DBendPanelRadEdit : public CToolQNEdit {
  public:
+  // The field evaluates through the slider's view; it takes values on Enter
+  // only, never on a focus change.
   virtual void SetOwner(C3DBendPanelTool* tool, CFoldAngSlider* slider) {
     tool_ = tool;
     slider_ = slider;
+    SetCommitOnKillFocus(false);
+    if (slider != nullptr) SetView(slider->GetView());
   }
   // The arc length of the selected bend in engine units.
   virtual void SetArcLength(float length) { arcLength_ = length; }
   // Takes the typed text; false when it does not evaluate.
-  virtual bool CommitValue();
+  bool CommitValue() override;
   // Shows the value in display form (three decimals).
   void ShowValue(float value);
   BOOL PreTranslateMessage(MSG* msg) override;

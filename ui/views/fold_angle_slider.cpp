@@ -89,6 +89,28 @@ int SliderLayoutWidth() {
 
 // ---- CSliderTool ----
 
+float CSliderTool::SnapToStep(float value, float step) {
+  if (step == 0.0f) return value;
+  const float whole = std::trunc(value / step);
+  const float lower = whole * step;
+  const float neighbour = (value >= 0.0f ? whole + 1.0f : whole - 1.0f) * step;
+  return std::fabs(neighbour - value) < std::fabs(value - lower) ? neighbour : lower;
+}
+
+CSlider* CSliderTool::GetNextSlider(const CSlider* slider) const {
+  if (sliders_.empty()) return nullptr;
+  const auto at = std::find(sliders_.begin(), sliders_.end(), slider);
+  if (at == sliders_.end() || std::next(at) == sliders_.end()) return sliders_.front();
+  return *std::next(at);
+}
+
+CSlider* CSliderTool::GetPrevSlider(const CSlider* slider) const {
+  if (sliders_.empty()) return nullptr;
+  const auto at = std::find(sliders_.begin(), sliders_.end(), slider);
+  if (at == sliders_.end() || at == sliders_.begin()) return sliders_.back();
+  return *std::prev(at);
+}
+
 void CSliderTool::OnControlKeyDown(UINT key, UINT, UINT) {
   const bool back = key == VK_LEFT || (key == VK_TAB && (pal::GetKeyState(VK_SHIFT) & 0x8000) != 0);
   if (key != VK_TAB && key != VK_LEFT && key != VK_RIGHT) return;

@@ -58,11 +58,26 @@ class CSliderTool : public CDragTool {
   CSlider* GetFocusedSlider() const { return focusedSlider_; }
   // The tool's sliders in focus order.
   void AddSlider(CSlider* slider) { sliders_.push_back(slider); }
+  // The nearer of the two step multiples round the value (the one toward
+  // zero on a tie).
+  static float SnapToStep(float value, float step);
+  CSlider* GetFirstSlider() const { return sliders_.empty() ? nullptr : sliders_.front(); }
+  // The slider after (before) the given one, wrapping round; the first
+  // (last) for one not in the list.
+  CSlider* GetNextSlider(const CSlider* slider) const;
+  CSlider* GetPrevSlider(const CSlider* slider) const;
+  // Width added to the measured row of sliders.
+  void SetExtraWidth(int width) { extraWidth_ = width; }
+  int GetExtraWidth() const { return extraWidth_; }
 
  private:
   std::vector<CSlider*> sliders_;
   CSlider* focusedSlider_ = nullptr;
+  int extraWidth_ = 0;
 };
+
+// The base of the slider tools whose sliders carry check boxes.
+class CSliderCheckTool : public CSliderTool {};
 
 // The value box of a slider: an editable drop-down whose typed text is
 // evaluated as an expression when Enter is released, and whose chosen entry

@@ -154,6 +154,48 @@ TEST_F(UserLineTypes, AFreeCodeIsOneNoItemUses) {
   EXPECT_EQ(findFreeUserLineType(ws), 80);
   deleteItemByNumber(ws->root, 300);
   EXPECT_EQ(findFreeUserLineType(ws), 43);
+  // A free code whose definition bears a reserved name is passed over; the
+  // names compare whole ("Gap" is not "Gap2").
+  deleteItemByNumber(ws->root, 400);
+  for (int n = 1; n <= 4; ++n) {
+    ASSERT_EQ(defineUserLineType(ws, n == 3 ? "Gap" : "T" + std::to_string(n), "", 1, "6 2 0 0 0", "", "", "", "",
+                                 -1),
+              40 + n);
+  }
+  ws->reservedLineTypeNames = "Other\\\\Gap\\\\Gap2";
+  EXPECT_EQ(findFreeUserLineType(ws), 44);
+  ws->reservedLineTypeNames = "Ga\\\\Gap2";
+  EXPECT_EQ(findFreeUserLineType(ws), 43);
+}
+
+TEST_F(UserLineTypes, NamesMadeUniqueAndCodesTakenOverBySelection) {
+  EXPECT_EQ(uniqueLineTypeName(ws, "CG"), "CG");
+  ASSERT_EQ(defineUserLineType(ws, "CG", "", 1, "6 2 0 0 0", "0 0", "", "", "", -1), 41);
+  ASSERT_EQ(defineUserLineType(ws, "CG2", "", 1, "5 2 0 0 0", "0 0", "", "", "", -1), 42);
+  EXPECT_EQ(uniqueLineTypeName(ws, "CG"), "CG3");
+  EXPECT_EQ(uniqueLineTypeName(ws, "CG2"), "CG22");
+  // Equal to neither: the next code, unless the selection holds all the
+  // items of a definition's code (the one asked for, or the first).
+  LineTypeDefinition other;
+  other.kind = 1;
+  other.first = "7 3 0 0 0";
+  other.second = "0 0";
+  EXPECT_EQ(matchLineTypeDefinition(ws, false, other), 43);
+  LineTypeSelection selection;
+  selection.holdsAllOf = [](int16_t code) { return code == 42; };
+  EXPECT_EQ(matchLineTypeDefinition(ws, false, other, selection), 42);
+  selection.index = 1;
+  EXPECT_EQ(matchLineTypeDefinition(ws, false, other, selection), 43);
+  selection.index = 2;
+  EXPECT_EQ(matchLineTypeDefinition(ws, false, other, selection), 42);
+  // An equal definition comes first.
+  other.first = "6 2 0 0 0";
+  EXPECT_EQ(matchLineTypeDefinition(ws, false, other, selection), 41);
+  // A group made for a definition holds its code member; made twice, no status.
+  createLineTypeGroup(ws, 3);
+  createLineTypeGroup(ws, 3);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_FLOAT_EQ(number("TYPES.TP3.TCODE"), 0.0f);
 }
 
 TEST(ListNumbers, ByPositionFromEitherEnd) {

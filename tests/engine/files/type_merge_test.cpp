@@ -11,6 +11,7 @@
 #include "engine/drawing/colour_table.h"
 #include "engine/drawing/font_table.h"
 #include "engine/drawing/line_types.h"
+#include "engine/drawing/user_line_types.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -280,6 +281,27 @@ TEST_F(TypeMergeFile, ColoursOfADesignFile) {
   EXPECT_EQ(fl->status, "UFANEX");
   fl->status.clear();
   EXPECT_FALSE(getCmykColour(d.ws, 2, inks, engine::engineStatus().statusCode));
+}
+
+TEST(TypeMerge, OneSidedTypesTurnTheirSides) {
+  Destination d;
+  // A side bevel, a zipper (GENTP 13), an H-notch and a plain cut-and-gap type.
+  ASSERT_EQ(defineUserLineType(d.ws, "Bev", "", -8, "1 1 0.4 0", "", "", "", "", -1), 41);
+  ASSERT_EQ(defineUserLineType(d.ws, "Zip", "", -1, "4 2 0.7 1", "0.5 1 2 3 0.2", "", "", "", -1), 42);
+  ASSERT_EQ(defineUserLineType(d.ws, "Notch", "", -10, "1 0 0 0", "30 1 1", "", "", "", -1), 43);
+  ASSERT_EQ(defineUserLineType(d.ws, "Cut", "", 1, "6 2 0 0 0", "0 0", "", "", "", -1), 44);
+  const float notch = d.number("TYPES.TP3.WIDTH");
+  EXPECT_EQ(reverseLineTypeSides(d.ws, false), 2);
+  EXPECT_FLOAT_EQ(d.number("TYPES.TP1.WIDTH"), -0.4f);
+  EXPECT_FLOAT_EQ(d.number("TYPES.TP2.WIDTH"), -0.7f);
+  EXPECT_FLOAT_EQ(d.number("TYPES.TP3.WIDTH"), notch);
+  EXPECT_EQ(d.number("TYPES.TP4.WIDTH"), 0.0f);  // none written
+  // With H-notches, and only the codes the selection holds alone.
+  EXPECT_EQ(reverseLineTypeSides(d.ws, true, [](int16_t code) { return code != 41; }), 2);
+  EXPECT_FLOAT_EQ(d.number("TYPES.TP1.WIDTH"), -0.4f);
+  EXPECT_FLOAT_EQ(d.number("TYPES.TP2.WIDTH"), 0.7f);
+  EXPECT_FLOAT_EQ(d.number("TYPES.TP3.WIDTH"), -notch);
+  EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
 }
 
 }  // namespace type_merge_test

@@ -12,6 +12,7 @@
 #include "engine/geometry_commands/congruent_editing.h"
 #include "engine/geometry_commands/repeated_instances.h"
 #include "engine/scan/item_refs.h"
+#include "engine/scan/loop_table.h"
 #include "engine/undo/change_notices.h"
 #include "testkit/command_services.h"
 #include "testkit/expect_geometry.h"
@@ -197,8 +198,40 @@ TEST_F(CongruentTest, SectionsWithCongruentContentsFormOneGroup) {
   ASSERT_NE(groups->next, nullptr);
   EXPECT_EQ(groups->next->count, 1);
   EXPECT_EQ(groups->next->next, nullptr);
+  SectionGroup* second = groups->next;
+  SectionGroupMember* member = groups->next->members;  // released last
   freeSectionGroups(&groups, false);
   EXPECT_EQ(groups, nullptr);
+  // The records went back to their pools and come out again empty.
+  SectionGroup* again = newSectionGroup();
+  SectionGroupMember* memberAgain = newSectionGroupMember();
+  EXPECT_EQ(again, second);
+  EXPECT_EQ(memberAgain, member);
+  EXPECT_EQ(again->items, nullptr);
+  EXPECT_EQ(again->members, nullptr);
+  EXPECT_EQ(memberAgain->section, nullptr);
+  releaseSectionGroup(&again);
+  releaseGroupMember(&memberAgain);
+  EXPECT_EQ(again, nullptr);
+}
+
+TEST_F(CongruentTest, TheLoopTableIsClearedByReplicationAndTheEnd) {
+  corner(100, {0, 0}, {1, 0});
+  corner(300, {50, 0}, {1, 0});
+  MatchOptions plain;
+  begin(plain, 100, 200);
+  ASSERT_EQ(workspace.congruent.instanceCount, 2);
+  (void)addLoopTableEntry(testkit::line({0, 0}, {1, 0}));
+  replicateIfCongruent(&workspace);
+  EXPECT_EQ(engineLoopTable().count(), 0);
+  (void)addLoopTableEntry(testkit::line({0, 0}, {1, 0}));
+  endCongruentEdit(&workspace);
+  EXPECT_EQ(engineLoopTable().count(), 0);
+  // A workspace with no instances leaves the table alone when it ends.
+  (void)addLoopTableEntry(testkit::line({0, 0}, {1, 0}));
+  endCongruentEdit(&workspace);
+  EXPECT_EQ(engineLoopTable().count(), 1);
+  clearEngineLoopTable();
 }
 
 }  // namespace congruent_editing_test

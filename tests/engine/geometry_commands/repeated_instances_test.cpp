@@ -125,6 +125,48 @@ TEST_F(RepeatTest, AMirroredGroupGetsTheMirrorOfAZipperType) {
   EXPECT_EQ(lineTypeIndexOfCode(&workspace, 43), 0);
 }
 
+TEST_F(RepeatTest, ItemsGoToTheCopyPlaceOfTheirOwnLayer) {
+  line(100, {0, 0}, {10, 0});
+  line(200, {0, 0}, {0, 5});
+  line(300, {50, 0}, {60, 0});
+  line(400, {50, 0}, {50, 5});
+  ASSERT_EQ(run("CONGDEF 1 2"), "");
+  ASSERT_EQ(run("CONGDEF 3 4 LAST"), "");
+  // Overlay layers 1, 2 and 12, each with one line inside the first group.
+  for (int n : {1, 2, 12}) {
+    const std::string name = "O" + std::to_string(n);
+    ItemTreeNode* layer = defineSection(newNamedSectionNode(name.c_str()), name.c_str(),
+                                        static_cast<int16_t>(1000 + 100 * n), workspace.root);
+    ASSERT_NE(layer, nullptr);
+    insertItemInSection(&workspace, testkit::line({2, 1.0f * n}, {4, 1.0f * n}, {.type = 1, .number = 100}), layer,
+                        nullptr);
+  }
+  ASSERT_EQ(run("CONG (:O1,1) (:O2,1) (:O12,1) ITEMREF (:O1,20) (:O2,20)"), "");
+  // Layer 12 has no copy place of its own: its line joins the first one.
+  ItemTreeNode* first = lookupSection(&workspace, workspace.root, ":O1:AR20");
+  ItemTreeNode* second = lookupSection(&workspace, workspace.root, ":O2:AR20:C1");
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ItemTreeNode* firstCopies = lookupSection(&workspace, workspace.root, ":O1:AR20:C1");
+  ASSERT_NE(firstCopies, nullptr);
+  const LineItem* one = asLine(findItem(firstCopies, 100));
+  const LineItem* twelve = asLine(findItem(firstCopies, 200));
+  const LineItem* two = asLine(findItem(second, 100));
+  ASSERT_TRUE(one && twelve && two);
+  EXPECT_TRUE(testkit::pointsNear(one->geometry.start, Point2D{52, 1}, 0.005f));
+  EXPECT_TRUE(testkit::pointsNear(twelve->geometry.start, Point2D{52, 12}, 0.005f));
+  EXPECT_TRUE(testkit::pointsNear(two->geometry.start, Point2D{52, 2}, 0.005f));
+  EXPECT_EQ(findItem(second, 200), nullptr);
+}
+
+TEST(RepeatLayers, OverlayLayerOfAPath) {
+  const struct {
+    const char* path;
+    int layer;
+  } cases[] = {{":O3", 3}, {":O12:AR20", 12}, {":", 0}, {":S:U:CUT", 0}, {":OX", 0}, {":O3X:A", 0}, {"O3", 0}};
+  for (const auto& c : cases) EXPECT_EQ(overlayLayerOfPath(c.path), c.layer) << c.path;
+}
+
 TEST_F(RepeatTest, ErrorsLeaveNoGroup) {
   EXPECT_EQ(run("CONG UPDATE"), "UILNEX");
   EXPECT_EQ(run("CONGDEF 1"), "UILNEX");

@@ -157,6 +157,31 @@ TEST(WindowAlignment, SectionResizeNamesBorderEndsAndDependentLists) {
             "FILEWIN (:,10) UPDATE WINDOW END(:ASM1:BORDER,2) -20*#M,YORD(END(:ASM1:BORDER,4))");
 }
 
+TEST(WindowAlignment, ASectionNameThatWouldEndAReferenceGetsNoCommand) {
+  // A name that would close "END(:...:BORDER,k)" early (and add a reference
+  // of its own), a quote or a control byte: the drag still shows its
+  // outline, but writes no command.
+  for (const char* name : {"P),(:,1", "P'Q", "P\"Q", "P\x01"}) {
+    WindowWorkspace ws;
+    ItemTreeNode* panel = ws.addLayer(name, 1000, 910);
+    ws.rectangle(ws.addLayer("BORDER", 100, 0, panel), 0, 0, 100, 60);
+    ws.rectangle(ws.addLayer("WSIZE1", 200, 0, panel), 10, 10, 90, 50);
+    Drag drag(ws, 1000, {100, 30});
+    ASSERT_EQ(drag.record.handle, 3) << name;
+    Item* feedback = nullptr;
+    EXPECT_EQ(drag.command({123, 30}, 1.0f, &feedback), "") << name;
+    EXPECT_NE(feedback, nullptr) << name;
+    freeItemList(&feedback);
+  }
+  // The same panel under a plain name gets its command.
+  WindowWorkspace ws;
+  ItemTreeNode* panel = ws.addLayer("PQ", 1000, 910);
+  ws.rectangle(ws.addLayer("BORDER", 100, 0, panel), 0, 0, 100, 60);
+  ws.rectangle(ws.addLayer("WSIZE1", 200, 0, panel), 10, 10, 90, 50);
+  Drag drag(ws, 1000, {100, 30});
+  EXPECT_EQ(drag.command({123, 30}), "FILEWIN (:,10) UPDATE WINDOW END(:PQ:BORDER,3) 123*#M,YORD(END(:PQ:BORDER,1))");
+}
+
 TEST(WindowAlignment, SectionMoveSnapsToAFileWindowsInnerFrame) {
   WindowWorkspace ws;
   ws.panel("ASM1", 1000, {0, 100, 0, 60}, {10, 90, 10, 50});

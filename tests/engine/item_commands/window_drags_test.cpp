@@ -195,6 +195,26 @@ TEST(GroupDrags, ScaleWritesTheOppositeHandleAndMoveWritesTheOffset) {
   EXPECT_EQ(beginGroupDrag(&ws.workspace, ws.view.get(), nullptr, {0, 0}, 1.0f, &record), 0);
 }
 
+TEST(GroupDrags, ASelectionInASectionWhoseNameWouldEndAReferenceGetsNoCommand) {
+  WindowWorkspace ws;
+  ItemTreeNode* group = ws.addLayer("G),(X", 300, 0);
+  ASSERT_NE(group, nullptr);
+  ws.add(WindowWorkspace::line(100, 0, 0, 40, 20), group);
+  SectionCursor cursor;
+  setSectionCursor(&ws.workspace, group, &cursor);
+  ItemListEntry* selection = newItemListEntryFor(cursor, 100);
+  GroupDragInfo record;
+  ASSERT_EQ(beginGroupDrag(&ws.workspace, ws.view.get(), selection, {20, 10}, 1.0f, &record), 1);
+  std::string command = "left over";
+  Item* feedback = nullptr;
+  groupDragCommand(&ws.workspace, ws.view.get(), {30, 10}, 1.0f, &record, &command, &feedback);
+  EXPECT_EQ(command, "");
+  EXPECT_NE(feedback, nullptr);
+  freeItemList(&feedback);
+  endGroupDrag(ws.view.get(), &record);
+  releaseItemList(&selection);
+}
+
 TEST(GroupDrags, CommandLengthsFollowTheUnits) {
   const struct {
     float value, unit;

@@ -55,4 +55,11 @@ run copies.cmd "CREATE 'T'" "${groups[@]}" "CONG 11 ITEMREF (:,20)" "LISt LEVel 
 # The copy in each group's section: shifted, turned by a quarter and a half, mirrored.
 [ "$(grep -A2 -E '^Contents of :AR20:C[1-4] ' "$work/out.txt" | grep -E '^ +1\.00 ' | awk '{print $6}' | tr '\n' ' ')" = "> ^ < < " ] ||
   fail "the copies in the groups: $(grep -A2 'AR20:C' "$work/out.txt")"
+# A new step that throws away an undone one closes the definition.
+run closed.cmd "CREATE 'T'" "${groups[@]}" "BEGINUNDO" "LOGGEOM 'FROM 3,3 TO 5,3'" "ENDUNDO" "UNDO" \
+  "BEGINUNDO" "LOGGEOM 'FROM 3,4 TO 5,4'" "ENDUNDO" "CONG UPDATE" "EXIT"
+[ "$status" -eq 1 ] && grep -q "^Zoreza: UILNEX" "$work/err.txt" || fail "CONG after a discarded step: $status $(cat "$work/err.txt")"
+run kept.cmd "CREATE 'T'" "${groups[@]}" "BEGINUNDO" "LOGGEOM 'FROM 3,3 TO 5,3'" "ENDUNDO" \
+  "BEGINUNDO" "LOGGEOM 'FROM 3,4 TO 5,4'" "ENDUNDO" "CONG UPDATE" "EXIT"
+[ "$status" -eq 0 ] || fail "CONG after two steps: $status $(cat "$work/err.txt")"
 echo "corner_trim: every command changed its fixture as listed and one UNDO gave it back"

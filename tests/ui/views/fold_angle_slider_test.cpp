@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pal/qt_test/app_fixture.h"
@@ -478,3 +479,44 @@ TEST_F(SliderWindows, TabAndArrowsMoveTheFocusAmongTheToolsSliders) {
 
 }  // namespace fold_angle_slider_test
 }  // namespace
+
+namespace views {
+namespace {
+namespace slider_tool_steps_test {
+
+class CheckTool : public CSliderCheckTool {
+ public:
+  int GetCommandId() override { return 1; }
+  int GetLevel() override { return 0; }
+  int IsFinished() override { return 0; }
+  void ShowControls(int) override {}
+  void DrawToolFeedback(CDC*) override {}
+  int PrepareDrag() override { return 1; }
+  void AfterFeedback() override {}
+  int WantsSnapFeedback() override { return 0; }
+};
+
+TEST(SliderToolSteps, SnapsToTheNearerStepAndWalksTheSlidersRound) {
+  const std::pair<std::pair<float, float>, float> snaps[] = {
+      {{-7.0f, 5.0f}, -5.0f}, {{8.0f, 5.0f}, 10.0f}, {{7.5f, 5.0f}, 5.0f}, {{-8.0f, 5.0f}, -10.0f}, {{0.0f, 5.0f}, 0.0f}};
+  for (const auto& [input, snapped] : snaps) EXPECT_FLOAT_EQ(CSliderTool::SnapToStep(input.first, input.second), snapped);
+
+  CheckTool tool;
+  EXPECT_EQ(tool.GetFirstSlider(), nullptr);
+  EXPECT_EQ(tool.GetNextSlider(nullptr), nullptr);
+  CFoldAngSlider first, second, third, stranger;
+  tool.AddSlider(&first);
+  tool.AddSlider(&second);
+  tool.AddSlider(&third);
+  EXPECT_EQ(tool.GetFirstSlider(), &first);
+  EXPECT_EQ(tool.GetNextSlider(&first), &second);
+  EXPECT_EQ(tool.GetNextSlider(&third), &first);
+  EXPECT_EQ(tool.GetPrevSlider(&first), &third);
+  EXPECT_EQ(tool.GetPrevSlider(&second), &first);
+  EXPECT_EQ(tool.GetNextSlider(&stranger), &first);
+  EXPECT_EQ(tool.GetPrevSlider(&stranger), &third);
+}
+
+}  // namespace slider_tool_steps_test
+}  // namespace
+}  // namespace views
