@@ -282,6 +282,10 @@ struct EngineContext {
   // The loops of outline pieces and dangling bend chains of the same build;
   // the closing lines of a part outline bridge their offset items.
   std::vector<StoredLoop> bendLoops;
+  // The closed loops of the design's cut, crease and bevel lines, one per
+  // panel, with their boxes (cachePanelLoops in
+  // engine/geometry_commands/layer_group_path). Empty until asked for.
+  std::vector<StoredLoop> panelLoops;
   // The sheets of a canvas (engine/context/canvas_sheets.h); a clone takes
   // copies of their attached items.
   CanvasSheetList sheetList;

@@ -1,6 +1,7 @@
 #include "engine/geometry_commands/order_commands.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "engine/context/engine_services.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/drawing/line_types.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/curves.h"
@@ -24,8 +26,11 @@
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/item_reports.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/layers/part_boxes.h"
 #include "engine/parser/keywords.h"
 #include "engine/scan/item_refs.h"
+#include "engine/plot/line_type_entry.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
@@ -120,17 +125,38 @@ std::vector<int16_t> entryNumbersIn(const ItemTreeNode* section, int low, int hi
 
 // Detaches the entries, gives each its new number and puts them back, so
 // that the tree's order follows the new numbers.
+// The sideways reach of a user line type that puts its cut beside the line
+// (side bevels, V-notches, RECOMP types); 0 for other types.
+float sidewaysTypeOffset(EngineContext* workspace, const Item* item) {
+  if (!workspace || item->typeCode < 41 || item->typeCode > 79) return 0.0f;
+  const LineTypeEntry* entry = findLineType(workspace, item->typeCode);
+  if (!entry) return 0.0f;
+  switch (entry->kind) {
+    case LineTypeKind::SideBevel: return std::fabs(entry->width);
+    case LineTypeKind::VNotch:
+    case LineTypeKind::Recomp: return std::max(std::fabs(entry->valueC), std::fabs(entry->width));
+    default: return 0.0f;
+  }
+}
+
+// reach, when given, gets the largest sideways offset among the reversed
+// lines' types and box the boxes of the moved entries.
 void moveEntries(ItemTreeNode* section, const std::vector<int16_t>& numbers, const std::vector<int16_t>& renumbered,
-                 bool reverseLines) {
+                 bool reverseLines, EngineContext* workspace = nullptr, float* reach = nullptr,
+                 BoundingBox* box = nullptr) {
   std::vector<ItemTreeNode*> nodes;
   nodes.reserve(numbers.size());
   for (int16_t n : numbers) nodes.push_back(detachEntry(section, n));
   for (size_t i = 0; i < nodes.size(); ++i) {
     ItemTreeNode* node = nodes[i];
     if (!node) continue;
+    if (box) unionBox(node->box, box);
     if (reverseLines && leafCount(node) == 1) {
       Item* item = leafItem(node, 0);
-      if (asLine(item) || item->kind == ItemKind::Bezier) (void)reverseItem(*item);
+      if (asLine(item) || item->kind == ItemKind::Bezier) {
+        (void)reverseItem(*item);
+        if (reach) *reach = std::max(*reach, sidewaysTypeOffset(workspace, item));
+      }
     }
     renumberDetachedEntry(node, renumbered[i]);
     if (leafCount(node) == 1) refreshLeafBox(node);
@@ -320,8 +346,15 @@ void reverseCommand(const CommandCall& call) {
         ++items;
     }
     recordUndoSectionOld(workspace, section, first, last);
-    moveEntries(section, numbers, renumbered, true);
+    float reach = 0.0f;
+    BoundingBox rangeBox = emptyBox();
+    moveEntries(section, numbers, renumbered, true, workspace, &reach, &rangeBox);
     recordUndoSectionRange(workspace, section, first, last);
+    // A type that cuts beside its line draws beyond the range's own box.
+    if (reach > 0.0f && !isBoxEmpty(rangeBox)) {
+      growBox(rangeBox, reach, &rangeBox);
+      addRedrawBox(workspace, view, rangeBox);
+    }
   }
   // The report is written in programs too.
   writeCountLine(items, " item", " reversed.");

@@ -495,6 +495,31 @@ int layerForClassOrName(EngineContext* workspace, ItemTreeNode* parent, const st
   return 2;
 }
 
+int findOrMakeOverlayLayer(EngineContext* workspace, ItemTreeNode* root, const std::string& number,
+                           const std::string& name, std::string* path) {
+  if (number == "0") {
+    *path = "S:U";
+    return 1;
+  }
+  if (!workspace || !root) return 0;
+  char* end = nullptr;
+  const long n = std::strtol(number.c_str(), &end, 10);
+  if (end == number.c_str() || *end != '\0' || n < 1 || n > kMaxLayers) return 0;
+  if (n <= layerCount(workspace) && findLayerSection(workspace, int(n))) {
+    *path = "O" + std::to_string(n);
+    return 1;
+  }
+  const int last = itemNumberAtOrBefore(root, 25101);
+  int made = 0;
+  std::string sectionName;
+  if (!newLayerSection(false, workspace, root, int16_t(last + 100), 0, &made, &sectionName)) return 0;
+  setStringVariable(vars(workspace), engineStatus().statusCode, nameVariable(made),
+                    (name.empty() ? number : name).substr(0, kLayerNameSize - 1));
+  engineStatus().statusCode.clear();
+  *path = sectionName;
+  return 2;
+}
+
 // --- reordering ---
 
 namespace {

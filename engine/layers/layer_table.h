@@ -143,6 +143,13 @@ bool newLayerSection(bool layoutStyle, EngineContext* workspace, ItemTreeNode* p
 // when made). 0 not possible, 1 found, 2 made.
 int layerForClassOrName(EngineContext* workspace, ItemTreeNode* parent, const std::string& spec,
                         const std::string& name, std::string* sectionName);
+// The overlay layer of a number text: 1 when layer n exists (its path
+// "O<n>" written), 2 when it was made as the next free overlay (layer count
+// + 1, its name variable "O<n>N$" set to the name, or to the number text
+// without one), 0 on failure (a text that is no layer number 1..250, no
+// layer left). The text "0" gives the main design's "S:U".
+int findOrMakeOverlayLayer(EngineContext* workspace, ItemTreeNode* root, const std::string& number,
+                           const std::string& name, std::string* path);
 
 // --- reordering ---
 // Deletes the layer drawn at the position (of getLayerNumbers) with all its

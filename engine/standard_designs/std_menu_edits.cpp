@@ -156,11 +156,6 @@ void truncateStdMenus(EngineContext* workspace, int n) {
   writeMenuCount(workspace, n);
 }
 
-int readStdMenuList(EngineContext* workspace, const std::string* designFile, int n, std::vector<StdMenuEntry>& out) {
-  out.clear();
-  if (designFile != nullptr) return 0;
-  return readStdMenuEntries(storeOf(workspace), engineStatus().statusCode, n, out);
-}
 
 namespace {
 

@@ -31,10 +31,6 @@ void setStdMenuVisibleCount(EngineContext* workspace, int menu, int n);
 // variables and then its group deleted, the count written again. Nothing when
 // n is at least the count.
 void truncateStdMenus(EngineContext* workspace, int n);
-// The first n menus of the workspace (a stored design's file is not read
-// here: with a file name the answer is 0, nothing copied).
-int readStdMenuList(EngineContext* workspace, const std::string* designFile, int n,
-                    std::vector<StdMenuEntry>& out);
 // Sets the engine variable of menu variable v from its formula: an empty
 // formula defines it as 0 (or the empty text); a text formula is evaluated
 // as a text; a number formula as a number, wrapped in ROUNDUP( or

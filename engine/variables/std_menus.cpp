@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/variables/builtin_variables.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
+#include "engine/variables/variable_name.h"
 
 namespace engine {
 namespace {
@@ -271,6 +273,45 @@ void copyPartParameterVariables(VariableWorkspace* ws, platform::StatusWord& sta
     copyVariable(ws, status, from, part + "PVARS.");
   } else {
     deleteVariable(ws, status, part + "PVARS.");
+  }
+}
+
+void copyPartParametersTo(VariableWorkspace* ws, platform::StatusWord& status, int a, VariableWorkspace* other) {
+  if (!ws || !other) return;
+  const std::string group = "STDR.P" + std::to_string(a) + ".PVARS.";
+  VariableName name;
+  parseVariableName(status, group, 1, static_cast<int>(group.size()), name);
+  VariableTable* table = nullptr;
+  if (status.isBlank()) findVariableTable(ws, status, name, table);
+  status.clear();
+  if (!table) return;
+  // The member names first: setting variables of the other workspace must
+  // not walk a table that may be this one's.
+  std::vector<int32_t> keys;
+  for (const VariableTableBlock* b = table->first(); b; b = b->next.get())
+    for (int i = 0; i < b->count; ++i) keys.push_back(b->keys[static_cast<size_t>(i)]);
+  for (int32_t key : keys) {
+    const int32_t kind = variableKindOfPart(key);
+    if (kind == kGroupVariable) continue;
+    char text[kMaxVariableNameText + 1] = {};
+    int16_t last = 0;
+    unpackNamePart(-key, 1, last, text, kMaxVariableNameText);
+    const std::string member(text, static_cast<size_t>(std::max<int16_t>(last, 0)));
+    if (member.empty() || isBuiltinDesignName(member)) continue;
+    if (kind == kTextVariable) {
+      std::string value;
+      if (getStringVariableStd(ws, status, group + member, value) == 1) {
+        defineVariable(other, status, member);
+        setStringVariable(other, status, member, value);
+      }
+    } else {
+      float value = 0.0f;
+      if (getNumberVariable(ws, status, group + member, value) == 1) {
+        defineVariable(other, status, member);
+        setNumberVariable(other, status, member, value);
+      }
+    }
+    status.clear();
   }
 }
 

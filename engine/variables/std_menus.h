@@ -124,6 +124,11 @@ int collectImportedMenuVariables(VariableWorkspace* ws, platform::StatusWord& st
 // "STDR.P<a>.PVARS." copied onto part b when "STDR.P<b>." exists (b's
 // "PVARS." deleted when a has none).
 void copyPartParameterVariables(VariableWorkspace* ws, platform::StatusWord& status, int a, int b);
+// Each number and text member of "STDR.P<a>.PVARS." set, under its own
+// name, as a variable of the other workspace, the 23 built-in design
+// variables skipped. A missing group does nothing; the status is blank
+// afterwards.
+void copyPartParametersTo(VariableWorkspace* ws, platform::StatusWord& status, int a, VariableWorkspace* other);
 // Store FORM$, CHECK$ and ECHK$ of variable v; false when refused.
 bool setStdMenuVariableForm(VariableWorkspace* ws, platform::StatusWord& status, int menu, int variable,
                             std::string_view text);

@@ -93,6 +93,7 @@ void releaseWorkspaceData(EngineContext* workspace) {
 void clearWorkspaceMarks(EngineContext* workspace) {
   workspace->bendLoops.clear();
   workspace->loops.clear();
+  workspace->panelLoops.clear();
   workspace->outlineState = kOutlineStateCleared;
 }
 
@@ -131,6 +132,7 @@ void startCloneContentsEmpty(EngineContext* destination) {
   destination->scratch.clear();
   destination->loops.clear();     // outlines of the source's design
   destination->bendLoops.clear();
+  destination->panelLoops.clear();
   destination->logChannel = 0;    // the command log stays with its workspace
   // Repeated instances and congruent instances own their item copies and
   // boxes: they stay with the workspace that defined them.
@@ -182,7 +184,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 51400, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 51424, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->services = source->services;

@@ -9,6 +9,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "engine/context/view.h"
+#include "engine/drawing/user_line_types.h"
 #include "engine/geometry_commands/order_commands.h"
 #include "engine/geometry_commands/item_reports.h"
 #include "engine/session/text_output.h"
@@ -146,6 +149,27 @@ TEST_F(OrderCommandsTest, ReverseTurnsTheRangeRoundAndReports) {
   EXPECT_EQ(run("REVerse 4 4"), "");
   EXPECT_EQ(window.text.substr(0, 18), "  1 item reversed.");
   EXPECT_EQ(run("REVerse 3 1"), "UIRERR");
+}
+
+TEST_F(OrderCommandsTest, ReversingASideBevelRedrawsBeyondTheRange) {
+  // A side bevel 2 wide: its cut lies beside the line.
+  ASSERT_EQ(defineUserLineType(&workspace, "Bevel", "", -8, "1 0 2", "", "", "", "", -1), 41);
+  line(100, {0, 0}, {10, 0});
+  LineItem* bevel = testkit::line({10, 0}, {10, 10});
+  bevel->number = 200;
+  bevel->typeCode = 41;
+  insertItemInSection(&workspace, bevel, workspace.root, nullptr);
+  line(300, {10, 10}, {0, 10});
+  view->changeRegion = std::make_unique<ViewChangeRegion>();
+  EXPECT_EQ(run("REVerse 1 1"), "");
+  EXPECT_TRUE(view->changeRegion->boxes.empty());  // a plain line: nothing more
+  EXPECT_EQ(run("REVerse 1 3"), "");
+  ASSERT_EQ(view->changeRegion->boxes.size(), 1u);
+  const BoundingBox& box = view->changeRegion->boxes.front();
+  EXPECT_FLOAT_EQ(box.xmin, -2.0f);
+  EXPECT_FLOAT_EQ(box.xmax, 12.0f);
+  EXPECT_FLOAT_EQ(box.ymin, -2.0f);
+  EXPECT_FLOAT_EQ(box.ymax, 12.0f);
 }
 
 TEST_F(OrderCommandsTest, ReverseRenumbersSectionsAndNamesThem) {

@@ -23,6 +23,8 @@
 #include "engine/standard_designs/std_menu_edits.h"
 #include "engine/variables/std_menus.h"
 #include "engine/variables/variable_access.h"
+#include "engine/workspace/std_menu_files.h"
+#include "testkit/design_writer.h"
 #include "testkit/command_services.h"
 
 namespace engine {
@@ -234,6 +236,72 @@ TEST_F(StdMenuValuesTest, ImportedLengthNamesFillSevenByteSlots) {
   EXPECT_FALSE(defined("STDVF."));
   set("STDVF.NMEN", -1);
   EXPECT_EQ(collectImportedMenuVariables(vars(), engineStatus().statusCode, names), 0);
+}
+
+TEST_F(StdMenuValuesTest, PartParametersGoToAnotherWorkspaceUnderTheirOwnNames) {
+  set("STDR.P2.PVARS.FLAP", 12.5f);
+  set("STDR.P2.PVARS.STYLE$", std::string("Tuck"));
+  set("STDR.P2.PVARS.CAL", 0.7f);  // a built-in design variable: not copied
+  EngineContext other{engineServices()};
+  constructWorkspace(&other);
+  VariableWorkspace* to = &other.variables.store;
+  copyPartParametersTo(vars(), engineStatus().statusCode, 2, to);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  float flap = 0;
+  EXPECT_EQ(getNumberVariable(to, engineStatus().statusCode, "FLAP", flap), 1);
+  EXPECT_FLOAT_EQ(flap, 12.5f);
+  std::string style;
+  EXPECT_EQ(getStringVariableStd(to, engineStatus().statusCode, "STYLE$", style), 1);
+  EXPECT_EQ(style, "Tuck");
+  EXPECT_NE(number("CAL"), 0.7f);
+  float cal = -1;
+  getNumberVariable(to, engineStatus().statusCode, "CAL", cal);
+  EXPECT_NE(cal, 0.7f);
+  engineStatus().statusCode.clear();
+  // A part without parameters changes nothing and leaves the status blank.
+  copyPartParametersTo(vars(), engineStatus().statusCode, 5, to);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  releaseWorkspace(&other);
+}
+
+TEST_F(StdMenuValuesTest, MenusOfAStoredDesignFileAreReadThroughStdvf) {
+  using testkit::groupVariable;
+  using testkit::numberVariable;
+  using testkit::textVariable;
+  testkit::DesignWriter design("TOP");
+  design.items().moveTo(0, 0).lineTo(1, 0);
+  const std::vector<std::uint8_t> bytes = testkit::writeDesignWorkspace(
+      design, {testkit::variablesSection({groupVariable(
+                  "STDV.", {numberVariable("NMEN", 2.0f),
+                            groupVariable("M1.", {textVariable("TIT$", "Sizes"), numberVariable("NVAR", 3.0f),
+                                                  numberVariable("NVVAR", 2.0f)}),
+                            groupVariable("M2.", {textVariable("TIT$", "Flaps"), numberVariable("NVAR", 1.0f)})})})});
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("std_menus_" + std::to_string(::getpid()) + ".xrq");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+  set("STDV.NMEN", 1);
+  set("STDV.M1.TIT$", std::string("Own"));
+  std::vector<StdMenuEntry> menus;
+  const std::string name = file.string();
+  ASSERT_EQ(readStdMenuList(&workspace, &name, 10, menus), 2);
+  EXPECT_EQ(menus[0].title, "Sizes");
+  EXPECT_EQ(menus[0].variableCount, 3);
+  EXPECT_EQ(menus[0].shownCount, 2);
+  EXPECT_EQ(menus[1].title, "Flaps");
+  EXPECT_EQ(menus[1].shownCount, 1);
+  EXPECT_EQ(text("STDVF.M2.TIT$"), "Flaps");
+  // The workspace's own menus are untouched.
+  EXPECT_EQ(readStdMenuList(&workspace, nullptr, 10, menus), 1);
+  EXPECT_EQ(menus[0].title, "Own");
+  // A missing file reads nothing.
+  const std::string missing = (std::filesystem::temp_directory_path() / "no_such_design.xrq").string();
+  EXPECT_EQ(readStdMenuList(&workspace, &missing, 10, menus), 0);
+  EXPECT_TRUE(menus.empty());
+  std::filesystem::remove(file);
+  engineStatus().statusCode.clear();
 }
 
 }  // namespace std_menu_values_test
