@@ -2,13 +2,17 @@
 #include "engine/files/design_variables.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/context/workspace.h"
+#include "engine/files/codepage.h"
+#include "engine/files/file_layer.h"
 #include "engine/files/icode_container.h"
 #include "engine/files/page_cache.h"
+#include "engine/files/workspace_file.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_table.h"
 #include "platform/status_codes.h"
@@ -205,6 +209,21 @@ void sortRootTableKeys(VariableTable& table) {
       b->cells[static_cast<size_t>(i)] = entries[next].second;
     }
   }
+}
+
+bool readStoredFileVariables(EngineContext* workspace, FileLayer& fl, const std::string& fileName) {
+  RestoreOptions options;
+  options.fileName = fileName;
+  platform::SearchPathEntry found;
+  std::unique_ptr<WorkspaceFile> file;
+  openWorkspaceFile2D(fl, fileName, true, nullptr, found, file, true);
+  if (!file) return false;
+  CodePageConverter converter;
+  initCodePageConverter(converter);
+  readWorkspaceCodePage(converter, fl, *file, &options);
+  if (fl.status.isBlank()) readWorkspaceVariables(workspace, fl, *file, &options, converter);
+  closeWorkspaceFile(fl, file);
+  return fl.status.isBlank();
 }
 
 }  // namespace engine

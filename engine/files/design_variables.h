@@ -13,6 +13,7 @@
 // (the root is sorted by key at the end); members take cells from the member
 // range. A name has at most six parts, so records nested deeper than six
 // levels are refused as corrupt ("NICODW") before anything deeper is read.
+#include <string>
 #include <cstdint>
 
 #include "engine/files/codepage.h"
@@ -38,6 +39,11 @@ inline constexpr int kMaxStoredVariableLevels = 6;
 // page end or nests too deep, "UIVNUM" when the cell ranges run out.
 void readWorkspaceVariables(EngineContext* workspace, FileLayer& fl, WorkspaceFile& file,
                             const RestoreOptions* options, const CodePageConverter& converter);
+
+// Reads the stored variables of the design file fileName (found along the
+// search path) into workspace, for a caller that merges or copies from them.
+// False, with the reason in fl.status, when the file cannot be opened or read.
+bool readStoredFileVariables(EngineContext* workspace, FileLayer& fl, const std::string& fileName);
 
 // Sorts the key and cell pairs of a table ascending by key across all its
 // blocks, keeping the blocks' fill; equal keys keep their order.

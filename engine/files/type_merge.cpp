@@ -304,18 +304,7 @@ void mergeTypeTablesForList(EngineContext* source, EngineContext* destination, i
 bool mergeTypeTablesFromFile(FileLayer& fl, const std::string& fileName, const SectionCursor& destination,
                              platform::StatusWord& status) {
   WorkspacePtr temporary = makeWorkspace(servicesOf(destination.workspace));
-  RestoreOptions options;
-  options.fileName = fileName;
-  platform::SearchPathEntry found;
-  std::unique_ptr<WorkspaceFile> file;
-  openWorkspaceFile2D(fl, fileName, true, nullptr, found, file, true);
-  if (!file) return false;
-  CodePageConverter converter;
-  initCodePageConverter(converter);
-  readWorkspaceCodePage(converter, fl, *file, &options);
-  if (fl.status.isBlank()) readWorkspaceVariables(temporary.get(), fl, *file, &options, converter);
-  closeWorkspaceFile(fl, file);
-  if (!fl.status.isBlank()) return false;
+  if (!readStoredFileVariables(temporary.get(), fl, fileName)) return false;
   mergeTypeTables(temporary.get(), 0, destination, status);
   return true;
 }

@@ -20,18 +20,7 @@ namespace {
 bool copyFileMenus(EngineContext* workspace, const std::string& fileName) {
   WorkspacePtr temporary = makeWorkspace(servicesOf(workspace));
   FileLayer fl;
-  RestoreOptions options;
-  options.fileName = fileName;
-  platform::SearchPathEntry found;
-  std::unique_ptr<WorkspaceFile> file;
-  openWorkspaceFile2D(fl, fileName, true, nullptr, found, file, true);
-  if (!file) return false;
-  CodePageConverter converter;
-  initCodePageConverter(converter);
-  readWorkspaceCodePage(converter, fl, *file, &options);
-  if (fl.status.isBlank()) readWorkspaceVariables(temporary.get(), fl, *file, &options, converter);
-  closeWorkspaceFile(fl, file);
-  if (!fl.status.isBlank()) return false;
+  if (!readStoredFileVariables(temporary.get(), fl, fileName)) return false;
   platform::StatusWord& status = engineStatus().statusCode;
   VariableWorkspace* vars = &workspace->variables.store;
   deleteVariable(vars, status, "STDVF.");

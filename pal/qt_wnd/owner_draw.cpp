@@ -203,6 +203,21 @@ void installOwnerDraw(CComboBox* combo, QComboBox* box) {
   box->installEventFilter(new ComboFieldPainter(combo->m_hWnd, box));
 }
 
+namespace {
+// A line of an owner-drawn list or combo whose class draws nothing of its
+// own: the line's text on the selection or window colour.
+void drawPlainLine(DRAWITEMSTRUCT* draw, const std::string& line) {
+  Dc& dc = *DcFromHandle(draw->hDC);
+  const bool selected = (draw->itemState & ODS_SELECTED) != 0;
+  (void)dc.FillRect(draw->rcItem, CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW)));
+  (void)dc.SetBkMode(TRANSPARENT);
+  const COLORREF previous = dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  const std::u16string text = windowTextUtf16(line);
+  (void)dc.TextOutW(draw->rcItem.left + 2, draw->rcItem.top, text.c_str(), static_cast<int>(text.size()));
+  (void)dc.SetTextColor(previous);
+}
+}  // namespace
+
 // ---- CComboBox: owner-drawn lines ----
 
 bool CComboBox::ownerDrawn() const {
@@ -211,14 +226,7 @@ bool CComboBox::ownerDrawn() const {
 
 void CComboBox::DrawItem(DRAWITEMSTRUCT* draw) {
   if (draw == nullptr || draw->hDC == nullptr || static_cast<int>(draw->itemID) >= GetCount()) return;
-  Dc& dc = *DcFromHandle(draw->hDC);
-  const bool selected = (draw->itemState & ODS_SELECTED) != 0;
-  (void)dc.FillRect(draw->rcItem, CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW)));
-  (void)dc.SetBkMode(TRANSPARENT);
-  const COLORREF previous = dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  const std::u16string text = windowTextUtf16(GetLBText(static_cast<int>(draw->itemID)));
-  (void)dc.TextOutW(draw->rcItem.left + 2, draw->rcItem.top, text.c_str(), static_cast<int>(text.size()));
-  (void)dc.SetTextColor(previous);
+  drawPlainLine(draw, GetLBText(static_cast<int>(draw->itemID)));
 }
 
 void CComboBox::MeasureItem(MEASUREITEMSTRUCT*) {}
@@ -325,14 +333,7 @@ bool CListBox::ownerDrawn() const {
 void CListBox::DrawItem(DRAWITEMSTRUCT* draw) {
   // A list whose class draws nothing of its own shows the line's text.
   if (draw == nullptr || draw->hDC == nullptr || static_cast<int>(draw->itemID) >= GetCount()) return;
-  Dc& dc = *DcFromHandle(draw->hDC);
-  const bool selected = (draw->itemState & ODS_SELECTED) != 0;
-  (void)dc.FillRect(draw->rcItem, CreateSolidBrush(GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW)));
-  (void)dc.SetBkMode(TRANSPARENT);
-  const COLORREF previous = dc.SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-  const std::u16string text = windowTextUtf16(GetText(static_cast<int>(draw->itemID)));
-  (void)dc.TextOutW(draw->rcItem.left + 2, draw->rcItem.top, text.c_str(), static_cast<int>(text.size()));
-  (void)dc.SetTextColor(previous);
+  drawPlainLine(draw, GetText(static_cast<int>(draw->itemID)));
 }
 
 void CListBox::MeasureItem(MEASUREITEMSTRUCT*) {}
