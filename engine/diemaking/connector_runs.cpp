@@ -79,12 +79,6 @@ void translateItem(Item* item, Point2D by) {
   transformItem(shift, item);
 }
 
-Item* lastOf(Item* list) {
-  Item* last = nullptr;
-  lastItem(list, &last);
-  return last;
-}
-
 void appendToList(Item* items, Item** list) {
   if (items) appendItemChain(items, list);
 }
@@ -199,7 +193,7 @@ void extendChainsToSheetEdge(EngineContext* workspace, const BoundingBox& b, Str
         const float total = itemListLength(c->items);
         bool trimmed = false;
         while (c->items && c->items->next) {
-          Item* last = lastOf(c->items);
+          Item* last = lastItemOf(c->items);
           const Point2D t = endTangent(*last);
           if (std::fabs(dotProduct(t, v)) >= 0.8f) break;
           if (itemListLength(c->items) - itemLength(last) <= 0.2f * total) break;
@@ -214,7 +208,7 @@ void extendChainsToSheetEdge(EngineContext* workspace, const BoundingBox& b, Str
           v = dist >= kTol ? Point2D{(n.x - e.x) / dist, (n.y - e.y) / dist} : Point2D{0.0f, 0.0f};
           if (dist < kTol) dist = 0.0f;
         }
-        const Point2D t = endTangent(*lastOf(c->items));
+        const Point2D t = endTangent(*lastItemOf(c->items));
         if (dist < 20.0f && dotProduct(t, v) > 0.9f) {
           const Point2D by = n - e;
           Item* first = c->items;

@@ -110,6 +110,12 @@ void lastItem(Item* list, Item** out) {
   *out = last;
 }
 
+Item* lastItemOf(Item* list) {
+  Item* last = nullptr;
+  lastItem(list, &last);
+  return last;
+}
+
 void storeItemPointer(Item* item, Item** out) { *out = item; }
 
 uint8_t* storeByte(uint8_t* location, uint8_t value) {

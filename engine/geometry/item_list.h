@@ -25,6 +25,8 @@ void prependItem(Item** list, Item* item);
 // Takes the item out of the list without freeing it; its next is null after.
 void unlinkItem(Item* item, Item** list);
 void lastItem(Item* list, Item** out);
+// The list's last item; null for an empty list.
+Item* lastItemOf(Item* list);
 void storeItemPointer(Item* item, Item** out);
 uint8_t* storeByte(uint8_t* location, uint8_t value);
 bool listContains(const Item* item, const Item* list);

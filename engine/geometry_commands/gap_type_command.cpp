@@ -55,12 +55,6 @@ constexpr int kFirstUserCode = 40;
 
 void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }
 
-Item* lastOf(Item* list) {
-  Item* last = nullptr;
-  lastItem(list, &last);
-  return last;
-}
-
 // The turn that carries the unit direction u onto the x axis, and back.
 Transform2D turnOnto(Point2D u) { return Transform2D{0.0f, 0.0f, u.x, u.y, -u.y, u.x}; }
 Transform2D turnBack(Point2D u) { return Transform2D{0.0f, 0.0f, u.x, -u.y, u.y, u.x}; }
@@ -203,8 +197,8 @@ ZipperProfile measureZipperProfile(EngineContext* workspace, const Item* joined)
   const Chain* second = chains->next;
   const Chain* lastChain = chains;
   while (lastChain->next) lastChain = lastChain->next;
-  const Point2D firstEnd = curveItemEnd(*lastOf(chains->items));
-  const Point2D secondEnd = curveItemEnd(*lastOf(second->items));
+  const Point2D firstEnd = curveItemEnd(*lastItemOf(chains->items));
+  const Point2D secondEnd = curveItemEnd(*lastItemOf(second->items));
   p.repeat = length(secondEnd - firstEnd);
   p.direction = unitOr(secondEnd - firstEnd, Point2D{1.0f, 0.0f});
   const Transform2D turn = turnOnto(p.direction);
@@ -225,7 +219,7 @@ ZipperProfile measureZipperProfile(EngineContext* workspace, const Item* joined)
   p.threePieces = straight.size() == 3;
   const SegmentGeom& l1 = straight[0]->geometry;
   const SegmentGeom& l2 = straight[1]->geometry;
-  Point2D r = curveItemEnd(*lastOf(tooth.get()));
+  Point2D r = curveItemEnd(*lastItemOf(tooth.get()));
   if (p.threePieces) {
     const SegmentGeom& l3 = straight[2]->geometry;
     Point2D hits[2];
@@ -256,7 +250,7 @@ ZipperProfile measureZipperProfile(EngineContext* workspace, const Item* joined)
   if (p.threePieces || std::fabs(slope) >= 0.0005f) {
     p.land = kLandStep;
   } else {
-    p.land = p.base + itemLength(lastOf(last.get())) - itemLength(lastOf(tooth.get()));
+    p.land = p.base + itemLength(lastItemOf(last.get())) - itemLength(lastItemOf(tooth.get()));
     const float unitScale = workspace ? workspace->variables.store.unitScale : 1.0f;
     const float q = unitScale >= 10.0f ? kLandStep : 1.0f;
     const float w = std::floor((p.land + 0.002f) / q);
@@ -381,7 +375,7 @@ void gapTypeCommand(const CommandCall& call) {
     for (Chain* c = chains; c; c = c->next) row.push_back(c);
     for (Chain* c : row) {
       const Point2D s = curveItemStart(*c->items);
-      const Point2D e = curveItemEnd(*lastOf(c->items));
+      const Point2D e = curveItemEnd(*lastItemOf(c->items));
       if (dot(e, d) < dot(s, d)) reverseItemChain(&c->items);
     }
     auto key = [&](const Chain* c) { return dot(curveItemStart(*c->items), d); };

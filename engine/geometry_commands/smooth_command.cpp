@@ -50,13 +50,6 @@ constexpr float kFullCircle = 6.2831855f;
 
 void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }
 
-// The list's last item (the list is not empty).
-Item* lastOf(Item* list) {
-  Item* last = nullptr;
-  lastItem(list, &last);
-  return last;
-}
-
 // The polygon of the start and the break points, for the direction a closed
 // chain must run.
 double polygonArea(Point2D s, const std::vector<Point2D>& breaks) {
@@ -74,7 +67,7 @@ double polygonArea(Point2D s, const std::vector<Point2D>& breaks) {
 // there and joined again), running the way the break points go.
 ItemListPtr orientChain(ItemListPtr list, Point2D s, const std::vector<Point2D>& breaks) {
   const Point2D start = curveItemStart(*list);
-  const Point2D end = curveItemEnd(*lastOf(list.get()));
+  const Point2D end = curveItemEnd(*lastItemOf(list.get()));
   if (length(end - start) <= kPointTolerance) {
     ItemListPtr rest = splitListAtPoint(s, list.head());
     if (rest) {
@@ -96,7 +89,7 @@ ItemListPtr orientChain(ItemListPtr list, Point2D s, const std::vector<Point2D>&
 // line type and pointage, bridged as the workspace bridges new lines.
 LineItem* arcOfPiece(EngineContext* workspace, const Item* piece) {
   const Point2D a = curveItemStart(*piece);
-  const Point2D c = curveItemEnd(*lastOf(const_cast<Item*>(piece)));
+  const Point2D c = curveItemEnd(*lastItemOf(const_cast<Item*>(piece)));
   Point2D middle = a;
   (void)pointAtDistanceOnList(piece, itemListLength(piece) / 2, &middle);
   LineItem* arc = makeLine(a, c);

@@ -8,6 +8,7 @@
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/list_editing.h"
@@ -23,15 +24,8 @@ constexpr float kShortLine = 0.006f;
 constexpr float kLengthening = kPointTolerance;
 constexpr float kClosedShare = 0.05f;
 
-// The list's last item (the list is not empty).
-Item* lastOf(Item* list) {
-  Item* last = nullptr;
-  lastItem(list, &last);
-  return last;
-}
-
 Point2D listStart(const Item* list) { return curveItemStart(*list); }
-Point2D listEnd(Item* list) { return curveItemEnd(*lastOf(list)); }
+Point2D listEnd(Item* list) { return curveItemEnd(*lastItemOf(list)); }
 
 // The piece of the list between distances a and b (a < b) as a list of its
 // own; the list itself is consumed.

@@ -44,13 +44,8 @@ void movePathEnd(Item& item, bool atStart, Point2D p) {
   }
 }
 
-Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
-}
-
 Point2D chainStart(const Chain& c) { return pathStart(*c.items); }
-Point2D chainEnd(const Chain& c) { return pathEnd(*lastOf(c.items)); }
+Point2D chainEnd(const Chain& c) { return pathEnd(*lastItemOf(c.items)); }
 
 bool chainClosed(const Chain& c) { return c.items && pointsCoincide(chainStart(c), chainEnd(c)); }
 
@@ -140,7 +135,7 @@ bool joinOpenChains(float tolerance, int mode, Chain** chains) {
                                  : tolerance > g && length > 10.0f * tolerance;
     if (close && g > kTol) {
       Item* first = c->items;
-      Item* last = lastOf(c->items);
+      Item* last = lastItemOf(c->items);
       Point2D fb, fc;
       float along = 0.0f, b = 0.0f, cd = 0.0f;
       nearestPointOnPath(*first, chainEnd(*c), fb, along, b);
@@ -206,7 +201,7 @@ bool joinClosestChains(float tolerance, Chain** chains) {
     if (m1 < m2) reverseChain(a);
     if (m1 < m2 ? d1 > d2 : d3 > d4) reverseChain(b);
     const Point2D from = chainEnd(*a), to = chainStart(*b);
-    if (!pointsCoincide(from, to)) appendItem(&a->items, straightLineLike(lastOf(a->items), from, to, 1));
+    if (!pointsCoincide(from, to)) appendItem(&a->items, straightLineLike(lastItemOf(a->items), from, to, 1));
     appendItemChain(b->items, &a->items);
     b->items = nullptr;
     refreshChainBox(a);
@@ -323,7 +318,7 @@ void bridgeEndTo(Chain* chain, bool atStart, Point2D p) {
     piece->next = first;
     chain->items = piece;
   } else {
-    Item* last = lastOf(chain->items);
+    Item* last = lastItemOf(chain->items);
     LineItem* piece = straightLineLike(last, chainEnd(*chain), p, last->typeCode);
     piece->pen = last->pen;
     last->next = piece;

@@ -242,11 +242,6 @@ void setMarker(Item* item, uint8_t value) {
   if (BezierItem* curve = asBezier(item)) curve->marker = value;
 }
 
-Item* lastItemOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
-}
-
 }  // namespace
 
 bool splitChainAtPointInPlace(Point2D p, Chain* chain, bool mark) {

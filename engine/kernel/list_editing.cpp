@@ -33,11 +33,6 @@ uint8_t* markerOf(Item& item) {
   return nullptr;
 }
 
-Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
-}
-
 Item* previousOf(Item* item, Item* list) {
   Item* before = nullptr;
   for (Item* at = list; at && at != item; at = at->next) before = at;
@@ -143,7 +138,7 @@ void rotateListStart(Item* item, Item** list) {
   if (!item || !list || *list == item) return;
   Item* before = previousOf(item, *list);
   if (!before || before->next != item) return;
-  Item* last = lastOf(item);
+  Item* last = lastItemOf(item);
   last->next = *list;
   before->next = nullptr;
   *list = item;
@@ -210,11 +205,11 @@ void trimProfileEnds(Item** profile, float a, float b) {
     const float y = std::fabs(s.x - a) < std::fabs(e.x - a) ? s.y : e.y;
     moveItemEnd(kMoveStart, {a, y}, *first);
   }
-  for (Item* last = lastOf(*profile);
+  for (Item* last = lastItemOf(*profile);
        last != *profile && std::fabs(itemStartPointValue(last).x - b) < kPointTolerance;
-       last = lastOf(*profile))
+       last = lastItemOf(*profile))
     deleteLastItem(profile);
-  Item* last = lastOf(*profile);
+  Item* last = lastItemOf(*profile);
   const Point2D s = itemStartPointValue(last);
   const Point2D e = lineEndPointValue(last);
   const float y = std::fabs(e.x - b) < std::fabs(s.x - b) ? e.y : s.y;

@@ -138,11 +138,6 @@ bool cutIntoRuns(Item** list, uint8_t gapsAllowed, RunRecord** runs) {
   return ok;
 }
 
-Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
-}
-
 // Joins open runs whose ends meet the start of another open run.
 void joinRuns(RunRecord** runs) {
   bool joined = true;
@@ -155,7 +150,7 @@ void joinRuns(RunRecord** runs) {
         if (b == a || b->closed || !pointsCoincide(b->start, a->end)) continue;
         a->end = b->end;
         a->closed = pointsCoincide(a->start, a->end) ? 1 : 0;
-        lastOf(a->items)->next = b->items;
+        lastItemOf(a->items)->next = b->items;
         b->items = nullptr;
         if (before) before->link = b->link;
         else *runs = b->link;
@@ -455,7 +450,7 @@ void offsetBothSides(float distance, Item** list) {
   itemListEndPoints(*list, &start, &end);
   if (pointsCoincide(start, end)) {
     float c = kBandOpening;
-    Item* last = lastOf(*list);
+    Item* last = lastItemOf(*list);
     const float lastLength = lineOf(last)->geometry.length;
     if (lastLength <= kBandOpening && last != *list) {
       Item* before = *list;

@@ -93,11 +93,6 @@ LineItem* copyLine(const LineItem* line) {
   return out;
 }
 
-Item* lastOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
-}
-
 BoundingBox grownBox(const SegmentGeom& g, float by) {
   BoundingBox box;
   segmentBox(g, &box);
@@ -379,7 +374,7 @@ float markedLength(const Item* list, bool marked) {
 }
 
 Point2D listStart(const Item* list) { return lineOf(list)->geometry.start; }
-Point2D listEnd(const Item* list) { return lineOf(lastOf(const_cast<Item*>(list)))->geometry.end; }
+Point2D listEnd(const Item* list) { return lineOf(lastItemOf(const_cast<Item*>(list)))->geometry.end; }
 
 // Whether the loop may join the output at a shared end point.
 bool loopFitsOutput(const Item* loop, const Item* output) {

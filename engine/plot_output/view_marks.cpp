@@ -6,6 +6,7 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/transform.h"
 #include "engine/plot_output/item_output.h"
@@ -39,11 +40,6 @@ float& textCellHeightSetting() {
   return height;
 }
 
-Item* lastOf(Item* first) {
-  while (first && first->next) first = first->next;
-  return first;
-}
-
 // Complement mode cannot be had on a context that has a view box.
 bool setComplement(PlotContext* plot, bool on) {
   if (on && !boxIsVoid(plot->viewBox)) {
@@ -67,7 +63,7 @@ void drawMarkSymbol(EngineView* view, const LineItem& mark) {
 // The newest mark drawn in the current view.
 void drawLastMark(EngineContext* workspace) {
   EngineView* view = currentView();
-  const LineItem* mark = asLine(lastOf(workspace->markState.marks.get()));
+  const LineItem* mark = asLine(lastItemOf(workspace->markState.marks.get()));
   if (view && mark) drawMarkSymbol(view, *mark);
 }
 
@@ -84,7 +80,7 @@ void addPointMark(int16_t markType, Point2D point) {
   mark->geometry.radius = -1.0f;
   mark->geometry.length = 0.0f;
   mark->pointage = 0;
-  Item* last = lastOf(workspace->markState.marks.get());
+  Item* last = lastItemOf(workspace->markState.marks.get());
   if (last) last->next = mark;
   else workspace->markState.marks.reset(mark);
   workspace->markState.marksChanged = 1;
@@ -134,7 +130,7 @@ void clearMarkedLines() {
 void setLastMarkType(int16_t markType) {
   EngineContext* workspace = currentWorkspace();
   if (!workspace) return;
-  if (Item* last = lastOf(workspace->markState.marks.get())) last->typeCode = markType;
+  if (Item* last = lastItemOf(workspace->markState.marks.get())) last->typeCode = markType;
 }
 
 void redrawMarks(bool normal) {

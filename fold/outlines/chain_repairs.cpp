@@ -330,11 +330,6 @@ int listCount(const Item* list) {
 }
 constexpr int16_t kCut = 1;
 
-Item* lastItemOf(Item* list) {
-  while (list && list->next) list = list->next;
-  return list;
-}
-
 Point2D startOf(const Item* item) {
   Point2D s{}, e{};
   engine::itemEndPoints(item, &s, &e);
@@ -402,7 +397,7 @@ void joinChainsAtGaps(Chain* chains, bool join, Item* list) {
   for (Chain* c = chains; c; c = c->next) {
     if (!c->items) continue;
     const Point2D s = startOf(c->items);
-    const Point2D f = endOf(lastItemOf(c->items));
+    const Point2D f = endOf(engine::lastItemOf(c->items));
     const bool closed = engine::pointDistance(s, f) <= kTolerance;
     Item* before = nullptr;
     float nearest = kReach;
@@ -416,7 +411,7 @@ void joinChainsAtGaps(Chain* chains, bool join, Item* list) {
     if (!before) continue;
     Item* after = before->next;
     Item* first = c->items;
-    Item* last = lastItemOf(c->items);
+    Item* last = engine::lastItemOf(c->items);
     before->next = first;
     last->next = after;
     c->items = nullptr;
@@ -546,12 +541,12 @@ void dropJunctionChains(engine::EngineContext* workspace, engine::ItemTreeNode* 
     if (c->items) {
       for (bool atStart : {true, false}) {
         const Point2D p = atStart ? chainStartPoint(c->items) : chainEndPoint(c->items);
-        const Point2D t = atStart ? tangentAtPoint(c->items, p) : tangentAtPoint(lastItemOf(c->items), p);
+        const Point2D t = atStart ? tangentAtPoint(c->items, p) : tangentAtPoint(engine::lastItemOf(c->items), p);
         int meeting = 0;
         for (const Chain* o = *chains; o; o = o->next) {
-          if (!o->items || baseOf(lastItemOf(o->items)) == kCut) continue;
+          if (!o->items || baseOf(engine::lastItemOf(o->items)) == kCut) continue;
           for (bool otherStart : {true, false}) {
-            const Item* at = otherStart ? o->items : lastItemOf(o->items);
+            const Item* at = otherStart ? o->items : engine::lastItemOf(o->items);
             const Point2D q = otherStart ? chainStartPoint(o->items) : chainEndPoint(o->items);
             if (!engine::pointsCoincide(p, q)) continue;
             if (std::fabs(engine::dotProduct(t, tangentAtPoint(at, q))) < kAcross) ++meeting;
