@@ -6,6 +6,8 @@ namespace fold {
 
 void releaseEdgePiece(EdgePiece* piece) {
   engine::freeItemList(&piece->elements);
+  engine::freeItemList(&piece->cornerElements);
+  engine::freeItemList(&piece->offsetLine);
   engine::freeItemList(&piece->extendedOffset);
   engine::freeItemList(&piece->endCap);
   engine::freeItemList(&piece->nextStartCap);

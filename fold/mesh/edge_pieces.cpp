@@ -1,0 +1,419 @@
+#include "fold/mesh/edge_pieces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <utility>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/item.h"
+#include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
+#include "engine/drawing/type_compare.h"
+#include "engine/geometry/curve_intersection.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/item_merging.h"
+#include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
+#include "engine/geometry/segment_fit.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_measures.h"
+#include "engine/kernel/list_offsets.h"
+#include "engine/kernel/loops.h"
+#include "engine/sections/boxes.h"
+#include "fold/board/board_look.h"
+#include "fold/creases/bend_profiles.h"
+#include "fold/creases/crease_gaps.h"
+#include "fold/creases/fold_cleanup.h"
+#include "fold/model/fold.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/thick_edge_runs.h"
+#include "fold/placement/outline_fold_order.h"
+
+namespace fold {
+
+namespace {
+
+using engine::Item;
+using engine::Point2D;
+
+constexpr float kSamePoint = engine::kPointTolerance;
+constexpr float kShortEnd = 0.02f;       // first and last elements left out of an inner edge
+constexpr float kRetryShortEnd = 0.1f;   // and when the offset fails
+constexpr float kExtension = 1.8f;       // the extended offset, in offsets
+constexpr float kFoldAlong = 2.0f;       // a fold lying along a piece
+constexpr float kSpecialFoldAlong = 0.1f;
+constexpr float kShort206 = 2.0f;
+constexpr int16_t kCut = 1;
+constexpr int16_t kCutPiece = 105;
+constexpr int16_t kDoubleCrease = 206;
+
+bool isLayer1Type206(const Item* item) {
+  return item && item->typeCode == kDoubleCrease && item->pen == 1;
+}
+
+Point2D listStart(const Item* list) {
+  return engine::curveItemStart(*list);
+}
+
+Point2D listEnd(const Item* list) {
+  return engine::curveItemEnd(*engine::lastItemOf(const_cast<Item*>(list)));
+}
+
+bool isClosed(const Item* list) {
+  return list && engine::pointsCoincide(listStart(list), listEnd(list));
+}
+
+// Leaves out a first and a last element shorter than the limit (never the
+// only one).
+void dropShortEnds(Item** list, float limit) {
+  if (*list && (*list)->next && engine::itemLength(*list) < limit) engine::deleteFirstItem(list);
+  if (*list && (*list)->next && engine::itemLength(engine::lastItemOf(*list)) < limit) engine::deleteLastItem(list);
+}
+
+// The copy of the list offset by x into the face (to the left); null when it
+// failed or came out empty.
+Item* insetCopy(const Item* list, float x) {
+  Item* copy = engine::copyItemList(list);
+  if (!copy) return nullptr;
+  if (engine::offsetOpenList(-x, engine::kOffsetSharpCorners, 0, &copy) != engine::kOffsetDone || !copy) {
+    engine::freeItemList(&copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+// Consecutive short line-type-206 lines running straight on become one.
+void merge206Pairs(Item* list) {
+  for (Item* item = list; item && item->next;) {
+    engine::LineItem* a = engine::asLine(item);
+    engine::LineItem* b = engine::asLine(item->next);
+    if (a && b && a->typeCode == kDoubleCrease && b->typeCode == kDoubleCrease && a->geometry.radius < 0.0f &&
+        b->geometry.radius < 0.0f && a->geometry.length < kShort206 && b->geometry.length < kShort206 &&
+        engine::segmentDistance(a->geometry.end, a->geometry.start, b->geometry.end) < kSamePoint) {
+      a->geometry.end = b->geometry.end;
+      a->geometry.length = engine::hypotLength(a->geometry.end - a->geometry.start);
+      Item* gone = item->next;
+      a->next = gone->next;
+      gone->next = nullptr;
+      engine::freeItemList(&gone);
+      continue;
+    }
+    item = item->next;
+  }
+}
+
+// A removed piece's elements become cuts and go, with its corner elements,
+// to the previous piece's corner elements; its other lists are freed and
+// the array closes up. The only piece is freed whole.
+void removePiece(EdgePiece* pieces, int* count, int i) {
+  if (*count <= 1) {
+    freeEdgePieces(pieces, *count);
+    *count = 0;
+    return;
+  }
+  EdgePiece& gone = pieces[i];
+  EdgePiece& previous = pieces[(i + *count - 1) % *count];
+  for (Item* e = gone.elements; e; e = e->next) e->typeCode = kCut;
+  engine::appendItemChain(gone.elements, &previous.cornerElements);
+  engine::appendItemChain(gone.cornerElements, &previous.cornerElements);
+  gone.elements = gone.cornerElements = nullptr;
+  releaseEdgePiece(&gone);
+  for (int k = i; k + 1 < *count; ++k) {
+    EdgePiece& to = pieces[k];
+    EdgePiece& from = pieces[k + 1];
+    to.elements = std::exchange(from.elements, nullptr);
+    to.cornerElements = std::exchange(from.cornerElements, nullptr);
+    to.offsetLine = std::exchange(from.offsetLine, nullptr);
+    to.extendedOffset = std::exchange(from.extendedOffset, nullptr);
+    to.endCap = std::exchange(from.endCap, nullptr);
+    to.nextStartCap = std::exchange(from.nextStartCap, nullptr);
+    to.keepElements = from.keepElements;
+    to.innerEnd = from.innerEnd;
+    to.nextInnerStart = from.nextInnerStart;
+    to.outerEnd = from.outerEnd;
+    to.nextOuterStart = from.nextOuterStart;
+    to.offsets = from.offsets;
+    to.presetAngle = from.presetAngle;
+    to.cornerKind = from.cornerKind;
+    to.cornerCutBefore = from.cornerCutBefore;
+    to.cornerCutAfter = from.cornerCutAfter;
+    to.notched = from.notched;
+    to.mergedMark = from.mergedMark;
+  }
+  --*count;
+}
+
+// Whether the path crosses one of the items more than 0.005 inside one of
+// its parts.
+bool pathCrossesInside(const Point2D* path, int points, const Item* items) {
+  for (int k = 0; k + 1 < points; ++k) {
+    engine::LineItem* part = engine::makeLine(path[k], path[k + 1]);
+    bool crosses = false;
+    for (const Item* e = items; e && !crosses; e = e->next) {
+      int16_t n = 0;
+      engine::CurveHit hits[engine::kMaxCurveHits];
+      engine::intersectItems(*part, *e, n, hits);
+      for (int h = 0; h < n && !crosses; ++h)
+        crosses = engine::hypotLength(hits[h].point - path[k]) > kSamePoint &&
+                  engine::hypotLength(hits[h].point - path[k + 1]) > kSamePoint;
+    }
+    Item* line = part;
+    engine::freeItemList(&line);
+    if (crosses) return true;
+  }
+  return false;
+}
+
+float extendedLength(const EdgePiece& p) {
+  return p.extendedOffset ? engine::itemListLength(p.extendedOffset) : 0.0f;
+}
+
+}  // namespace
+
+float edgeClearance(const SceneDesign* design, int16_t lineType) {
+  int32_t kind = kBoardSolid;
+  if (design && getBoardKind(design, &kind)) return 0.1f;
+  return getFoldStripWidth(design, lineType);
+}
+
+void freeEdgePieces(EdgePiece* pieces, int count) {
+  for (int i = 0; pieces && i < count; ++i) releaseEdgePiece(&pieces[i]);
+}
+
+bool makePieceOffsets(EdgePiece* piece, float offset, Item* list) {
+  engine::freeItemList(&piece->offsetLine);
+  engine::freeItemList(&piece->extendedOffset);
+  Item* source = list;
+  if (!source) {
+    source = engine::copyItemList(piece->elements);
+    if (source) engine::mergeContinuingItems(source, kSamePoint, 0);
+    dropShortEnds(&source, kShortEnd);
+  }
+  Item* inner = insetCopy(source, offset);
+  if (!inner && source) {
+    Item* shorter = engine::copyItemList(source);
+    dropShortEnds(&shorter, kRetryShortEnd);
+    inner = insetCopy(shorter, offset);
+    engine::freeItemList(&shorter);
+  }
+  const bool takesList = list && (list->typeCode == kCut || list->typeCode == kCutPiece || piece->keepElements);
+  if (takesList) {
+    engine::freeItemList(&piece->elements);
+    piece->elements = list;
+  } else {
+    engine::freeItemList(&source);
+  }
+  if (!inner) return false;
+  piece->offsetLine = inner;
+  piece->extendedOffset = engine::copyItemList(inner);
+  if (!isClosed(inner)) extendChainEnds(kExtension * offset, piece->extendedOffset);
+  return true;
+}
+
+void computeEdgePieceOffsets(engine::EngineContext* workspace, const SceneDesign* design, EdgePiece* pieces,
+                             int count, float* lastOffset, float* largestOffset) {
+  int32_t boardKind = kBoardSolid;
+  const bool thickSolid = design && getBoardKind(design, &boardKind);
+  const bool presetFolds = design && design->hasPresetFolds == 1;
+  std::map<int16_t, EdgeOffsets> plain;  // the records without a fold, by line type
+  EdgeOffsets last{};
+  int16_t lastType = -1;
+  float offset = 0.0f, largest = 0.0f;
+  for (int i = 0; i < count; ++i) {
+    EdgePiece& piece = pieces[i];
+    if (!piece.elements) continue;
+    merge206Pairs(piece.elements);
+    Item* copy = engine::copyItemList(piece.elements);
+    if (!piece.keepElements) engine::mergeContinuingItems(copy, kSamePoint, 0);
+    dropShortEnds(&copy, kShortEnd);
+    int16_t type = copy->typeCode;
+    if (type == 6 && engine::lastItemOf(copy)->typeCode == 103) type = 103;
+    piece.presetAngle = 0.0f;
+    const Fold* along = presetFolds ? findFoldNearItem(design, copy, kFoldAlong) : nullptr;
+    if (along) piece.presetAngle = along->presetAngle;
+    const bool special = type == 206 || type == 101 || type == 108 || type == 109 || piece.presetAngle != 0.0f;
+    EdgeOffsets record{};
+    if (!thickSolid && special && type != 4 && type != 9 && type != 103) {
+      const bool byFold = presetFolds || type == 108 || type == 109;
+      if (type == lastType && !byFold) {
+        record = last;
+      } else {
+        const Fold* fold = nullptr;
+        if (byFold) fold = findFoldNearItem(design, copy, kFoldAlong);
+        if (isLayer1Type206(copy)) fold = findFoldNearItem(design, copy, kSpecialFoldAlong);
+        if (!foldEdgeOffsets(workspace, design, type, fold, &record)) record = {};
+        last = record;
+        lastType = type;
+      }
+    } else {
+      auto found = plain.find(type);
+      if (found == plain.end()) {
+        if (!foldEdgeOffsets(workspace, design, type, nullptr, &record)) record = {};
+        found = plain.emplace(type, record).first;
+      }
+      record = found->second;
+    }
+    offset = record[5];
+    if (piece.keepElements)
+      offset = edgeClearance(design, type);
+    else if ((type == kCut || type == kCutPiece) && piece.presetAngle == 0.0f)
+      offset = edgeClearance(design, kCut);
+    piece.offsets = record;
+    largest = std::max(largest, record[5]);
+    (void)makePieceOffsets(&piece, offset, copy);
+  }
+  if (lastOffset) *lastOffset = offset;
+  if (largestOffset) *largestOffset = largest;
+}
+
+bool offsetLinesCrossing(const Item* a, const Item* b, float fractionA, float fractionB, bool fallback,
+                         Point2D* out) {
+  if (!a || !b || a == b) return false;
+  if (isLayer1Type206(a)) fractionA = 0.02f;
+  if (isLayer1Type206(b)) fractionB = 0.98f;
+  const float la = engine::itemListLength(a), lb = engine::itemListLength(b);
+  float best = std::numeric_limits<float>::max(), bestHalf = best;
+  Point2D found, foundHalf;
+  float oa = 0.0f;
+  for (const Item* x = a; x; x = x->next) {
+    const float lx = engine::itemLength(x);
+    float ob = 0.0f;
+    for (const Item* y = b; y; y = y->next) {
+      const float ly = engine::itemLength(y);
+      int16_t n = 0;
+      engine::CurveHit hits[engine::kMaxCurveHits];
+      if (engine::intersectItems(*x, *y, n, hits) > 0) {
+        const float o = oa + hits[0].t1 * lx, m = ob + hits[0].t2 * ly;
+        const float t = la - o + m;
+        const bool pastA = o > fractionA * la, beforeB = m < fractionB * lb;
+        if (pastA && beforeB && t < best) best = t, found = hits[0].point;
+        if (pastA != beforeB && t < bestHalf) bestHalf = t, foundHalf = hits[0].point;
+      }
+      ob += ly;
+    }
+    oa += lx;
+  }
+  if (best < std::numeric_limits<float>::max()) {
+    *out = found;
+    return true;
+  }
+  if (fallback && bestHalf < std::numeric_limits<float>::max()) {
+    *out = foundHalf;
+    return true;
+  }
+  return false;
+}
+
+int outlineTurnsLeftAt(const Item* outline, Point2D point) {
+  for (const Item* e = outline; e; e = e->next) {
+    const Item* next = e->next ? e->next : outline;
+    if (next == e || !engine::isReservedLineType(e->typeCode) || !engine::isReservedLineType(next->typeCode))
+      continue;
+    if (!engine::pointsCoincide(engine::curveItemEnd(*e), point) ||
+        !engine::pointsCoincide(engine::curveItemStart(*next), point))
+      continue;
+    const engine::LineItem* in = engine::asLine(e);
+    const engine::LineItem* outItem = engine::asLine(next);
+    if (!in || !outItem) continue;
+    const Point2D incoming = engine::segmentTangentAt(in->geometry, in->geometry.length);
+    const Point2D outgoing = engine::segmentTangentAt(outItem->geometry, 0.0f);
+    if (engine::crossProduct(incoming, outgoing) > 0.0f) return 1;
+  }
+  return 0;
+}
+
+int mergeShortEdgePieces(const SceneDesign* design, EdgePiece* pieces, int* count) {
+  const float a = std::max(design ? design->caliper : 0.0f, 0.2f);
+  const float d = 2.0f * a + 3.0f;
+  int removed = 0;
+  for (;;) {
+    int candidate = -1;
+    for (int i = 0; i < *count && candidate < 0; ++i) {
+      EdgePiece& p = pieces[i];
+      if (isLayer1Type206(p.elements)) continue;
+      if (!p.endCap || !p.nextStartCap) {
+        candidate = i;
+        break;
+      }
+      if (p.cornerKind != 0 || *count < 2) continue;
+      const int j = (i + 1) % *count;
+      EdgePiece& n = pieces[j];
+      int c = -1, other = -1;
+      if (extendedLength(n) < d) {
+        c = j, other = i;
+      } else if (extendedLength(p) < d) {
+        c = i, other = j;
+      } else {
+        continue;
+      }
+      EdgePiece& s = pieces[c];
+      if (s.mergedMark || isLayer1Type206(s.elements) || !s.elements) continue;
+      if (!s.extendedOffset) (void)makePieceOffsets(&s, 0.3f * a, nullptr);
+      if (!s.extendedOffset) continue;
+      const Point2D path[4] = {listStart(s.elements), listStart(s.extendedOffset), listEnd(s.extendedOffset),
+                               listEnd(s.elements)};
+      if (!pathCrossesInside(path, 4, pieces[other].elements)) continue;
+      if (pieces[other].extendedOffset) pieces[other].mergedMark = 1;
+      candidate = c;
+    }
+    if (candidate < 0) break;
+    removePiece(pieces, count, candidate);
+    ++removed;
+  }
+  return removed;
+}
+
+void dropShortEdgePieces(const SceneDesign* design, float thickness, float limit, EdgePiece* pieces, int* count) {
+  const float a = std::max(thickness, 0.2f);
+  const float d = std::clamp(1.1f * a, 1.5f, 5.0f);
+  for (;;) {
+    int last = -1;
+    for (int i = 0; i < *count; ++i) {
+      EdgePiece& p = pieces[i];
+      if (!p.elements) continue;
+      const float length = engine::itemListLength(p.elements);
+      if (p.elements->typeCode == kDoubleCrease) {
+        if (a < 4.0f && length > 0.3f * a && length < 3.0f * a) p.elements->pen = 1;
+        if (p.elements->pen == 1) continue;
+      }
+      if (length < std::min(limit - kSamePoint, d)) {
+        last = i;
+      } else if (length < 3.0f) {
+        Point2D half;
+        engine::pointAtDistanceOnList(p.elements, 0.5f * length, &half);
+        bool nearFold = false;
+        for (const Fold* f = design ? design->folds : nullptr; f && !nearFold; f = f->nextFold)
+          nearFold = f->lineItems && engine::distanceToList(half, f->lineItems) < 0.1f;
+        if (!nearFold) last = i;
+      }
+    }
+    if (last < 0) return;
+    removePiece(pieces, count, last);
+  }
+}
+
+void dropSmallLoops(float w, float k, engine::Loop** loops) {
+  for (engine::Loop** slot = loops; *slot;) {
+    engine::Loop* loop = *slot;
+    bool keep = false;
+    if (loop->items) {
+      engine::BoundingBox box;
+      engine::itemListBox(loop->items, &box);
+      const float width = box.xmax - box.xmin, height = box.ymax - box.ymin;
+      keep = width >= w && height >= w && std::fabs(engine::itemListSignedArea(loop->items)) > k * (width + height);
+    }
+    if (keep) {
+      slot = &loop->next;
+      continue;
+    }
+    *slot = loop->next;
+    loop->next = nullptr;
+    engine::freeLoopAndContents(&loop);
+  }
+}
+
+}  // namespace fold

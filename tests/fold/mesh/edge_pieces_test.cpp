@@ -1,0 +1,173 @@
+// Edge pieces of a face outline: inner edges, where two inner edges cross,
+// short pieces merged into their neighbours, and small loops dropped.
+#include "fold/mesh/edge_pieces.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/curves.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/loops.h"
+#include "fold/board/fold_edge_profiles.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/thick_edge_runs.h"
+#include "testkit/geometry_kit.h"
+
+namespace fold {
+namespace {
+namespace edge_pieces_test {
+
+using engine::Item;
+using engine::Point2D;
+using testkit::line;
+
+class EdgePieces : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fillProfileTables();
+    design = newDesign3D();
+    design->caliper = 0.5f;
+  }
+  void TearDown() override {
+    freeEdgePieces(pieces.data(), int(pieces.size()));
+    freeDesignList(design, kFreeDesignsOnly);
+  }
+  static Point2D start(const Item* list) { return engine::curveItemStart(*list); }
+  static Point2D end(const Item* list) { return engine::curveItemEnd(*engine::lastItemOf(const_cast<Item*>(list))); }
+
+  SceneDesign* design = nullptr;
+  std::array<EdgePiece, 3> pieces;
+};
+
+// A cut piece's inner edge lies the edge clearance (0.19 x 0.5 + 0.35) to
+// its left, a crease's the sixth offset of its line type; an element shorter
+// than 0.02 at a piece's start takes no part; the extended offset runs on
+// by 1.8 x the offset at both ends. On a thick solid board the clearance is
+// 0.1.
+TEST_F(EdgePieces, InnerEdgesLieTheirOffsetIntoTheFace) {
+  pieces[0].elements = testkit::listOf({line({0, -0.01f}, {0.01f, 0}, 1), line({0.01f, 0}, {50, 0}, 1)});
+  pieces[1].elements = line({50, 0}, {50, 30}, 2);
+  float last = 0, largest = 0;
+  computeEdgePieceOffsets(nullptr, design, pieces.data(), 2, &last, &largest);
+  ASSERT_NE(pieces[0].offsetLine, nullptr);
+  EXPECT_EQ(pieces[0].offsetLine->next, nullptr);  // the short element left out
+  EXPECT_NEAR(start(pieces[0].offsetLine).x, 0.01f, 1e-4f);
+  EXPECT_NEAR(start(pieces[0].offsetLine).y, 0.445f, 1e-5f);
+  EXPECT_NEAR(start(pieces[0].extendedOffset).x, 0.01f - 1.8f * 0.445f, 1e-4f);
+  EXPECT_NEAR(end(pieces[0].extendedOffset).x, 50 + 1.8f * 0.445f, 1e-4f);
+  ASSERT_NE(pieces[1].offsetLine, nullptr);
+  const float crease = pieces[1].offsets[5];
+  EXPECT_GT(crease, 0.0f);
+  EXPECT_NEAR(start(pieces[1].offsetLine).x, 50 - crease, 1e-5f);
+  EXPECT_FLOAT_EQ(last, crease);
+  EXPECT_FLOAT_EQ(largest, crease);
+
+  EXPECT_NEAR(edgeClearance(design, 1), 0.445f, 1e-6f);
+  design->caliper = 7.0f;  // no flutes: thick solid board
+  EXPECT_FLOAT_EQ(edgeClearance(design, 1), 0.1f);
+  EXPECT_FLOAT_EQ(edgeClearance(design, 2), 0.1f);
+}
+
+// Of the crossings of two inner edges the one of least L(A) - o + m that
+// lies past fraction A of A and before fraction B of B; with the fallback,
+// one failing a single test.
+TEST_F(EdgePieces, OffsetLinesCrossWhereBothFractionsAllow) {
+  Item* a = line({0, 0}, {10, 0}, 14);
+  Item* b = testkit::listOf({line({9, 1}, {9, -1}, 14), line({9, -1}, {2, -1}, 14), line({2, -1}, {2, 1}, 14)});
+  Point2D at;
+  ASSERT_TRUE(offsetLinesCrossing(a, b, 0.32f, 0.68f, false, &at));
+  EXPECT_NEAR(at.x, 9.0f, 1e-5f);  // o = 9, m = 1: the least measure
+  // Past 0.95 of A neither counts; the one at 9 fails that test alone.
+  EXPECT_FALSE(offsetLinesCrossing(a, b, 0.95f, 0.68f, false, &at));
+  ASSERT_TRUE(offsetLinesCrossing(a, b, 0.95f, 0.68f, true, &at));
+  EXPECT_NEAR(at.x, 9.0f, 1e-5f);
+  EXPECT_FALSE(offsetLinesCrossing(a, a, 0.32f, 0.68f, true, &at));
+  engine::freeItemList(&a);
+  engine::freeItemList(&b);
+}
+
+// Reserved (crease) line types meeting at a point: turning left gives 1.
+TEST_F(EdgePieces, OutlinesTurnLeftAtCounterClockwiseCorners) {
+  Item* square = testkit::square(0, 0, 10, false, 2);
+  EXPECT_EQ(outlineTurnsLeftAt(square, {10, 0}), 1);
+  EXPECT_EQ(outlineTurnsLeftAt(square, {5, 0}), 0);
+  Item* clockwise = testkit::square(0, 0, 10, true, 2);
+  EXPECT_EQ(outlineTurnsLeftAt(clockwise, {10, 0}), 0);
+  Item* cuts = testkit::square(0, 0, 10, false, 1);
+  EXPECT_EQ(outlineTurnsLeftAt(cuts, {10, 0}), 0);
+  for (Item** l : {&square, &clockwise, &cuts}) engine::freeItemList(l);
+}
+
+// A short piece whose band crosses its neighbour's elements is merged into
+// the neighbour's corner elements as cuts, and the neighbour is marked; a
+// last piece that qualifies is freed whole.
+TEST_F(EdgePieces, AShortPieceWhoseBandCrossesItsNeighbourIsMergedAway) {
+  EdgePiece& p = pieces[0];
+  EdgePiece& n = pieces[1];
+  p.elements = line({0, 0}, {10, 0}, 2);
+  p.extendedOffset = line({-1, 1}, {11, 1}, 14);
+  n.elements = line({10, 0}, {11, 0}, 2);  // 1 long: below d = 2 x 0.5 + 3
+  n.extendedOffset = line({9.5f, 0.5f}, {9.5f, -1}, 14);
+  for (EdgePiece* e : {&p, &n}) {
+    e->endCap = line({0, 0}, {0, 1}, 1);
+    e->nextStartCap = line({0, 1}, {0, 0}, 1);
+  }
+  int count = 2;
+  EXPECT_EQ(mergeShortEdgePieces(design, pieces.data(), &count), 1);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(p.mergedMark, 1);
+  ASSERT_NE(p.cornerElements, nullptr);
+  EXPECT_EQ(p.cornerElements->typeCode, 1);
+  EXPECT_FLOAT_EQ(engine::curveItemEnd(*p.cornerElements).x, 11.0f);
+  EXPECT_EQ(n.elements, nullptr);
+
+  engine::freeItemList(&p.endCap);
+  EXPECT_EQ(mergeShortEdgePieces(design, pieces.data(), &count), 1);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(p.elements, nullptr);
+  EXPECT_EQ(p.cornerElements, nullptr);
+}
+
+// Below min(limit - 0.005, 1.5) a piece goes (the last first); a double
+// crease of a length between 0.3 a and 3 a takes layer 1 and stays; a
+// piece below 3 with its middle on a fold stays.
+TEST_F(EdgePieces, ShortPiecesAreDroppedUnlessTheyLieOnAFold) {
+  pieces[0].elements = line({0, 0}, {1, 0}, 1);
+  pieces[1].elements = line({1, 0}, {1.4f, 0}, 206);
+  pieces[2].elements = line({1.4f, 0}, {3.4f, 0}, 1);
+  int count = 3;
+  dropShortEdgePieces(design, 0.5f, 10.0f, pieces.data(), &count);
+  EXPECT_EQ(count, 1);
+  ASSERT_NE(pieces[0].elements, nullptr);
+  EXPECT_EQ(pieces[0].elements->typeCode, 206);
+  EXPECT_EQ(pieces[0].elements->pen, 1);
+  // The cuts went into their neighbours' corner elements.
+  EXPECT_NE(pieces[0].cornerElements, nullptr);
+}
+
+// A loop 0.1 wide goes with w = 0.2; a 1 by 1 square stays with k = 0.1
+// (area 1 above 0.2) and goes with k = 1.
+TEST_F(EdgePieces, SmallLoopsAreDropped) {
+  engine::Loop* loops = nullptr;
+  for (Item* items : {testkit::rectangle(0, 0, 0.1f, 5), testkit::square(0, 0, 1)}) {
+    engine::Loop* loop = engine::newLoop();
+    loop->items = items;
+    engine::appendLoop(loop, &loops);
+  }
+  engine::Loop* empty = engine::newLoop();
+  engine::appendLoop(empty, &loops);
+  dropSmallLoops(0.2f, 0.1f, &loops);
+  ASSERT_EQ(engine::countLoops(loops), 1);
+  EXPECT_FLOAT_EQ(engine::itemListLength(loops->items), 4.0f);
+  dropSmallLoops(0.2f, 1.0f, &loops);
+  EXPECT_EQ(loops, nullptr);
+}
+
+}  // namespace edge_pieces_test
+}  // namespace
+}  // namespace fold
