@@ -76,13 +76,10 @@ void dropShortEnds(Item** list, float limit) {
 
 // The copy of the list offset by x into the face (to the left); null when it
 // failed or came out empty.
-Item* insetCopy(const Item* list, float x) {
-  Item* copy = engine::copyItemList(list);
+engine::ItemListPtr insetCopy(const Item* list, float x) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
   if (!copy) return nullptr;
-  if (engine::offsetOpenList(-x, engine::kOffsetSharpCorners, 0, &copy) != engine::kOffsetDone || !copy) {
-    engine::freeItemList(&copy);
-    return nullptr;
-  }
+  if (engine::offsetOpenList(-x, engine::kOffsetSharpCorners, 0, copy.head()) != engine::kOffsetDone) return nullptr;
   return copy;
 }
 
@@ -96,10 +93,9 @@ void merge206Pairs(Item* list) {
         engine::segmentDistance(a->geometry.end, a->geometry.start, b->geometry.end) < kSamePoint) {
       a->geometry.end = b->geometry.end;
       a->geometry.length = engine::hypotLength(a->geometry.end - a->geometry.start);
-      Item* gone = item->next;
+      engine::ItemListPtr gone(item->next);
       a->next = gone->next;
       gone->next = nullptr;
-      engine::freeItemList(&gone);
       continue;
     }
     item = item->next;
@@ -151,7 +147,8 @@ void removePiece(EdgePiece* pieces, int* count, int i) {
 // its parts.
 bool pathCrossesInside(const Point2D* path, int points, const Item* items) {
   for (int k = 0; k + 1 < points; ++k) {
-    engine::LineItem* part = engine::makeLine(path[k], path[k + 1]);
+    const engine::ItemListPtr held(engine::makeLine(path[k], path[k + 1]));
+    const Item* part = held.get();
     bool crosses = false;
     for (const Item* e = items; e && !crosses; e = e->next) {
       int16_t n = 0;
@@ -161,8 +158,6 @@ bool pathCrossesInside(const Point2D* path, int points, const Item* items) {
         crosses = engine::hypotLength(hits[h].point - path[k]) > kSamePoint &&
                   engine::hypotLength(hits[h].point - path[k + 1]) > kSamePoint;
     }
-    Item* line = part;
-    engine::freeItemList(&line);
     if (crosses) return true;
   }
   return false;
@@ -185,32 +180,29 @@ void freeEdgePieces(EdgePiece* pieces, int count) {
 }
 
 bool makePieceOffsets(EdgePiece* piece, float offset, Item* list) {
-  engine::freeItemList(&piece->offsetLine);
-  engine::freeItemList(&piece->extendedOffset);
-  Item* source = list;
-  if (!source) {
-    source = engine::copyItemList(piece->elements);
-    if (source) engine::mergeContinuingItems(source, kSamePoint, 0);
-    dropShortEnds(&source, kShortEnd);
+  engine::ItemListPtr given(list);
+  engine::ItemListPtr(std::exchange(piece->offsetLine, nullptr)).reset();
+  engine::ItemListPtr(std::exchange(piece->extendedOffset, nullptr)).reset();
+  engine::ItemListPtr own;
+  if (!list) {
+    own = engine::copyItemListPtr(piece->elements);
+    if (own) engine::mergeContinuingItems(own.get(), kSamePoint, 0);
+    dropShortEnds(own.head(), kShortEnd);
   }
-  Item* inner = insetCopy(source, offset);
+  const Item* source = list ? list : own.get();
+  engine::ItemListPtr inner = insetCopy(source, offset);
   if (!inner && source) {
-    Item* shorter = engine::copyItemList(source);
-    dropShortEnds(&shorter, kRetryShortEnd);
-    inner = insetCopy(shorter, offset);
-    engine::freeItemList(&shorter);
+    engine::ItemListPtr shorter = engine::copyItemListPtr(source);
+    dropShortEnds(shorter.head(), kRetryShortEnd);
+    inner = insetCopy(shorter.get(), offset);
   }
-  const bool takesList = list && (list->typeCode == kCut || list->typeCode == kCutPiece || piece->keepElements);
-  if (takesList) {
-    engine::freeItemList(&piece->elements);
-    piece->elements = list;
-  } else {
-    engine::freeItemList(&source);
+  if (list && (list->typeCode == kCut || list->typeCode == kCutPiece || piece->keepElements)) {
+    engine::ItemListPtr old(std::exchange(piece->elements, given.release()));
   }
   if (!inner) return false;
-  piece->offsetLine = inner;
-  piece->extendedOffset = engine::copyItemList(inner);
-  if (!isClosed(inner)) extendChainEnds(kExtension * offset, piece->extendedOffset);
+  piece->extendedOffset = engine::copyItemList(inner.get());
+  if (!isClosed(inner.get())) extendChainEnds(kExtension * offset, piece->extendedOffset);
+  piece->offsetLine = inner.release();
   return true;
 }
 
