@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <vector>
 #include <utility>
 
 #include "engine/base/bounding_box.h"
@@ -24,11 +25,18 @@
 #include "engine/kernel/list_offsets.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "engine/geometry/segments.h"
+#include "engine/kernel/list_editing.h"
 #include "fold/board/board_look.h"
 #include "fold/creases/bend_profiles.h"
 #include "fold/creases/crease_gaps.h"
 #include "fold/creases/fold_cleanup.h"
+#include "fold/model/edge_table.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/thick_edge_runs.h"
 #include "fold/placement/outline_fold_order.h"
@@ -405,6 +413,66 @@ void dropSmallLoops(float w, float k, engine::Loop** loops) {
     *slot = loop->next;
     loop->next = nullptr;
     engine::freeLoopAndContents(&loop);
+  }
+}
+
+namespace {
+
+constexpr int16_t kSlitLine = 102;
+constexpr int kMostSlitSplits = 20;
+
+// The distances along the slit line, in ascending order, of the edge points
+// of the faces before `face` that lie on it away from its ends.
+std::vector<float> slitSplits(const SceneDesign* design, const Face* face, const engine::LineItem& slit) {
+  engine::BoundingBox box, grown;
+  engine::itemBox(&slit, &box);
+  engine::growBox(box, kSamePoint, &grown);
+  std::vector<float> splits;
+  const float length = slit.geometry.length;
+  for (const Face* f = design ? design->faces : nullptr; f && f != face; f = f->nextFace) {
+    if (!f->edgeTable || !f->edgeTable->points || !f->outline) continue;
+    engine::BoundingBox outlineBox;
+    engine::itemListBox(f->outline, &outlineBox);
+    if (!engine::boxesOverlap(outlineBox, grown)) continue;
+    for (int32_t i = 0; i < f->edgeTable->pointCount; ++i) {
+      Point2D foot;
+      float along = 0.0f, across = 0.0f;
+      engine::projectPointOnSegment(f->edgeTable->points[i], slit.geometry, foot, along, across);
+      if (std::fabs(across) > kSamePoint || along <= kSamePoint || along >= length - kSamePoint) continue;
+      const auto at = std::lower_bound(splits.begin(), splits.end(), along - kSamePoint);
+      if (at != splits.end() && std::fabs(*at - along) <= kSamePoint) continue;  // the same point again
+      foldCheck(static_cast<int>(splits.size()) >= kMostSlitSplits, "slitsplit");
+      splits.insert(std::lower_bound(splits.begin(), splits.end(), along), along);
+    }
+  }
+  return splits;
+}
+
+}  // namespace
+
+void splitSlitLinesAtEdges(const SceneDesign* design, const Face* face, engine::Loop* loops) {
+  for (engine::Loop* loop = loops; loop; loop = loop->next) {
+    const bool hadTree = loop->tree != nullptr;
+    if (hadTree) {
+      engine::collectItemNodes(loop->tree, &loop->items);
+      engine::releaseItemTree(&loop->tree);
+    }
+    for (Item* item = loop->items; item; item = item->next) {
+      engine::LineItem* slit = engine::asLine(item);
+      if (!slit || slit->typeCode != kSlitLine) continue;
+      const std::vector<float> splits = slitSplits(design, face, *slit);
+      // From the far end back, so that the line keeps its start each time.
+      for (auto at = splits.rbegin(); at != splits.rend(); ++at) {
+        Point2D p;
+        engine::pointAtDistanceOnSegment(slit->geometry, *at, p);
+        engine::splitItemAtPoint(*slit, p);
+      }
+      for (size_t k = 0; k < splits.size(); ++k) item = item->next;  // past the new pieces
+    }
+    if (hadTree) {
+      engine::buildItemTree(&loop->items, 0, &loop->tree);
+      engine::collectItemNodes(loop->tree, &loop->items);
+    }
   }
 }
 

@@ -21,6 +21,7 @@ struct Loop;
 namespace fold {
 
 struct EdgePiece;
+struct Face;
 struct SceneDesign;
 
 // The width of the band along an edge of the line type: 0.1 on a thick
@@ -99,5 +100,14 @@ void dropShortEdgePieces(const SceneDesign* design, float thickness, float limit
 // whose absolute signed area exceeds k x (width + height); the others (and
 // loops without items) are unlinked and freed with their items.
 void dropSmallLoops(float w, float k, engine::Loop** loops);
+
+// Splits each slit line (line type 102) of the face's loops where an edge
+// point of a face before it in the design's face list (its edge table's
+// points; only faces whose outline box meets the line's, grown by 0.005)
+// lies on it (within 0.005) more than 0.005 from both its ends; the pieces
+// are copies of the line between those points in order along it, and a loop
+// with an item tree gets its tree again. More than 20 points on one line
+// are a fold fault.
+void splitSlitLinesAtEdges(const SceneDesign* design, const Face* face, engine::Loop* loops);
 
 }  // namespace fold

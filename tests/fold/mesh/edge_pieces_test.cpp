@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -13,6 +14,9 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "fold/board/fold_edge_profiles.h"
+#include "fold/model/edge_table.h"
+#include "fold/model/face.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/thick_edge_runs.h"
@@ -166,6 +170,43 @@ TEST_F(EdgePieces, SmallLoopsAreDropped) {
   EXPECT_FLOAT_EQ(engine::itemListLength(loops->items), 4.0f);
   dropSmallLoops(0.2f, 1.0f, &loops);
   EXPECT_EQ(loops, nullptr);
+}
+
+// A slit line of face B is split at the edge points of face A (before it)
+// that lie on it away from its ends, in order; a face after B does not
+// count; a 21st point on one line is a fold fault.
+TEST_F(EdgePieces, SlitLinesAreSplitAtTheEdgePointsOfEarlierFaces) {
+  Face* a = newFace();
+  Face* b = newFace();
+  Face* c = newFace();
+  design->faces = a;
+  a->nextFace = b;
+  b->nextFace = c;
+  for (Face* f : {a, c}) f->outline = testkit::rectangle(-1, -1, 11, 1);
+  const std::vector<Point2D> points{{7, 0.003f}, {3, 0}, {0.002f, 0}, {5, 1}, {3, 0.001f}};
+  a->edgeTable = newFaceEdgeTable(int32_t(points.size()), 0, 0);
+  std::copy(points.begin(), points.end(), a->edgeTable->points);
+  c->edgeTable = newFaceEdgeTable(1, 0, 0);
+  c->edgeTable->points[0] = {5, 0};
+  engine::Loop* loop = engine::newLoop();
+  loop->items = line({0, 0}, {10, 0}, 102);
+  splitSlitLinesAtEdges(design, b, loop);
+  std::vector<float> ends;
+  for (const Item* item = loop->items; item; item = item->next) ends.push_back(engine::curveItemEnd(*item).x);
+  EXPECT_EQ(ends, (std::vector<float>{3, 7, 10}));
+  EXPECT_FLOAT_EQ(engine::curveItemStart(*loop->items->next).x, 3.0f);
+
+  freeFaceEdgeTable(&a->edgeTable);
+  a->edgeTable = newFaceEdgeTable(21, 0, 0);
+  for (int i = 0; i < 21; ++i) a->edgeTable->points[i] = {0.4f * float(i + 1), 0};
+  engine::Loop* over = engine::newLoop();
+  over->items = line({0, 0}, {10, 0}, 102);
+  EXPECT_THROW(splitSlitLinesAtEdges(design, b, over), FoldFault);
+  a->edgeTable->pointCount = 20;
+  EXPECT_NO_THROW(splitSlitLinesAtEdges(design, b, over));
+  EXPECT_EQ(engine::countItems(over->items), 21);
+  for (engine::Loop* l : {loop, over}) engine::freeLoopAndContents(&l);
+  for (Face* f : {a, c}) engine::freeItemList(&f->outline);
 }
 
 }  // namespace edge_pieces_test
