@@ -23,6 +23,7 @@
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_measures.h"
 #include "engine/kernel/list_offsets.h"
+#include "engine/kernel/list_split.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
@@ -40,6 +41,7 @@
 #include "fold/model/scene_design.h"
 #include "fold/model/thick_edge_runs.h"
 #include "fold/placement/outline_fold_order.h"
+#include "fold/scene/scene_lookups.h"
 
 namespace fold {
 
@@ -474,6 +476,143 @@ void splitSlitLinesAtEdges(const SceneDesign* design, const Face* face, engine::
       engine::collectItemNodes(loop->tree, &loop->items);
     }
   }
+}
+
+namespace {
+
+// The part of a copy of the list before the point (with `before`) or from
+// it on; null when the point lies on no item.
+engine::ItemListPtr listPart(const Item* list, Point2D p, bool before) {
+  engine::ItemListPtr copy = engine::copyItemListPtr(list);
+  if (!copy) return nullptr;
+  Item* at = engine::splitItemAtListPoint(copy.get(), p);
+  if (!at) return nullptr;
+  engine::ItemListPtr rest(at->next);
+  at->next = nullptr;
+  return before ? std::move(copy) : std::move(rest);
+}
+
+// The list cut at the point: the part before it (or from it on) stays.
+void cutListAt(Item** list, Point2D p, bool keepBefore) {
+  engine::ItemListPtr part = listPart(*list, p, keepBefore);
+  if (!part) return;
+  engine::ItemListPtr old(std::exchange(*list, part.release()));
+}
+
+Point2D nearestOn(const Item* list, Point2D p) {
+  Point2D foot = p;
+  float along = 0.0f;
+  engine::nearestPointOnList(list, p, &foot, &along, nullptr);
+  return foot;
+}
+
+float distanceTo(const Item* list, Point2D p) {
+  return list ? engine::distanceToList(p, list) : std::numeric_limits<float>::max();
+}
+
+engine::LineItem* capLine(Point2D from, Point2D to) {
+  engine::LineItem* cap = engine::makeLine(from, to);
+  cap->typeCode = kCut;
+  return cap;
+}
+
+bool runsStraightOn(const Item* last, const Item* first) {
+  const engine::LineItem* a = engine::asLine(last);
+  const engine::LineItem* b = engine::asLine(first);
+  if (!a || !b) return false;
+  return engine::dotProduct(engine::segmentTangentAt(a->geometry, a->geometry.length),
+                            engine::segmentTangentAt(b->geometry, 0.0f)) > 0.995f;
+}
+
+// Shortens the inner edge by d at its end (atEnd) or its start.
+void shortenAt(Item* list, float d, bool atEnd) {
+  engine::LineItem* line = engine::asLine(atEnd ? engine::lastItemOf(list) : list);
+  if (!line || line->geometry.radius > 0.0f || line->geometry.length <= d) return;
+  const Point2D u = engine::unitBetween(line->geometry.start, line->geometry.end);
+  (atEnd ? line->geometry.end : line->geometry.start) += (atEnd ? -d : d) * u;
+  line->geometry.length -= d;
+}
+
+}  // namespace
+
+void joinEdgePieces(float thickness, EdgePiece* piece, EdgePiece* next) {
+  EdgePiece& p = *piece;
+  EdgePiece& n = *next;
+  if (!p.elements || !n.elements) return;
+  const float h = thickness;
+  p.outerEnd = listEnd(p.elements);
+  p.nextOuterStart = listStart(n.elements);
+  if (!p.offsetLine || !n.offsetLine || !p.extendedOffset || !n.extendedOffset) return;
+  p.innerEnd = listEnd(p.offsetLine);
+  p.nextInnerStart = listStart(n.offsetLine);
+  const Item* lastElement = engine::lastItemOf(p.elements);
+  Point2D q;
+  const bool crossed = offsetLinesCrossing(p.extendedOffset, n.extendedOffset, 0.32f, 0.68f, true, &q);
+  const bool closed = engine::pointsCoincide(p.outerEnd, p.nextOuterStart);
+  const bool straightOn = runsStraightOn(lastElement, n.elements);
+  if (crossed && closed && straightOn) q = nearestOn(p.extendedOffset, p.outerEnd);
+  p.nextInnerStart = nearestOn(n.extendedOffset, p.nextInnerStart);
+  const float cornerLength = p.cornerElements ? engine::itemListLength(p.cornerElements) : 0.0f;
+  const bool preset = p.presetAngle != 0.0f || n.presetAngle != 0.0f;
+  int kind = 2;
+  if (!crossed) {
+    kind = 0;
+  } else if (cornerLength < kSamePoint) {
+    kind = 1;
+  } else {
+    const float longCorner = (2.0f * h - kSamePoint) * (preset ? 2.0f : 1.0f);
+    const float toCorner = distanceTo(p.cornerElements, q);
+    if (cornerLength > longCorner || toCorner < 0.1f * h || toCorner < 0.2f * cornerLength) kind = 3;
+  }
+  const int16_t pType = p.elements->typeCode, nType = n.elements->typeCode;
+  if (!crossed && ((pType == 2 && nType == 103) || (pType == 103 && nType == 2)) &&
+      !engine::pointsCoincide(p.innerEnd, p.nextInnerStart)) {
+    shortenAt(p.offsetLine, kShortEnd, true);
+    shortenAt(n.offsetLine, kShortEnd, false);
+    p.innerEnd = listEnd(p.offsetLine);
+    p.nextInnerStart = listStart(n.offsetLine);
+    p.notched = 1;
+  }
+  bool capsFromCorner = false;
+  if ((kind == 0 || kind == 3) && p.cornerElements) {
+    const float tolerance = preset ? 2.0f * h : 0.75f * h;
+    Point2D atP, atN;
+    const bool cutP = offsetLinesCrossing(p.extendedOffset, p.cornerElements,
+                                          edgePieceFactor(p.elements, p.extendedOffset), 0.97f, false, &atP) &&
+                      engine::hypotLength(atP - p.innerEnd) <= tolerance;
+    const bool cutN = offsetLinesCrossing(p.cornerElements, n.extendedOffset, 0.03f,
+                                          1.0f - edgePieceFactor(n.elements, n.extendedOffset), false, &atN) &&
+                      engine::hypotLength(atN - p.nextInnerStart) <= tolerance;
+    if (cutP) {
+      engine::ItemListPtr(std::exchange(p.endCap, listPart(p.cornerElements, atP, true).release())).reset();
+      p.innerEnd = atP;
+      p.cornerCutBefore = 1;
+    }
+    if (cutN) {
+      engine::ItemListPtr(std::exchange(p.nextStartCap, listPart(p.cornerElements, atN, false).release())).reset();
+      p.nextInnerStart = atN;
+      p.cornerCutAfter = 1;
+    }
+    capsFromCorner = cutP || cutN;
+    if (!capsFromCorner && kind == 3) kind = 2;
+  }
+  if (!capsFromCorner && kind != 0) {
+    p.innerEnd = p.nextInnerStart = q;
+    if ((pType == kDoubleCrease) != (nType == kDoubleCrease) && straightOn) {
+      Point2D foot;
+      float along = 0.0f;
+      engine::nearestPointOnList(n.extendedOffset, q, &foot, &along, nullptr);
+      if (along + 0.04f < engine::itemListLength(n.extendedOffset) - kShortEnd)
+        engine::pointAtDistanceOnList(n.extendedOffset, along + 0.04f, &p.nextInnerStart);
+    }
+  }
+  if (!capsFromCorner) {
+    engine::ItemListPtr(std::exchange(p.endCap, capLine(p.outerEnd, p.innerEnd))).reset();
+    engine::ItemListPtr(std::exchange(p.nextStartCap, capLine(p.nextInnerStart, p.nextOuterStart))).reset();
+  }
+  cutListAt(&p.extendedOffset, p.innerEnd, true);
+  cutListAt(&n.extendedOffset, p.nextInnerStart, false);
+  p.cornerKind = kind;
 }
 
 }  // namespace fold

@@ -69,6 +69,29 @@ void computeEdgePieceOffsets(engine::EngineContext* workspace, const SceneDesign
 bool offsetLinesCrossing(const engine::Item* a, const engine::Item* b, float fractionA, float fractionB,
                          bool fallback, engine::Point2D* out);
 
+// The corner at the end of piece P, where the next piece N starts (board
+// thickness h): the outer points are P's end and N's start; without inner
+// edges on both nothing more. q is where the extended inner edges cross
+// (offsetLinesCrossing, 0.32 and 0.68, with the fallback); at a closed
+// corner running straight on (tangents within 0.995) the point of P's
+// extended edge nearest the corner instead. The kind: 0 no crossing; 1 no
+// corner elements (shorter than 0.005); 3 corner elements longer than 2h -
+// 0.005 (doubled with a preset angle), or q within 0.1 h or 0.2 x their
+// length of them; else 2. Without a crossing a crease (2) meeting a special
+// crease (103) with inner points apart has both inner edges shortened by
+// 0.02 at the corner (notched). Kinds 0 and 3 cut the corner elements where
+// the extended edges cross them (P from its piece factor to 0.97, N from
+// 0.03 to 1 - its factor; a crossing farther than 0.75 h, 2 h with a preset
+// angle, from the inner end does not count) into the end cap and the next
+// start cap, the inner points moving there; a kind 3 without such
+// crossings meets at q and becomes 2. Kinds 1 and 2 meet at q; where one
+// piece is a double crease (206) running straight on, N's inner start moves
+// 0.04 on along its edge when that stays 0.02 short of its end; the caps are
+// the straight lines from each outer point to its inner point. Finally P's
+// extended edge ends at its inner end and N's starts at its inner start.
+// The notch and preset-angle cuts of the face outline are not made here.
+void joinEdgePieces(float thickness, EdgePiece* piece, EdgePiece* next);
+
 // 1 when two consecutive elements of reserved line types meet at the point
 // (within 0.005) turning left (positive cross product of the incoming and
 // outgoing tangents), else 0.

@@ -107,6 +107,50 @@ TEST_F(EdgePieces, OutlinesTurnLeftAtCounterClockwiseCorners) {
   for (Item** l : {&square, &clockwise, &cuts}) engine::freeItemList(l);
 }
 
+// Corners of pieces offset by 0.445 (cuts, caliper 0.5). A square corner
+// meets where the inner edges cross (kind 1), with straight caps; pieces
+// running on within 0.995 meet on the first piece's edge beside the corner,
+// not at the crossing (9.98, 0.445); corner elements longer than 2h - 0.005
+// make kind 3, cut where the inner edges reach them.
+TEST_F(EdgePieces, CornersBetweenPiecesMeetWhereTheirInnerEdgesDo) {
+  const struct {
+    Point2D nStart, nEnd;
+    bool corner;
+    float h;
+    int kind;
+    Point2D innerEnd, nextInnerStart;
+  } cases[] = {
+      {{10, 0}, {10, 10}, false, 0.5f, 1, {9.555f, 0.445f}, {9.555f, 0.445f}},
+      {{10, 0}, {19.96f, 0.8925f}, false, 0.5f, 1, {10, 0.445f}, {10, 0.445f}},
+      {{11, 1}, {11, 10}, true, 0.6f, 3, {10.445f, 0.445f}, {10.555f, 0.555f}},
+  };
+  for (const auto& c : cases) {
+    freeEdgePieces(pieces.data(), 3);
+    for (EdgePiece& e : pieces) e.cornerKind = -1;
+    pieces[0].elements = line({0, 0}, {10, 0}, 1);
+    pieces[1].elements = line(c.nStart, c.nEnd, 1);
+    computeEdgePieceOffsets(nullptr, design, pieces.data(), 2, nullptr, nullptr);
+    if (c.corner) pieces[0].cornerElements = line({10, 0}, c.nStart, 1);
+    joinEdgePieces(c.h, &pieces[0], &pieces[1]);
+    const EdgePiece& p = pieces[0];
+    EXPECT_EQ(p.cornerKind, c.kind) << c.nEnd.x;
+    EXPECT_NEAR(p.innerEnd.x, c.innerEnd.x, 2e-3f) << c.nEnd.x;
+    EXPECT_NEAR(p.innerEnd.y, c.innerEnd.y, 2e-3f) << c.nEnd.x;
+    EXPECT_NEAR(p.nextInnerStart.x, c.nextInnerStart.x, 2e-3f) << c.nEnd.x;
+    EXPECT_NEAR(p.nextInnerStart.y, c.nextInnerStart.y, 2e-3f) << c.nEnd.x;
+    // The extended inner edges end and start at the inner points.
+    EXPECT_NEAR(end(p.extendedOffset).x, p.innerEnd.x, 1e-3f);
+    EXPECT_NEAR(start(pieces[1].extendedOffset).y, p.nextInnerStart.y, 1e-3f);
+    ASSERT_NE(p.endCap, nullptr);
+    ASSERT_NE(p.nextStartCap, nullptr);
+    EXPECT_NEAR(start(p.endCap).x, 10.0f, 1e-4f);
+    EXPECT_NEAR(end(p.endCap).x, p.innerEnd.x, 1e-3f);
+    EXPECT_NEAR(start(p.nextStartCap).x, p.nextInnerStart.x, 1e-3f);
+    EXPECT_NEAR(end(p.nextStartCap).x, c.nStart.x, 1e-4f);
+    EXPECT_EQ(p.cornerCutBefore, c.corner ? 1 : 0);
+  }
+}
+
 // A short piece whose band crosses its neighbour's elements is merged into
 // the neighbour's corner elements as cuts, and the neighbour is marked; a
 // last piece that qualifies is freed whole.
