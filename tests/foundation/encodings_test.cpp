@@ -286,6 +286,18 @@ TEST(CodePages, ConversionsAndStatuses) {
   EXPECT_FALSE(cp932->IsValid(GBuffer("A\x82")));
   EXPECT_TRUE(cp932->IsValid(GBuffer("\x82\xA0")));
 
+  GCharacterList list;
+  EXPECT_FALSE(cp932->SplitCharacters(GBuffer("A\x82"), list));
+  EXPECT_EQ(list.Count(), 0);
+
+  // Folding: composition, or the compatibility zone's standard forms.
+  auto* platform = static_cast<GPlatformEncoding*>(cp1252);
+  GBuffer text = units({0x41, 0x30A, 0xFF21, 0xFB01});
+  platform->FoldText(text, false);
+  EXPECT_EQ(hexOf(text), "C5 00 21 FF 01 FB");
+  platform->FoldText(text, true);
+  EXPECT_EQ(hexOf(text), "C5 00 41 00 66 00 69 00");
+
   EXPECT_STREQ(cp1252->GetName(), "WinPlatformEncoding_CodePage1252");
   EXPECT_EQ(codePage(1252), cp1252);
   EXPECT_EQ(GEncoding::System(), codePage(1252));
