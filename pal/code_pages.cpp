@@ -29,7 +29,7 @@ int32_t unitsUpToZero(const char16_t* text) {
 
 // Copies the result into the caller's room; 0 when it does not fit.
 template <class T>
-int deliver(const std::basic_string<T>& result, T* out, int room) {
+int copyOut(const std::basic_string<T>& result, T* out, int room) {
   const int n = static_cast<int>(result.size());
   if (room == 0) return n;
   if (!out || n > room) return 0;
@@ -229,7 +229,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, const char* bytes, int lengt
     return 0;
   }
   if (result.empty()) return 0;
-  return deliver(result, out, room);
+  return copyOut(result, out, room);
 }
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* text, int length, char* out, int room,
@@ -262,7 +262,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, const char16_t* text, int le
   }
   if (result.empty()) return 0;
   if (usedDefault) *usedDefault = used ? TRUE : FALSE;
-  return deliver(result, out, room);
+  return copyOut(result, out, room);
 }
 
 int FoldStringW(DWORD mapFlags, const char16_t* text, int length, char16_t* out, int room) {
@@ -292,7 +292,7 @@ int FoldStringW(DWORD mapFlags, const char16_t* text, int length, char16_t* out,
   }
   if (U_FAILURE(err)) return 0;
   const std::u16string result(reinterpret_cast<const char16_t*>(s.getBuffer()), static_cast<size_t>(s.length()));
-  return deliver(result, out, room);
+  return copyOut(result, out, room);
 }
 
 }  // namespace pal

@@ -20,7 +20,7 @@
 namespace foundation {
 namespace {
 
-std::string bytesOf(const GBuffer& b) {
+std::string plainText(const GBuffer& b) {
   return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()));
 }
 
@@ -124,7 +124,7 @@ TEST(Encodings, StandardAndExpertByGlyphName) {
   });
   GBuffer name;
   EXPECT_TRUE(expert.GetGlyphName(GCharacter::FromByte(0xBE), name));
-  EXPECT_EQ(bytesOf(name), "AEsmall");
+  EXPECT_EQ(plainText(name), "AEsmall");
   EXPECT_FALSE(standard.GetGlyphName(GCharacter::FromUnit(0x4141), name));
   EXPECT_TRUE(name.IsEmpty());
   EXPECT_STREQ(standard.GetName(), "StandardEncoding");
@@ -144,7 +144,7 @@ TEST(Encodings, GlyphNamesOfTheSingleByteEncodings) {
   for (const Case& c : cases) {
     GBuffer name;
     EXPECT_TRUE(c.encoding->GetGlyphName(GCharacter::FromByte(c.byte), name)) << c.name;
-    EXPECT_EQ(bytesOf(name), c.name);
+    EXPECT_EQ(plainText(name), c.name);
   }
   // The first byte defined for a name or a character is the one it encodes to.
   GCharacter c;
@@ -200,7 +200,7 @@ TEST(GlyphNames, CharactersToNames) {
   for (const auto& c : cases) {
     GBuffer name("stale");
     EXPECT_EQ(u->GetGlyphName(GCharacter::FromUnit(c.unit), name), *c.name != 0) << c.name;
-    EXPECT_EQ(bytesOf(name), c.name);
+    EXPECT_EQ(plainText(name), c.name);
   }
   GArray<GBuffer> names;
   u->GetGlyphNames(GCharacter::FromUnit(0x05B8), names);
@@ -211,11 +211,11 @@ TEST(GlyphNames, CharactersToNames) {
   // The other encodings answer through the hub.
   GBuffer name;
   EXPECT_TRUE(GEncoding::ASCII()->GetGlyphName(GCharacter::FromByte('A'), name));
-  EXPECT_EQ(bytesOf(name), "A");
+  EXPECT_EQ(plainText(name), "A");
   EXPECT_TRUE(GEncoding::UTF8()->GetGlyphName(GCharacter(GCharacter::FromInteger(0xC3A9, 2)), name));
-  EXPECT_EQ(bytesOf(name), "eacute");
+  EXPECT_EQ(plainText(name), "eacute");
   EXPECT_TRUE(codePage(1252)->GetGlyphName(GCharacter::FromByte(0x41), name));
-  EXPECT_EQ(bytesOf(name), "A");
+  EXPECT_EQ(plainText(name), "A");
   GCharacter c;
   GEncoding::UTF8()->GetCharacterForGlyphName(GBuffer("eacute"), c);
   EXPECT_EQ(hexOf(c), "C3 A9");
