@@ -5,12 +5,8 @@
 //   M polygons vertices textured          a mesh of the model
 //   T x0 y0 z0 u0 v0 x1 ... v2             a triangle of a textured mesh
 //   L placement                            a label of the model
-// The second argument names the body: "square", a diamond profile from
-// (0, 0) over (+-20, 20) to (0, 40) with a square cross section as wide as
-// the body at half height; "cone", the same profile with a circle of that
-// width; "cylinder", a profile 40 wide and 40 high with that circle. Each
-// has a rectangular label of 10 x 8 drawn beside the profile at heights 16
-// to 24.
+// The second argument names the body of testkit/solid_designs.h:
+// "square", "cone" or "cylinder", each with its label of 10 x 8.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -36,61 +32,9 @@
 #include "fold/state/design_loading.h"
 #include "testkit/geometry_kit.h"
 #include "testkit/scoped_services.h"
+#include "testkit/solid_designs.h"
 
 namespace {
-
-using engine::Item;
-using engine::Point2D;
-
-// The label's artwork is drawn in plain lines, which the face finder leaves
-// alone.
-constexpr int16_t kArtworkLineType = 14;
-
-engine::ItemTreeNode* section(engine::ItemTreeNode* parent, const char* name, int16_t number,
-                              int16_t sectionClass) {
-  engine::ItemTreeNode* node = engine::newNamedSectionNode(name);
-  engine::defineSection(node, name, number, parent);
-  node->record->sectionClass = sectionClass;
-  return node;
-}
-
-void add(engine::ItemTreeNode* in, Item* item, int16_t type, int16_t number) {
-  item->typeCode = type;
-  item->number = number;
-  engine::addItemToSection(item, in, nullptr);
-}
-
-void setNumber(engine::EngineContext* workspace, const char* name, float value) {
-  engine::VariableWorkspace* store = &workspace->variables.store;
-  engine::defineVariable(store, engine::engineStatus().statusCode, name);
-  (void)engine::setNumberVariable(store, engine::engineStatus().statusCode, name, value);
-}
-
-void drawDesign(engine::EngineContext* design, bool round, bool upright) {
-  design->root = engine::newNamedSectionNode("");
-  engine::ItemTreeNode* body =
-      section(section(section(design->root, "S", 100, 0), "U", 100, 0), "SOLID", 100, 19);
-  const std::vector<Point2D> profile =
-      upright ? std::vector<Point2D>{{0, 0}, {20, 0}, {20, 40}, {0, 40}, {-20, 40}, {-20, 0}}
-              : std::vector<Point2D>{{0, 0}, {20, 20}, {0, 40}, {-20, 20}};
-  int16_t number = 100;
-  for (size_t k = 0; k < profile.size(); ++k, number += 100)
-    add(body, engine::makeLine(profile[k], profile[(k + 1) % profile.size()]), 1, number);
-  if (round) {
-    add(body, engine::makeCircle({80, 20}, 40.0f, 1), 1, number);
-  } else {
-    const std::vector<Point2D> square = {{60, 0}, {100, 0}, {100, 40}, {60, 40}};
-    for (size_t k = 0; k < square.size(); ++k, number += 100)
-      add(body, engine::makeLine(square[k], square[(k + 1) % square.size()]), 1, number);
-  }
-  engine::ItemTreeNode* art = section(design->root, "ART", 200, 1002);
-  art->record->marginMode = 1;
-  const std::vector<Point2D> label = {{150, 16}, {160, 16}, {160, 24}, {150, 24}};
-  number = 100;
-  for (size_t k = 0; k < label.size(); ++k, number += 100)
-    add(art, engine::makeLine(label[k], label[(k + 1) % label.size()]), kArtworkLineType, number);
-  engine::setSectionCursor(design, design->root, &design->currentSection);
-}
 
 void writeFacet(std::FILE* stl, const float* a, const float* b, const float* c) {
   const double u[3] = {double(b[0]) - a[0], double(b[1]) - a[1], double(b[2]) - a[2]};
@@ -107,8 +51,9 @@ void writeFacet(std::FILE* stl, const float* a, const float* b, const float* c) 
 
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
-  const bool upright = std::strcmp(argv[2], "cylinder") == 0;
-  const bool round = upright || std::strcmp(argv[2], "cone") == 0;
+  const testkit::SolidBody body = std::strcmp(argv[2], "cylinder") == 0 ? testkit::SolidBody::kCylinder
+                                  : std::strcmp(argv[2], "cone") == 0   ? testkit::SolidBody::kCone
+                                                                        : testkit::SolidBody::kSquare;
   testkit::ScopedServices services;
   fold::addFoldServices(services.services);
   services.install();
@@ -117,8 +62,7 @@ int main(int argc, char** argv) {
   scene->root = engine::newNamedSectionNode("");
   engine::setSectionCursor(scene.get(), scene->root, &scene->currentSection);
   engine::WorkspacePtr design = engine::makeWorkspace(engine::engineServices());
-  setNumber(design.get(), "SIDE", 1.0f);
-  drawDesign(design.get(), round, upright);
+  testkit::drawSolidDesign(design.get(), body);
   engine::EngineViewPtr view(engine::newEngineView());
   engine::initEngineView(view.get());
   fold::setPendingDesigns(nullptr, nullptr);
