@@ -89,8 +89,8 @@ bool refreshFacePrintImage(const engine::ImageItem* printImage, Face* face, int 
   if (!engine::asImage(engine::findItem(holder, kFacePictureNumber))) return false;
 
   // What the face's picture keeps; the old item goes.
-  engine::Item* old = engine::detachItem(holder, kFacePictureNumber);
-  const engine::ImageItem* oldImage = engine::asImage(old);
+  const engine::ItemPtr old(engine::detachItem(holder, kFacePictureNumber));
+  const engine::ImageItem* oldImage = engine::asImage(old.get());
   engine::ChainedString name = engine::copyString(oldImage->name);
   const int16_t mode = oldImage->mode;
   const float scale = oldImage->scaleValue;
@@ -98,27 +98,20 @@ bool refreshFacePrintImage(const engine::ImageItem* printImage, Face* face, int 
   const engine::Transform2D placement = oldImage->placement;
   const auto corners = oldImage->corners;
   const int16_t cornerSwitch = oldImage->cornerSwitch;
-  engine::freeItem(&old);
 
   // The print picture at the size faces show it, with its pixels.
-  auto* source = static_cast<engine::ImageItem*>(engine::copyItem(printImage));
+  engine::ItemPtrOf<engine::ImageItem> made(static_cast<engine::ImageItem*>(engine::copyItem(printImage)));
   platform::StatusWord status;
-  engine::loadImagePixels(*source, status);
-  engine::ImageItem* made = source;
-  const PrintPictureSize size = facePrintPictureSize(source->columns, source->rows);
-  if (size.resampled) {
-    made = engine::resampleRasterImage(*source, static_cast<int32_t>(size.columns), static_cast<int32_t>(size.rows));
-    engine::Item* gone = source;
-    engine::freeItem(&gone);
-  }
+  engine::loadImagePixels(*made, status);
+  const PrintPictureSize size = facePrintPictureSize(made->columns, made->rows);
+  if (size.resampled)
+    made.reset(
+        engine::resampleRasterImage(*made, static_cast<int32_t>(size.columns), static_cast<int32_t>(size.rows)));
   // Cut to the picture sub-section's box; nothing when the picture does not
   // reach it or has no pixels to cut.
   engine::ImageItem* shown =
-      hasPixels(made) ? engine::cropImageToBox(pictureBox(*made), holder->box, *made, true) : nullptr;
-  if (made) {
-    engine::Item* gone = made;
-    engine::freeItem(&gone);
-  }
+      hasPixels(made.get()) ? engine::cropImageToBox(pictureBox(*made), holder->box, *made, true) : nullptr;
+  made.reset();
   if (!shown) {
     engine::freeString(&name);
     return false;
