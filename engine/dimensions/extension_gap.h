@@ -20,8 +20,10 @@ struct ItemFilter;
 // old q to the geometry plus the gap; 0 when p lies on a line running along
 // the extension line; the gap when nothing was found (q pulled back by the
 // gap); size / 2 when the geometry lies beyond the look-ahead (q stays).
-// With flip 1 (modes 1 and 2) q first goes to the other side of p.
+// With flip 1 (modes 1 and 2) q first goes to the other side of p. The
+// line grows no longer than maximumLength (the command's maximum extension
+// length in the current unit; negative: the workspace's extension length).
 float extensionLineGap(EngineContext* workspace, const ItemFilter* filter, int mode, float size,
-                       float gap, int flip, Point2D p, Point2D& q);
+                       float gap, int flip, Point2D p, Point2D& q, float maximumLength = -1.0f);
 
 }  // namespace engine

@@ -46,6 +46,10 @@ TEST_F(ExtensionLines, StopsTheGapShortOfALineAlongIt) {
   q = {0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 15.0f);
   testkit::expectNear(q, {0.0f, 10.0f}, testkit::kComputedTolerance);
+  // The command's maximum length goes before the workspace's.
+  q = {0.0f, 15.0f};
+  EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q, 12.0f), 15.0f);
+  testkit::expectNear(q, {0.0f, 8.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(ExtensionLines, EndPointsCountUnlessTheSearchWidthIsFixed) {
