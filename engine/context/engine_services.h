@@ -116,6 +116,10 @@ using CompositeLineTypeReader = void (*)(EngineContext* workspace, int n, std::s
 // changes nothing.
 using LineTypePass = void (*)(EngineContext* workspace, ItemTreeNode* section, int value);
 
+// Loads a bridge mark's symbol by name (engine/plot_output/bridge_marks.h)
+// as a list of items centred at the origin (the caller's), or null.
+using BridgeMarkSymbolLoader = Item* (*)(EngineContext* workspace, const std::string& name);
+
 // The explosion of a dimension into its lines, texts and heads for the
 // annotation explosion (engine/dimensions/annotation_explode.h): head mode 0
 // outline, 1 filled, 2 ARROW items; the stroke width; the pieces appended to
@@ -213,6 +217,9 @@ struct EngineServices {
   // The composite line types' reader of their design, from the workspace
   // layer; without it a composite type keeps only its design's name.
   CompositeLineTypeReader compositeLineType = nullptr;
+  // The loader of the bridge marks' symbols, from the layer that reads
+  // designs; without it a mark with a symbol name draws no symbol.
+  BridgeMarkSymbolLoader bridgeMarkSymbols = nullptr;
   // The dimension kinds' explosion (engine/dimensions/dimension_explode.h).
   DimensionExploder dimensionExploder = nullptr;
   // The split command's part in the splits of stored items, from the
