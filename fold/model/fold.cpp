@@ -48,6 +48,7 @@ void freeFold(Fold** slot) {
   fold->creaseCopy.reset();
   fold->curves.reset();
   fold->dividedCurve.reset();
+  fold->pieces.reset();
   engine::freeLoopList(&fold->loops);
   engine::freeLoopList(&fold->moreLoops);
   freeBendCurve(&fold->curveData);

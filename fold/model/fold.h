@@ -151,6 +151,14 @@ struct Fold {
   float secondLineValue = 0.0f;  // the recomposed line type's second value under the fold (0 none)
   int16_t straightOverride = 0;  // set: the fold counts as straight whatever its items
   int16_t mixedLineTypes = 0;    // set: two of its consecutive line items have different line types
+  // Where the bent part of the fold stands back from its two ends (mm, 0
+  // none), and the working copy of its line cut into the pieces it is bent
+  // in (owned; made by the fold-end trimming when missing).
+  float startTrim = 0.0f;
+  float endTrim = 0.0f;
+  engine::ItemListPtr pieces;
+  // 2: the fold is bent along its width (the bend divisions set it).
+  int16_t bendState = 0;
   // Its place in a group of folds joined along one line: 0 none, 1 and 3 the
   // group's main fold, 2 and 4 a member (4: a sub-fold placed through its
   // main fold).

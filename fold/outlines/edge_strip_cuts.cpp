@@ -295,13 +295,11 @@ float loopArea(const Item* items) { return static_cast<float>(std::fabs(engine::
 
 }  // namespace
 
-void subdivideItem(float limit, Item* item) {
+void splitItemEqually(Item* item, int n) {
   LineItem* line = engine::asLine(item);
-  if (!line || !(limit > 0.0f)) return;
-  const float length = line->geometry.length;
-  if (!(length > limit)) return;
-  const int n = static_cast<int>(length / limit) + 1;
+  if (!line || n < 2) return;
   const engine::SegmentGeom whole = line->geometry;
+  const float length = whole.length;
   std::vector<Point2D> cuts(size_t(n) + 1);
   cuts[0] = engine::curveItemStart(*line);
   cuts[size_t(n)] = engine::curveItemEnd(*line);
@@ -319,6 +317,12 @@ void subdivideItem(float limit, Item* item) {
   }
   engine::setItemEnds(cuts[0], cuts[1], *line);
   line->next = after;
+}
+
+void subdivideItem(float limit, Item* item) {
+  const LineItem* line = engine::asLine(item);
+  if (!line || !(limit > 0.0f) || !(line->geometry.length > limit)) return;
+  splitItemEqually(item, static_cast<int>(line->geometry.length / limit) + 1);
 }
 
 void cutEdgeStrips(Chain* chains) {

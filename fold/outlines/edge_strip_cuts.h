@@ -16,6 +16,10 @@ struct Item;
 
 namespace fold {
 
+// Cuts the line or arc into n equal pieces in place (the item stays the
+// first, the others follow it); nothing for n below 2 or other kinds.
+void splitItemEqually(engine::Item* item, int n);
+
 // Splits the line or arc into n = int(length / limit) + 1 equal pieces in
 // place when it is longer than the limit: the item stays the first piece,
 // the others follow it. Shorter items, and other kinds, stay whole.

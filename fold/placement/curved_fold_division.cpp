@@ -17,6 +17,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/list_split.h"
 #include "fold/creases/face_lines.h"
+#include "fold/creases/fold_end_trims.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/scene_design.h"
@@ -235,7 +236,7 @@ void divideCurvedFolds(SceneDesign* design, int32_t mode) {
       if (fold->curves) putOnLayerZero(fold);
 }
 
-void prepareCurvedFolds(engine::EngineContext* /*workspace*/, SceneDesign* design) {
+void prepareCurvedFolds(engine::EngineContext* workspace, SceneDesign* design) {
   if (!design) return;
   divideCurvedFolds(design, 1);
   divideCurvedFolds(design, 2);
@@ -277,6 +278,7 @@ void prepareCurvedFolds(engine::EngineContext* /*workspace*/, SceneDesign* desig
       if (i == b) break;
     }
   }
+  trimFoldEnds(workspace, design);
 }
 
 void absorbShortItems(float maxLength, float tolerance, Item** list) {

@@ -46,7 +46,8 @@ engine::Item* divideCurveItems(FoldCurve* curve, engine::Item** items, bool main
 // The curved-fold set-up of a design: its curves divided (modes 1 and 2),
 // each further curve's wanted count set to its point count, and every sub-
 // fold given the part of its main fold's joined line between its ends as
-// its divided curve and its main fold's points between them as its curve.
+// its divided curve and its main fold's points between them as its curve;
+// then the fold ends are trimmed (fold/creases/fold_end_trims.h).
 void prepareCurvedFolds(engine::EngineContext* workspace, SceneDesign* design);
 
 // Removes the items of the list shorter than maxLength (items of line types
