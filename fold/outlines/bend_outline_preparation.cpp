@@ -1,11 +1,15 @@
 #include "fold/outlines/bend_outline_preparation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -16,6 +20,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/list_editing.h"
+#include "engine/kernel/list_offsets.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
@@ -195,6 +200,82 @@ void splitChainsAtMarkers(const Item* markers, engine::Chain* chains) {
       Item* near = nearestOf(chain->items, p, &foot);
       if (near && engine::pointsCoincide(foot, p)) (void)splitInside(near, foot, t);
     }
+  }
+}
+
+void splitSlotStrips(engine::Chain* chains, Item** lines) {
+  constexpr int16_t kSlotStrip = 5;
+  constexpr int kFewestItems = 5;
+  const float t = engine::kPointTolerance;
+  for (engine::Chain* chain = chains; chain; chain = chain->next) {
+    if (chain->code != kSlotStrip || engine::countItems(chain->items) < kFewestItems) continue;
+    const bool anyPosition = hasType(chain->items, 105);
+    // The half-ends.
+    std::vector<Item*> ends;
+    for (Item* s = chain->items; s; s = s->next) {
+      const LineItem* line = engine::asLine(s);
+      if (!line || line->geometry.radius > 0.0f) continue;
+      const Item* after = s->next ? s->next : chain->items;
+      const Point2D p = endOf(after);
+      const Point2D a = startOf(s);
+      const Point2D u = endOf(s) - a;
+      const float length = engine::hypotLength(u);
+      if (!(length > t)) continue;
+      const Point2D dir = u * (1.0f / length);
+      const float sideways = std::fabs(engine::cross(dir, p - a));
+      const float along = engine::dot(dir, p - a);
+      if (sideways < t && (anyPosition || std::fabs(along - 2.0f * length) < t)) ends.push_back(s);
+    }
+    if (ends.size() != 2) continue;
+    Item* r = ends[0];
+    Item* q = ends[1];
+    if (engine::pointsCoincide(endOf(r), endOf(q))) continue;
+    // Rotate to start after r; q and what follows it split off.
+    Item* head = r->next ? r->next : chain->items;
+    if (head != chain->items) {
+      lastOf(chain->items)->next = chain->items;
+      r->next = nullptr;
+    }
+    Item* rest = q->next;
+    q->next = nullptr;
+    if (!rest) {
+      chain->items = head;
+      continue;
+    }
+    // The centre line from r's end to q's end.
+    ItemListPtr centre;
+    Item* between = head->next;  // the second item after r
+    if (between && between != q) {
+      Item* copy = nullptr;
+      for (const Item* i = between; i && i != q; i = i->next) engine::appendItem(&copy, engine::copyItem(i));
+      const float shift = std::min(engine::itemLength(r), engine::itemLength(q));
+      if (engine::offsetOpenList(-shift, 0, 0, &copy) == engine::kOffsetDone && copy) {
+        engine::moveItemEnd(engine::kMoveStart, endOf(r), *copy);
+        engine::moveItemEnd(engine::kMoveEnd, endOf(q), *lastOf(copy));
+        centre.reset(copy);
+      } else {
+        const ItemListPtr failed(copy);
+      }
+    }
+    if (!centre) centre.reset(engine::makeLine(endOf(r), endOf(q)));
+    for (const Item* c = centre.get() ? centre.get()->next : nullptr; c; c = c->next) {
+      const Point2D start = startOf(c);
+      Point2D foot{};
+      if (!nearestOf(head, start, &foot)) continue;
+      engine::appendItem(lines, engine::makeLine(foot, start * 2.0f - foot));
+    }
+    Item* reversed = engine::copyItemList(centre.get());
+    engine::reverseItemList(&reversed);
+    engine::appendItemChain(reversed, &head);
+    engine::appendItemChain(centre.release(), &rest);
+    chain->items = head;
+    engine::Chain* added = engine::newChain();
+    added->items = rest;
+    added->code = kSlotStrip;
+    added->box = chain->box;
+    added->next = chain->next;
+    chain->next = added;
+    chain = added;
   }
 }
 

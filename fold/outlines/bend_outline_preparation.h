@@ -50,6 +50,18 @@ void splitOutlineAtChainEnds(const engine::Chain* chains, engine::Item* outline)
 // within 0.005 of one of its ends.
 void splitChainsAtMarkers(const engine::Item* markers, engine::Chain* chains);
 
+// Each slot strip (a chain of code 5 of at least 5 items with exactly two
+// half-ends: an item whose next item ends on its line at twice its length
+// from its start, or anywhere on it when the chain has a line of type 105)
+// is cut along its centre line: the items between the ends offset sideways
+// by the shorter half-end, from the first half-end's end to the second's.
+// The chain keeps the part from after the first half-end to the second,
+// closed by the centre line reversed; a new chain (code 5, the old box),
+// after it, the rest closed by the centre line. For each centre-line item
+// after the first, a line from the foot of its start on the side items to
+// that point mirrored through its start goes to *lines.
+void splitSlotStrips(engine::Chain* chains, engine::Item** lines);
+
 // At most 10 passes while a pass changes something: a chain (code 0 or
 // below) where a cut c runs straight on (dot above 0.98) into a line n of
 // type 105, their lengths comparable (c above 0.4 n, n above 0.1 c), and

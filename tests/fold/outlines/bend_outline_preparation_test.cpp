@@ -110,6 +110,32 @@ TEST(SplitHolesToLeft, AHoleIsTiedToTheOutlineOnItsLeft) {
   engine::freeLoopList(&hole);
 }
 
+TEST(SplitSlotStrips, ASlotStripIsCutAlongItsCentreLine) {
+  // The strip 0..10 x 0..1 with each end in two halves: (10,0)-(10,0.5) and
+  // (0,1)-(0,0.5) are its half-ends (the next item ends on their line at
+  // twice their length). The centre line y = 0.5 leaves two strips of 5.
+  engine::Chain* chain = chainOf(
+      testkit::polygon({{0, 0}, {10, 0}, {10, 0.5f}, {10, 1}, {0, 1}, {0, 0.5f}}));
+  chain->code = 5;
+  const engine::BoundingBox box = chain->box;
+  Item* lines = nullptr;
+  splitSlotStrips(chain, &lines);
+  ASSERT_NE(chain->next, nullptr);
+  EXPECT_EQ(chain->next->code, 5);
+  EXPECT_NEAR(area(chain->items), 5.0f, kTol);
+  EXPECT_NEAR(area(chain->next->items), 5.0f, kTol);
+  EXPECT_TRUE(hasEndAt(chain->items, {10, 0.5f}));
+  EXPECT_FLOAT_EQ(chain->next->box.xmax, box.xmax);
+  EXPECT_EQ(lines, nullptr);  // a centre line of one item
+  engine::freeChainList(chain);
+
+  // A chain of another code is left alone.
+  engine::Chain* other = chainOf(testkit::polygon({{0, 0}, {10, 0}, {10, 0.5f}, {10, 1}, {0, 1}, {0, 0.5f}}));
+  splitSlotStrips(other, &lines);
+  EXPECT_EQ(other->next, nullptr);
+  engine::freeChainList(other);
+}
+
 TEST(SplitAtSlotMouths, AChainSplitsAcrossTheMouthOfASlot) {
   // A cut (0,0)-(4,0) runs on into a slot line 105 (4,0)-(6,0); the line 14
   // back along y = 0.5 ends at (4, 0.5), 0.5 from the cut's end (below 0.7)
