@@ -68,6 +68,16 @@ TEST(MergeStraightTypeRuns, AStraightRunAcrossLineTypesBecomesOneLine) {
   freeFace(&plain);
 }
 
+TEST(SetFaceInsideLines, AFaceWithoutAnInsideSectionTakesTheListInPlaceOfItsOld) {
+  Face* face = newFace();
+  face->insideItems = testkit::square(0, 0, 1);
+  setFaceInsideLines(nullptr, nullptr, face, engine::ItemListPtr(testkit::line({0, 0}, {2, 0})));
+  ASSERT_EQ(engine::countItems(face->insideItems), 1);
+  EXPECT_NEAR(engine::curveItemEnd(*face->insideItems).x, 2.0f, kTol);
+  engine::freeItemList(&face->insideItems);
+  freeFace(&face);
+}
+
 TEST(SplitOutlineAtChainEnds, TheOutlineSplitsWhereAChainEndsUnlessNearACorner) {
   Item* outline = testkit::square(0, 0, 10);
   engine::Chain* across = chainOf(testkit::line({5, 10}, {5, 0}));
