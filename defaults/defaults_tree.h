@@ -411,10 +411,15 @@ class CDefaultContainer : public CDefault {
   // Writers of the text and XML forms; false when a value cannot be stored.
   virtual bool WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* parentElement, std::int32_t kind);
   virtual bool WriteADF(CDefaultsADFFile& writer);
-  virtual void BeforeRead() {}
-  virtual void AfterRead() {}
-  virtual bool NeedsPostReadFixup() const { return false; }
-  virtual void PostReadFixup() {}
+  virtual void OnBeforeRead() {}
+  virtual void SyncInUseFlags() {}
+  // Groups whose numbered values are made from what was read (colour
+  // palettes, styles, subtypes) answer true and make them.
+  virtual bool NeedsCompletion() const { return false; }
+  virtual void CompleteValues() {}
+  // Runs the completion after the value lines of a section were read: a
+  // table entry's own pair, else the container's.
+  void RunCompletion();
   virtual CDefaultContainer* FindByGroupId(std::int32_t id);
   virtual bool IsVersionedRoot() const { return false; }
   virtual void GetSavedVersion(WText&) const {}
@@ -528,8 +533,11 @@ class CTableData : public CDefaultData {
   virtual void UpdateFileName() {}
   virtual void AfterNamed() {}
   virtual WText GetFileExtension() const { return u".zip"; }
+  virtual bool ItemNeedsCompletion() const { return false; }
+  virtual void CompleteItemValues() {}
 
-  std::string nodeId;
+  // The path of the entry's node in the cloud repository once stored there.
+  std::string repoNodePath;
 
  protected:
   WText ADFHeader() override { return u"#" + GetName(); }

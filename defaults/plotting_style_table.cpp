@@ -232,12 +232,12 @@ void CPlottingStyleTableItem::CreateCountedEntries() {
   }
 }
 
-void CPlottingStyleTableItem::PostReadFixup() {
+void CPlottingStyleTableItem::CompleteItemValues() {
   CreateCountedEntries();
   entriesReset_ = true;
 }
 
-void CPlottingStyleTableItem::AfterRead() {
+void CPlottingStyleTableItem::SyncInUseFlags() {
   // A section without entries may end before the reset ran.
   if (!entriesReset_) CreateCountedEntries();
   entriesReset_ = false;

@@ -103,10 +103,10 @@ class CPlottingStyleTableItem : public CTableData {
   // unchanged) when no entry has it.
   bool LookupLineType(std::int32_t lineType, std::array<std::int32_t, 4>& numbers) const;
 
-  void BeforeRead() override { entriesReset_ = false; }
-  bool NeedsPostReadFixup() const override { return true; }
-  void PostReadFixup() override;
-  void AfterRead() override;
+  void OnBeforeRead() override { entriesReset_ = false; }
+  bool ItemNeedsCompletion() const override { return true; }
+  void CompleteItemValues() override;
+  void SyncInUseFlags() override;
   // A new engine plotting style of the item's name with one entry per line
   // type (and entry 99 last unless the style is advanced); the caller owns it.
   engine::StyleSet* MakeEngineStyle() const;
