@@ -85,7 +85,7 @@ std::int32_t writePackage(CDefaultContainer& container, const WText& path, const
   if (xmlTemp.empty()) return kLoadNotDone;
   std::string zipTemp;
   if (file.Save(xmlTemp))
-    zipTemp = writeSingleEntryZip(platform::wstringToUtf8(stripExtension(lastPathPart(path))) + ".xml", xmlTemp);
+    zipTemp = makeSingleEntryPackage(platform::wstringToUtf8(withoutExtension(nameAfterSeparator(path))) + ".xml", xmlTemp);
   removeFile(xmlTemp);
   if (zipTemp.empty() || !moveFileReplacing(zipTemp, nativeDefaultsPath(path))) {
     removeFile(zipTemp);
@@ -333,7 +333,7 @@ std::int32_t writeDefaultsFile(CDefaultContainer& container, const WText& path, 
   const std::int32_t outer = currentWriteMode();
   currentWriteMode() = mode;
   const std::int32_t status =
-      isZipPath(path) ? writePackage(container, path, rootName, mode) : writeText(container, path, rootName);
+      hasZipExtension(path) ? writePackage(container, path, rootName, mode) : writeText(container, path, rootName);
   currentWriteMode() = outer;
   return status;
 }

@@ -49,7 +49,7 @@ std::shared_ptr<CDefaultsXMLFile> packageDocument(const WText& path) {
     archive = nativeDefaultsPath(path);
   }
   std::shared_ptr<CDefaultsXMLFile> file;
-  const std::string temp = archive.empty() ? std::string() : extractFirstZipEntry(archive, ".xml");
+  const std::string temp = archive.empty() ? std::string() : extractPackageEntry(archive, ".xml");
   if (!temp.empty()) {
     auto parsed = std::make_shared<CDefaultsXMLFile>(path, nullptr);
     if (parsed->Parse(temp)) {
@@ -220,7 +220,7 @@ std::int32_t CDefaultContainer::LoadKind(std::int32_t kind, int flag) {
 }
 
 std::int32_t CDefaultContainer::LoadFile(const WText& path) {
-  const std::int32_t status = isZipPath(path) ? readPackage(*this, path) : readText(*this, path);
+  const std::int32_t status = hasZipExtension(path) ? readPackage(*this, path) : readText(*this, path);
   loaded = true;
   inUse = true;
   if (status != kLoadDone && originKind != kOriginUser) {

@@ -105,7 +105,7 @@ CSingleDesignParamSets::CSingleDesignParamSets(CDefaultContainer* parent, const 
 }
 
 WText CSingleDesignParamSets::GetPackageFolder() const {
-  const WText folder = CloudDefaultsFolder();
+  const WText folder = getRepoDefaultsFolder();
   return folder.empty() ? WText() : folder + u"/SingleDesignParamSets";
 }
 
