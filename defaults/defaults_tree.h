@@ -50,6 +50,10 @@ namespace engine {
 struct EngineContext;
 }
 
+namespace pal {
+struct HKEY__;
+}
+
 namespace defaults {
 
 using DOMElement = XERCES_CPP_NAMESPACE::DOMElement;
@@ -164,6 +168,11 @@ class CDefault {
   // kEngineWriteDone, or kEngineWriteRefused when the engine refused one.
   virtual std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force);
 
+  // Creates (or opens) the node's registry key below the program's user key
+  // with full access: a parent's key first, then the node's own name below
+  // it; a root's path below the shared handle (registry_groups.cpp). A
+  // registry error code, 0 on success.
+  long CreateRegistryKey(pal::HKEY__*& key);
   // The path followed by "@" for a node of the user's defaults.
   WText GetStoragePath();
   // The full name of the engine variable the node mirrors: a legacy name
@@ -365,6 +374,11 @@ class CStringArrayDefault : public CCADDefault {
   // "$". Without force nothing is written while the full name itself is
   // defined; the first refused item ends the copy.
   std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force) override;
+  // Replaces the items by those of the registry value named by the key, in
+  // the key of the container (the texts up to the first empty one); a
+  // missing key or value keeps them. In use when the read succeeded. A
+  // registry error code.
+  long ReadFromRegistry();
 };
 
 // ---------------------------------------------------------------------------
@@ -399,6 +413,12 @@ class CDefaultContainer : public CDefault {
   void InheritOrigin() override;
   CDefault* FindChild(const WText& name, std::int32_t originKind) override;
   std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force) override;
+  // Groups kept in the current user's part of the registry (origin kind 7):
+  // every string list below the container read from, or written to, its
+  // container's key (registry_groups.h). 0, or 2 when a defaults error came
+  // out of a child; registry errors are not reported.
+  virtual std::int32_t ReadFromRegistry();
+  virtual std::int32_t WriteToRegistry();
 
   // Operations containers add.
   virtual bool RemoveFromParent() { return false; }
