@@ -302,14 +302,14 @@ class CFloatDefault : public CNumDefault {
                 std::int32_t labelId = 0);
 };
 
-// A length in millimetres. While plainNumber is set the value is shown as a
+// A length in millimetres. While usesEditorFormat is set the value is shown as a
 // plain number; a group that clears it gets the application's number format.
 class CLengthDefault : public CFloatDefault {
  public:
   using CFloatDefault::CFloatDefault;
   float GetUnitScale(const engine::EngineContext* workspace) const override;
 
-  bool plainNumber = true;
+  bool usesEditorFormat = true;
 };
 
 // An area in square millimetres.

@@ -174,13 +174,13 @@ bool isAdvancedWithEntries(const CDefaultContainer& item) { return BoolAt(item, 
 
 }  // namespace
 
-void ApplyStandardLineType(LineTypeRecord& record) {
+void ApplyStandardLineType(PlotStyleLineTypeSeed& record) {
   const StandardAttributes a = standardAttributes(record.lineType);
   record.numbers = {a.pen, a.width, a.third, 0};
 }
 
-LineTypeRecord StandardLineTypeRecord(std::int32_t lineType) {
-  LineTypeRecord record(lineType);
+PlotStyleLineTypeSeed StandardLineTypeRecord(std::int32_t lineType) {
+  PlotStyleLineTypeSeed record(lineType);
   ApplyStandardLineType(record);
   return record;
 }
@@ -195,10 +195,10 @@ void CPlottingStyleTableItem::RemoveLineTypes() {
   });
 }
 
-CPlottingStyleLineType& CPlottingStyleTableItem::AddLineType(const WText& name, const LineTypeRecord& record) {
+CPlottingStyleLineType& CPlottingStyleTableItem::AddLineType(const WText& name, const PlotStyleLineTypeSeed& record) {
   auto& entry = Add<CPlottingStyleLineType>(name);
   static_cast<CNumDefault&>(*entry.children[0]).valueWord = static_cast<std::uint32_t>(record.lineType);
-  static_cast<CTextDefault&>(*entry.children[1]).valueText = record.selection;
+  static_cast<CTextDefault&>(*entry.children[1]).valueText = record.name;
   entry.SetAttributes(record.numbers);
   entry.inUse = true;
   return entry;
@@ -211,7 +211,7 @@ void CPlottingStyleTableItem::InitStandardLineTypes() {
 
 void CPlottingStyleTableItem::SetAdvancedLineTypes(std::int32_t count) {
   RemoveLineTypes();
-  const LineTypeRecord record(WText(u"(Remainder)"));
+  const PlotStyleLineTypeSeed record(WText(u"(Remainder)"));
   for (std::int32_t i = 0; i < count; ++i) AddLineType(entryName(i), record);
 }
 
