@@ -340,6 +340,8 @@ class CFileDefault : public CTextDefault {
                std::int32_t labelId = 0, bool flag = false);
   WText GetValueText(const WText& writtenFile) const override;
   bool flag = false;
+  // Set once the editor's file rectangles were fitted to a page's font.
+  bool layoutDone = false;
 };
 
 class CRegKeyDefault : public CTextDefault {
