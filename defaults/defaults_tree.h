@@ -654,6 +654,18 @@ WText GetSetFilePath(CParameterSetTableData& set, std::int32_t kind);
 // file name.
 WText GetSetFileSavePath(CParameterSetTableData& set, std::int32_t kind, const WText& writtenFile);
 
+// Picks a set's name from the start-up design defaults' parameter-set group.
+using DefaultSetNamePicker = std::function<WText(CDefaultParameterSets&)>;
+// Fills a new parameter set from a stored set: the named one, or with an
+// empty name the one pickName gives from a temporary start-up design
+// defaults folder (user_defaults_catalogue.cpp) (loaded shared, then user). The table is loaded (shared,
+// then user), the name resolved as a defaults path, and a set found there of
+// the entry's own class reads its own file; its content is then copied into
+// the entry's. Nothing is reported: without a name, or when no set of that
+// class has it, the entry keeps what it was made with.
+void loadFromNamedSet(CParameterSetTableData& entry, CTableDefaults& table, const DefaultSetNamePicker& pickName,
+                      const WText& name);
+
 // The root of the user defaults ("Defaults"): the start-up, design and
 // property folders, then the catalogues and tables in their fixed order (the
 // catalogue builds them; user_defaults_catalogue.h). It keeps the versions of

@@ -375,14 +375,22 @@ TEST_F(ParameterSets, TheStartupSetIsAppliedByNameOrByDefault) {
   writeSets();
   CSingleDesignParamSets table;
   CSingleDesignParamSetItem item;
-  item.ApplyStartupParameterSet(table, GetDefaultSingleDesignParamSet, WText());
+  item.LoadFromNamedSet(table, GetDefaultSingleDesignParamSet, WText());
   EXPECT_EQ(IntAt(group(item, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 2);
   EXPECT_TRUE(BoolAt(group(item, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kWarn));
 
   CSingleDesignParamSets other;
   CSingleDesignParamSetItem unknown;
-  unknown.ApplyStartupParameterSet(other, GetDefaultSingleDesignParamSet, u"Defaults\\Single design parameter sets\\None");
+  unknown.LoadFromNamedSet(other, GetDefaultSingleDesignParamSet, u"Defaults\\Single design parameter sets\\None");
   EXPECT_EQ(IntAt(group(unknown, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 1);
+  // The default set is an entry of another class than the new one: it is left as made.
+  struct OtherKind : CSingleDesignParamSetItem {
+    using CSingleDesignParamSetItem::CSingleDesignParamSetItem;
+  };
+  OtherKind otherKind;
+  CSingleDesignParamSets again;
+  loadFromNamedSet(otherKind, again, GetDefaultSingleDesignParamSet, WText());
+  EXPECT_EQ(IntAt(group(otherKind, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 1);
 
   // A new set of the table starts as a copy of the default one.
   CSingleDesignParamSets target;

@@ -10,6 +10,7 @@
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/app/ui_slacks.h"
 #include "ui/viewcore/defaults_page_metrics.h"
 #include "ui/viewcore/screen.h"
 #include "ui/viewcore/value_edit.h"
@@ -381,7 +382,7 @@ bool CDefaultValueControls::ExchangeControl(CCADDefault& value, bool save, float
     }
     int error = 0;
     const float x = edit.GetValue(&error) * factor;
-    if (std::fabs(x - number->GetFloat()) <= 0.005f) return false;
+    if (std::fabs(x - number->GetFloat()) <= kSettingChangeSlack) return false;
     number->SetFloat(x);
     return true;
   }
