@@ -136,7 +136,7 @@ std::int32_t resolveContainerFile(CDefaultContainer& container, WText& path, std
 const WText& lastDefaultsErrorText() { return errorText(); }
 
 void setDefaultsErrorText(std::int32_t stringId, const WText& path) {
-  errorText() = fillMessage(loadResourceString(stringId), path);
+  errorText() = fillMessage(LoadResourceWString(stringId), path);
 }
 
 void setDefaultsErrorMessage(const WText& text) { errorText() = text; }
@@ -256,7 +256,7 @@ DefaultsWarningHandler& warningHandler() {
 void setDefaultsWarningHandler(DefaultsWarningHandler handler) { warningHandler() = std::move(handler); }
 
 void showDefaultsWarning(const WText& text) {
-  if (const DefaultsWarningHandler& show = warningHandler()) show(text, loadResourceString(kStrWarning));
+  if (const DefaultsWarningHandler& show = warningHandler()) show(text, LoadResourceWString(kStrWarning));
 }
 
 void showDefaultsMessage(std::int32_t messageId, const WText& argument) {

@@ -77,7 +77,7 @@ int CPlottingStyleTableItem::CopyFrom(CDefault& source, bool confirm, bool markC
   if (&source == this) return kCopyContainer;
   auto* from = dynamic_cast<CPlottingStyleTableItem*>(&source);
   if (from == nullptr) return CTableData::CopyFrom(source, confirm, markChanged);
-  if (confirm && inUse && !askYesNo(fillMessage(loadResourceString(kStrOverwriteItem), GetDisplayText(*this))))
+  if (confirm && inUse && !askYesNo(fillMessage(LoadResourceWString(kStrOverwriteItem), GetDisplayText(*this))))
     return kCopyRefused;
   // The entries in the source's number and names, so that each has its
   // counterpart (an advanced source of two entries onto a standard style, or
@@ -94,9 +94,9 @@ int CPlottingStyleTableItem::CopyFrom(CDefault& source, bool confirm, bool markC
 
 WText CPlottingStyleTableItem::MakeCopyName() {
   const WText display = GetDisplayText(*this);
-  WText name = fillMessage(loadResourceString(kStrStyleCopyOf), display);
+  WText name = fillMessage(LoadResourceWString(kStrStyleCopyOf), display);
   for (int number = 1; parent && parent->FindChild(name, kOriginSharedThenUser); ++number)
-    name = fillMessage(loadResourceString(kStrStyleCopyOfNumbered), display, &number);
+    name = fillMessage(LoadResourceWString(kStrStyleCopyOfNumbered), display, &number);
   return name;
 }
 
