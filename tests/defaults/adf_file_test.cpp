@@ -177,3 +177,32 @@ TEST_F(AdfFile, AWriterDroppedBeforeCloseLeavesTheTargetAndAMissingFolderIsRefus
 
 }  // namespace
 }  // namespace defaults_test
+
+namespace defaults_test {
+namespace {
+
+TEST_F(AdfFile, ValueLinesByType) {
+  defaults::CDefaultData group(nullptr, u"Group");
+  group.inUse = true;
+  group.Add<defaults::CBooleanDefault>(u"On", true);
+  group.Add<defaults::CFloatDefault>(u"F", 9.525f);
+  group.Add<defaults::CIntegerDefault>(u"I", -1);
+  group.Add<defaults::CStringArrayDefault>(u"L", std::vector<WText>{u"a", u"b"});
+  group.Add<defaults::CStringArrayDefault>(u"E", std::vector<WText>{});
+  group.Add<defaults::CFileDefault>(u"P", u"x").valueText = u"sets\\Press.zip";
+  group.Add<defaults::CTextDefault>(u"T", u"k=v");
+  auto& inner = group.Add<defaults::CDefaultData>(u"Unused");
+  inner.Add<defaults::CTextDefault>(u"X", u"y");
+  CDefaultsADFFile writer;
+  WText reason;
+  ASSERT_TRUE(openDefaultsADFFile(writer, path("values.adf"), true, reason));
+  writer.WriteText(u"DEFAULTS\n");
+  ASSERT_TRUE(group.WriteADF(writer));
+  ASSERT_TRUE(writer.Close(reason));
+  EXPECT_EQ(readFile("values.adf"),
+            "DEFAULTS\nGroup\nOn=1\nF=41186666\nI=ffffffff\nL=a;b;\nE=\nP=sets\\Press.adf\nT=k=v\n\n_\n")
+      << "a container not in use writes nothing, not even its header";
+}
+
+}  // namespace
+}  // namespace defaults_test
