@@ -40,6 +40,11 @@ float normalize3D(Point3D* v) {
   return length;
 }
 
+Point3D normalizedCopy3D(Point3D v) {
+  normalize3D(&v);
+  return v;
+}
+
 void subtractPoints3D(const Point3D& a, const Point3D& b, Point3D* out) { *out = {b.x - a.x, b.y - a.y, b.z - a.z}; }
 
 float unitVectorBetween3D(const Point3D& a, const Point3D& b, Point3D* out) {
