@@ -194,7 +194,7 @@ Item* offsetOutlineEdges(const Item* loop, const std::vector<float>& d) {
       corner[i] = base[i];
       continue;
     }
-    const Point2D w{base[i].x - base[p].x, base[i].y - base[p].y};
+    const Point2D w = base[i] - base[p];
     const float t = (w.x * dir[i].y - w.y * dir[i].x) / cross;
     corner[i] = {base[p].x + dir[p].x * t, base[p].y + dir[p].y * t};
   }
