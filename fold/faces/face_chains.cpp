@@ -29,11 +29,6 @@ constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kParallel = 0.88f;
 constexpr float kFarBehind = -1e10f;
 
-Point2D unit(Point2D v) {
-  const float l = engine::hypotLength(v);
-  return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{};
-}
-
 Face* otherFace(const Fold* f, const Face* face) {
   return f->nearFace == face ? f->farFace : f->farFace == face ? f->nearFace : nullptr;
 }
@@ -117,11 +112,11 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
     if (engine::pointDistance(record->start, record->end) < kTolerance)
       for (const Fold* f = design->folds; f; f = f->nextFold)
         if (f->nearFace == record->startFace || f->farFace == record->startFace) {
-          const Point2D u = unit(f->middle - record->start);
+          const Point2D u = engine::normalized(f->middle - record->start, 0.0f);
           record->end = {f->middle.x + u.x, f->middle.y + u.y};
         }
   }
-  record->direction = unit(record->end - record->start);
+  record->direction = engine::normalized(record->end - record->start, 0.0f);
   record->distance = engine::pointDistance(record->start, record->end);
 
   std::vector<FaceChainEntry> chain{{record->startFace, nullptr}};
@@ -198,7 +193,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
     previous = n;
     withFolds = true;
   }
-  if (withFolds && engine::hypotLength(sum) > 0.0f) record->direction = unit(sum);
+  if (withFolds && engine::hypotLength(sum) > 0.0f) record->direction = engine::normalized(sum, 0.0f);
 
   record->entries = chain;
   record->closed = closed ? 1 : 0;

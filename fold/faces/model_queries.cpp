@@ -47,12 +47,6 @@ engine::BoundingBox faceBox(const Face& face) {
   return box;
 }
 
-Point3D unitFrom(const Point3D& from, const Point3D& to) {
-  const Point3D d{to.x - from.x, to.y - from.y, to.z - from.z};
-  const float l = std::sqrt(dot(d, d));
-  return l > 0.0f ? Point3D{d.x / l, d.y / l, d.z / l} : d;
-}
-
 Point3D toWorld(const SceneDesign* design, const Face* face, Point2D p) {
   Point3D w;
   if (!mapFacePointToWorld(design, face, p, &w, nullptr)) engine::transformPoint2DTo3D(p, face->frame, &w);
@@ -100,10 +94,10 @@ Point2D mapWorldPointToFace(const SceneDesign* design, const Face* face, const P
   Point2D p{(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f};
   for (int step = 0; step < kMapSteps; ++step) {
     const Point3D at = toWorld(design, face, p);
-    const Point3D miss{world.x - at.x, world.y - at.y, world.z - at.z};
+    const Point3D miss = world - at;
     if (std::sqrt(dot(miss, miss)) <= kTolerance) break;
-    const Point3D u = unitFrom(at, toWorld(design, face, Point2D{p.x + 1.0f, p.y}));
-    const Point3D v = unitFrom(at, toWorld(design, face, Point2D{p.x, p.y + 1.0f}));
+    const Point3D u = engine::normalized(toWorld(design, face, Point2D{p.x + 1.0f, p.y}) - at, 0.0f);
+    const Point3D v = engine::normalized(toWorld(design, face, Point2D{p.x, p.y + 1.0f}) - at, 0.0f);
     p.x += dot(miss, u);
     p.y += dot(miss, v);
   }

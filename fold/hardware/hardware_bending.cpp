@@ -43,13 +43,13 @@ const SolidModel* sourceModelOf(const SceneDesign* design) {
 // The rotation by `angle` (fold convention: pi leaves points in place)
 // about the axis from a towards b through a.
 Frame3D rotationAboutHinge(const Point3D& a, const Point3D& b, float angle) {
-  Point3D axis{b.x - a.x, b.y - a.y, b.z - a.z};
+  Point3D axis = b - a;
   engine::normalize3D(&axis);
   Frame3D r;
   engine::makeAxisRotation(axis, angle, &r);
   Point3D turned;
   engine::transformVector3D(a, r, &turned);
-  r.translation = {a.x - turned.x, a.y - turned.y, a.z - turned.z};
+  r.translation = a - turned;
   return r;
 }
 

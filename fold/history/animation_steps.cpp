@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "fold/extents/camera_view.h"
@@ -316,7 +317,7 @@ void computeAnimationViewOffsets(engine::EngineContext* workspace) {
     for (StateSnapshot* s = list; s; s = s->next) {
       for (DesignPlacement* p = s->placements; p; p = p->next)
         if (p->design == anchor) engine::transformPoint3D(local, p->frame, &point);
-      s->frameOffset = {point.x - centre.x, point.y - centre.y, point.z - centre.z};
+      s->frameOffset = point - centre;
     }
   }
 }

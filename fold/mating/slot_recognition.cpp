@@ -35,11 +35,6 @@ const LineItem* slotAsLine(const Item* item) {
   return item != nullptr && item->kind == ItemKind::Line ? static_cast<const LineItem*>(item) : nullptr;
 }
 
-Point2D slotUnit(Point2D a) {
-  float l = engine::hypotLength(a);
-  return l > 0.0f ? Point2D{a.x / l, a.y / l} : Point2D{0.0f, 0.0f};
-}
-
 Point2D slotStartOf(const Item& item) {
   Point2D s;
   Point2D e;
@@ -197,7 +192,7 @@ int32_t adjustSlotDepthAtFold(const SceneDesign* design, const Item* slot, const
   float along = 0.0f;
   float dist = 0.0f;
   engine::nearestPointOnItem(farMid, foldElement, &onFold, &along, &dist);
-  Point2D away = slotUnit(farMid - onFold);
+  Point2D away = engine::normalized(farMid - onFold, 0.0f);
   centre->x += away.x * m / 2.0f;
   centre->y += away.y * m / 2.0f;
   *depth = shortened;
@@ -258,14 +253,14 @@ int32_t recogniseSlot(const SceneDesign* design, Item** slot, Point2D* centre, P
     for (int kind = 0; kind < 3; ++kind) {
       Point2D p = points[kind][i];
       if (p.x > 1e29f) continue;
-      Point2D d = slotUnit(p - c);
+      Point2D d = engine::normalized(p - c, 0.0f);
       for (size_t j = 0; j < count; ++j) {
         Point2D q = points[kind][j];
         if (j == i || q.x > 1e29f) continue;
         float separation = engine::hypotLength(q - p);
         if (separation > farthest) {
           farthest = separation;
-          farthestDirection = slotUnit(q - p);
+          farthestDirection = engine::normalized(q - p, 0.0f);
           d = farthestDirection;
         }
       }
@@ -364,7 +359,7 @@ bool trimTabShoulders(Item** tab, Point2D* point) {
   engine::itemEndPoints(elements.back(), &lastStart, &last);
   float chordLength = engine::hypotLength(last - first);
   if (chordLength <= 0.0f) return false;
-  Point2D u = slotUnit(last - first);
+  Point2D u = engine::normalized(last - first, 0.0f);
   auto offset = [&](Point2D p) { return (p.x - first.x) * u.y - (p.y - first.y) * u.x; };
   Point2D s1;
   Point2D e1;

@@ -82,12 +82,6 @@ void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Po
   *normal = {0.0f, 0.0f, -1.0f};
 }
 
-// The vector scaled to unit length when it is longer than the limit.
-Point3D normalised(Point3D v, float limit) {
-  const float l = engine::length(v);
-  return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
-}
-
 // The face of the design at the same place in its face list as `of` in the
 // owner's (a copy's faces follow its master's).
 const Face* sameFace(const SceneDesign* owner, const SceneDesign* design, const Face* of) {
@@ -158,8 +152,8 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
       t = anchors[size_t(i)] - anchors[size_t(i - 1)];
     else if (groups > 1)
       t = anchors[1] - anchors[0];
-    t = normalised(t, kDirectionLength);
-    const Point3D side = normalised(cross(t, anchorNormals[size_t(i)]), kNormalLength);
+    t = engine::normalized(t, kDirectionLength);
+    const Point3D side = engine::normalized(cross(t, anchorNormals[size_t(i)]), kNormalLength);
     const engine::Point2D* group = mate->path + kGroupPoints * i;
     const float width = engine::hypotLength(group[3] - group[0]);
     const float k = width > kBeadWidthLimit ? kBeadWidthLimit / width : 1.0f;
@@ -173,7 +167,7 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
       if (mate->sideFlag == 1) n = {-n.x, -n.y, -n.z};
       const int32_t v = kGroupPoints * i + j;
       put(mate->beadPositions, v, p + height * n);
-      put(mate->beadNormals, v, normalised(n + (tilt * q) * side, kNormalLength));
+      put(mate->beadNormals, v, engine::normalized(n + (tilt * q) * side, kNormalLength));
     }
   }
 }

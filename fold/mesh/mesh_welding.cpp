@@ -7,6 +7,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
@@ -218,7 +219,7 @@ void weldGroup(const WeldScene& scene, SceneDesign* design, const WeldGroup& gro
       if (std::find(moved.begin(), moved.end(), v) != moved.end()) continue;
       moved.push_back(v);
       const Point3D p = worldOf(v, member.face->frame);
-      moveVertex(v, member.face->frame, Point3D{target.x - p.x, target.y - p.y, target.z - p.z}, scene.limit);
+      moveVertex(v, member.face->frame, target - p, scene.limit);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/geometry/points.h"
@@ -30,7 +31,7 @@ constexpr int16_t kOwnEdge = 5;
 constexpr float kCornerTurn = 0.25f;
 constexpr float kCornerReach = 0.4f;
 constexpr float kAcrossGrain = 0.1f;
-constexpr float kAngleTolerance = 0.00001f;
+using engine::kAngleTolerance;
 constexpr int16_t kPrintEntry = 5;  // 0.05
 constexpr int16_t kLastNumber = 30000;
 

@@ -28,11 +28,6 @@ namespace {
 
 constexpr float kRibNear = engine::kPointTolerance;
 
-Point3D unit(Point3D a) {
-  engine::normalize3D(&a);
-  return a;
-}
-
 int32_t listedIndex(const FaceCurveData& curve, const Fold* fold) {
   if (!fold || !curve.folds) return -1;
   for (int32_t i = 0; i < curve.foldCount; ++i)
@@ -92,7 +87,7 @@ RibImage imageOnRib(const SceneDesign* design, const Face* face, const CurveEntr
   const float ribLength =
       rib.segment.length > 0.0f ? rib.segment.length : sideOfRib(rib, rib.segment.end).length;
   image.length3D = twoSided ? length(span) : ribLength;
-  image.direction = unit(span);
+  image.direction = engine::normalizedCopy3D(span);
   // A one-sided rib keeps the board's length: the share of the way is
   // measured along its unit direction.
   image.point = image.base + (twoSided ? fraction : fraction * ribLength) * span;
@@ -245,22 +240,22 @@ bool mapThroughRibs(const SceneDesign* design, const Face* face, Point2D p, Poin
     const int32_t pb = listedIndex(curve, pr);
     const RibImage r0 = imageOnRib(design, face, partner, pa, pb, 0, 1.0f);
     const RibImage r1 = imageOnRib(design, face, partner, pa, pb, 1, 1.0f);
-    n = unit(cross(r0.direction, r1.direction));
+    n = engine::normalizedCopy3D(cross(r0.direction, r1.direction));
   } else {
-    Point3D d = unit(ii.point - ih.point);
+    Point3D d = engine::normalizedCopy3D(ii.point - ih.point);
     const int32_t behind = 2 * h - i;
     if (weightH > 0.9f && entry.endA && behind >= 0 && behind < entry.ribCount) {
       const RibImage ib = imageOnRib(design, face, entry, foldIndex, secondIndex, behind,
                                      shareAlong(sideOfRib(entry.ribs[behind], p)));
-      d = unit(ih.point - ib.point);
+      d = engine::normalizedCopy3D(ih.point - ib.point);
     }
     // Without a reference normal to turn them by, the normals of one entry
     // agree when the blend direction runs the way the ribs are numbered.
     if (dot(ref, ref) <= 0.0f &&
         (behind >= 0 && behind < entry.ribCount && weightH > 0.9f && entry.endA ? behind > h : h > i))
       d = d * -1.0f;
-    Point3D nh = unit(cross(d, ih.direction));
-    Point3D ni = unit(cross(d, ii.direction));
+    Point3D nh = engine::normalizedCopy3D(cross(d, ih.direction));
+    Point3D ni = engine::normalizedCopy3D(cross(d, ii.direction));
     if (std::fabs(dot(ref, nh)) < 0.00001f) {
       if (dot(ni, nh) < 0.0f) ni = ni * -1.0f;
     } else {
@@ -273,9 +268,9 @@ bool mapThroughRibs(const SceneDesign* design, const Face* face, Point2D p, Poin
       else if (ii.length3D < 0.3f * ih.length3D)
         n = nh;
       else
-        n = unit((nh * weightH) + weightI * ni);
+        n = engine::normalizedCopy3D((nh * weightH) + weightI * ni);
     } else {
-      n = unit(cross(ii.direction, ih.direction));
+      n = engine::normalizedCopy3D(cross(ii.direction, ih.direction));
     }
   }
   if (dot(n, ref) < 0.0f) n = n * -1.0f;
@@ -351,11 +346,11 @@ bool mapCurvedFacePointSmooth(const SceneDesign* design, const Face* face, float
     return mapCurvedFacePoint(design, face, u, v, point, normal);
   const Point3D gap = b - a;
   if (length(gap) > 0.2f * band) {
-    const float leaves = std::asin(std::min(1.0f, std::fabs(dot(unit(gap), na))));
+    const float leaves = std::asin(std::min(1.0f, std::fabs(dot(engine::normalizedCopy3D(gap), na))));
     if (leaves > 0.02f) {
       const float t = (side.offset + band) / (2.0f * band);
       if (point) *point = a + t * gap;
-      if (normal) *normal = unit((na * (1.0f - t)) + t * nb);
+      if (normal) *normal = engine::normalizedCopy3D((na * (1.0f - t)) + t * nb);
       return true;
     }
   }

@@ -237,7 +237,7 @@ bool curvedFaceTangent(const SceneDesign* design, const Face* face, engine::Poin
       !mapCurvedFacePoint(design, placed, uv.x, uv.y, &at, &normal) ||
       !mapCurvedFacePoint(design, placed, uv.x + 1.0f, uv.y, &after, &unused))
     return false;
-  Point3D tangent{after.x - before.x, after.y - before.y, after.z - before.z};
+  Point3D tangent = after - before;
   if (std::sqrt(engine::dotProduct3D(tangent, tangent)) >= 1e-6f) engine::normalize3D(&tangent);
   Frame3D local;
   frameFromPointDirection(uv, {1.0f, 0.0f}, at, tangent, normal, &local);
@@ -351,7 +351,7 @@ void makeRotationAboutPoint(const Point3D& axis, float angle, const Point3D& poi
   engine::makeAxisRotation(axis, angle, out);
   Point3D turned;
   engine::transformVector3D(point, *out, &turned);
-  out->translation = Point3D{point.x - turned.x, point.y - turned.y, point.z - turned.z};
+  out->translation = point - turned;
 }
 
 void rotationBetweenDirections(const Point3D& a, const Point3D& b, Frame3D* out) {

@@ -148,7 +148,7 @@ bool singleEntryFrame(SceneDesign* design, Face* q, const Fold* foldB, const Ben
   r.translation = {0.0f, 0.0f, 0.0f};
   Point3D moved;
   engine::transformPoint3D(sideB.position3D(e0, 0), r, &moved);
-  r.translation = {m0.x - moved.x, m0.y - moved.y, m0.z - moved.z};
+  r.translation = m0 - moved;
   *out = r;
   return true;
 }
@@ -333,7 +333,7 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
   Point3D moved, target;
   engine::transformPoint3D(meanB3, r, &moved);
   engine::offsetPoint3D(meanA3, ribA, gap2D, &target);
-  r.translation = {target.x - moved.x, target.y - moved.y, target.z - moved.z};
+  r.translation = target - moved;
   *out = r;
   return true;
 }

@@ -174,7 +174,7 @@ void frameFromSegments3D(const Point3D& a0, const Point3D& a1, const Point3D& b0
     rotationBetweenDirections(da, db, &turn);
   turn.translation = {};
   const Point3D moved = rotated(a0, turn);
-  turn.translation = {b0.x - moved.x, b0.y - moved.y, b0.z - moved.z};
+  turn.translation = b0 - moved;
   *out = turn;
 }
 
