@@ -8,6 +8,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -685,8 +686,7 @@ engine::Frame3D copyModeFrame(const fold::Scene3D& scene) {
             static_cast<float>((i == j ? c : 0.0) + s * cross[i][j] + t * a[i] * a[j]);
     engine::Point3D turned;
     engine::transformVector3D(copies.copyPivot, frame, &turned);
-    frame.translation = {copies.copyPivot.x - turned.x, copies.copyPivot.y - turned.y,
-                         copies.copyPivot.z - turned.z};
+    frame.translation = copies.copyPivot - turned;
   }
   return frame;
 }

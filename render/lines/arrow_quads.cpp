@@ -40,8 +40,8 @@ void addPlaneQuad(const ArrowPlane& plane, engine::Point2D a, engine::Point2D b,
 
 void addQuadToVertexArrays(const engine::Point3D& p0, const engine::Point3D& p1, const engine::Point3D& p2,
                            const engine::Point3D& p3, QuadArrays* arrays) {
-  const engine::Point3D e1{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
-  const engine::Point3D e2{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+  const engine::Point3D e1 = p1 - p0;
+  const engine::Point3D e2 = p2 - p0;
   engine::Point3D n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
   const float length = engine::length(n);
   if (length > 0.0f) n = {n.x / length, n.y / length, n.z / length};
