@@ -114,7 +114,7 @@ void zoomCameraAt(const engine::Camera& camera, float x, float y, float factor, 
     p.z += static_cast<float>((h - y) * pixel);
     engine::Point3D q;
     engine::inverseTransformPoint3D(p, c.viewFrame, &q);
-    const engine::Point3D shift{q.x - target->target.x, q.y - target->target.y, q.z - target->target.z};
+    const engine::Point3D shift = q - target->target;
     target->eye = {target->eye.x + shift.x, target->eye.y + shift.y, target->eye.z + shift.z};
     target->target = q;
   }

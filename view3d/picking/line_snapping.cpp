@@ -83,7 +83,7 @@ bool faceLineEnds(const engine::Camera& camera, const fold::FaceLineRecord& line
   // Toward the eye: against the line of sight.
   const engine::Point3D eye = cameraEye(camera);
   const engine::Point3D target = camera.perspectiveOn ? *start : cameraTarget(camera);
-  const engine::Point3D sight{target.x - eye.x, target.y - eye.y, target.z - eye.z};
+  const engine::Point3D sight = target - eye;
   const float facing = normal.x * sight.x + normal.y * sight.y + normal.z * sight.z;
   const float off = (facing > 0 ? -0.5f : 0.5f) * line.design->caliper;
   for (engine::Point3D* p : {start, end})
