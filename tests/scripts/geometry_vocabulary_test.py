@@ -63,6 +63,28 @@ CASES = [
     ("fold/mesh/a.cpp", "  const float l = std::hypot(dx, dy);\n", False),
     ("fold/mesh/a.cpp", "  const float l = std::hypot(a.x - b.y, a.y - b.x);\n", False),
     ("fold/mesh/a.cpp", "  const float l = engine::hypotLength(a - b);\n", False),
+    # a tolerance of the layer's restated under its own name
+    ("fold/mesh/a.cpp", "constexpr float kAngleTolerance = 0.00001f;\n", True),
+    ("engine/kernel/a.cpp", "  constexpr double kPointTolerance = engine::kPointToleranceD;\n", True),
+    ("fold/mesh/a.cpp", "constexpr float kTurnTolerance = 1e-5f;\n", False),
+    ("fold/mesh/a.cpp", "using engine::kAngleTolerance;\n", False),
+    # a point difference spelled out, in 2D and 3D, through members, pointers and subscripts
+    ("engine/dimensions/a.cpp", "  const Point2D v{pb.x - pa.x, pb.y - pa.y};\n", True),
+    ("render/lines/a.cpp", "  f({s->end.x - s->start.x, s->end.y - s->start.y, s->end.z - s->start.z});\n", True),
+    ("engine/dimensions/a.cpp", "  Point2D u{p[0].x - p[2].x, p[0].y - p[2].y};\n", True),
+    ("engine/geometry_commands/a.cpp", "  return {rulePoint->x - rayStart.x, rulePoint->y - rayStart.y};\n", True),
+    ("engine/dimensions/a.cpp", "  const Point2D v{pb.x - pa.x, pa.y - pb.y};\n", False),
+    ("engine/dimensions/a.cpp", "  const Point2D v{b.x - a.x, c.y - a.y};\n", False),
+    ("engine/dimensions/a.cpp", "  const Point2D v = pb - pa;\n", False),
+    # unit vectors of a file's own, whatever their fallback
+    ("fold/strips/a.cpp", "Point2D unit(Point2D v) {\n", True),
+    ("engine/geometry/a.cpp", "Point2D unitOrZero(Point2D v);\n", True),
+    ("fold/faces/a.cpp", "Point3D unitFrom(const Point3D& from, const Point3D& to) {\n", True),
+    ("fold/mesh/a.cpp", "static Point3D normalised(Point3D v, float limit) {\n", True),
+    ("engine/geometry_commands/a.cpp", "Point2D unitOr(Point2D v, Point2D fallback) {\n", True),
+    ("fold/model/a.cpp", "Point2D unitTangent(const Item& item, float t) {\n", False),
+    ("engine/geometry_commands/a.cpp", "Point2D inDocumentUnits(Point2D p, float unit) {\n", False),
+    ("fold/mesh/a.cpp", "  n1 = engine::normalizedOr(n1, 0.0f, Point2D{0.0f, 1.0f});\n", False),
     # a member, a function of another type, a call, a comment and a string are no finding
     ("fold/mesh/a.cpp", "  void add(const Point3D& a, const Point3D& b);\n", False),
     ("fold/mesh/a.cpp", "float dot(const Quad& a, const Quad& b) { return 0; }\n", False),
