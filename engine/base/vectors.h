@@ -148,6 +148,10 @@ inline double lengthD(Point3D v) {
 constexpr Point3D lerp(Point3D a, Point3D b, float t) {
   return a + (b - a) * t;
 }
+// Halfway between a and b, each coordinate's sum halved.
+constexpr Point3D midPoint(Point3D a, Point3D b) {
+  return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
+}
 
 // The row vector v times the rotation r, v·r: row i of r is the image of unit
 // axis i (the frames' convention, engine/base/frame3d.h).

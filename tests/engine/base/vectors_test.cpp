@@ -70,6 +70,7 @@ TEST(Vectors, SpaceOperatorsAndProducts) {
   expectNear(engine::cross(a, b), {-3, 6, -3}, 0.0f);
   expectNear(engine::cross(Point3D{1, 0, 0}, Point3D{0, 1, 0}), {0, 0, 1}, 0.0f);  // right-handed
   expectNear(engine::lerp(a, b, 0.5f), {2.5f, 3.5f, 4.5f}, 0.0f);
+  expectNear(engine::midPoint(a, b), {2.5f, 3.5f, 4.5f}, 0.0f);
   expectNear(engine::normalized(Point3D{2, 3, 6}, 1e-7f), {2.0f / 7, 3.0f / 7, 6.0f / 7},
              testkit::kRoundingTolerance);
   expectNear(engine::normalizedOr(Point3D{0, 0, 1e-8f}, 1e-7f, {1, 0, 0}), {1, 0, 0}, 0.0f);
