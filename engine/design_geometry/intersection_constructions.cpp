@@ -453,7 +453,7 @@ int circleTangentToThreeLines(const SegmentGeom& l1, const SegmentGeom& l2, cons
   unitVectorBetween({signQ * ub.x, signQ * ub.y}, uc, bisectorQ, length);
   if (std::fabs(crossProduct(bisectorP, bisectorQ)) < kParallel) return 0;
   Point2D c;
-  lineIntersectionFlag(p, {p.x + bisectorP.x, p.y + bisectorP.y}, q, {q.x + bisectorQ.x, q.y + bisectorQ.y}, found, c);
+  lineIntersectionFlag(p, p + bisectorP, q, q + bisectorQ, found, c);
   if (!found) return 0;
   Point2D foot;
   float along = 0.0f;

@@ -283,7 +283,7 @@ const Item* nearestCrossItem(const LineItem& item, Point2D point, const Item* lo
     float along = 0.0f, d = 0.0f;
     nearestPointOnPath(*other, point, foot, along, d);
     const Point2D offset = foot - point;
-    const float alongItem = std::fabs(offset.x * tangent.x + offset.y * tangent.y);
+    const float alongItem = std::fabs(dot(offset, tangent));
     const float normal = std::fabs(-offset.x * tangent.y + offset.y * tangent.x);
     if (d < nearestDistance) {
       nearestDistance = d;

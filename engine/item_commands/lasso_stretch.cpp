@@ -185,11 +185,11 @@ void followDistance(EngineContext* workspace, DimensionItem* dim, const StretchP
   if (inside || mode == kStretchEnd) P[1] = p2;
   if (first) {
     const Point2D s = shiftOf(*first);
-    P[2] = Point2D{P[2].x + s.x, P[2].y + s.y};
+    P[2] = P[2] + s;
   }
   if (second) {
     const Point2D s = shiftOf(*second);
-    P[3] = Point2D{P[3].x + s.x, P[3].y + s.y};
+    P[3] = P[3] + s;
   }
   layoutDimension(workspace, *dim, kLayoutTransformed, true, false, false);
 }
