@@ -515,7 +515,7 @@ bool balanceEdgePieces(EdgeFold* pair) {
     const auto shift = [scale](EdgeFold& e, Point2D middle, Point2D foot, float d) {
       if (!(d > 0.0f)) return;
       const Point2D step{(foot.x - middle.x) * scale, (foot.y - middle.y) * scale};
-      for (Point2D& p : e.points) p = {p.x + step.x, p.y + step.y};
+      for (Point2D& p : e.points) p = p + step;
     };
     shift(e0, m0, foot0, d0);
     shift(e1, m1, foot1, d1);

@@ -113,7 +113,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
       for (const Fold* f = design->folds; f; f = f->nextFold)
         if (f->nearFace == record->startFace || f->farFace == record->startFace) {
           const Point2D u = engine::normalized(f->middle - record->start, 0.0f);
-          record->end = {f->middle.x + u.x, f->middle.y + u.y};
+          record->end = f->middle + u;
         }
   }
   record->direction = engine::normalized(record->end - record->start, 0.0f);
@@ -189,7 +189,7 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
     if (!e.fold) continue;
     Point2D n{e.fold->direction.y, -e.fold->direction.x};
     if (engine::dotProduct(n, previous) < 0.0f) n = {-n.x, -n.y};
-    sum = {sum.x + n.x, sum.y + n.y};
+    sum = sum + n;
     previous = n;
     withFolds = true;
   }
@@ -209,8 +209,8 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
         lastNear = f;
       }
     const Point2D d = record->direction;
-    const bool reverse = nearCount > 1 ? lastNear->direction.x * d.y - lastNear->direction.y * d.x > 0.0f
-                                       : record->entries.front().face == thin;
+    const bool reverse =
+        nearCount > 1 ? cross(lastNear->direction, d) > 0.0f : record->entries.front().face == thin;
     if (reverse) reverseChain(record);
   }
   Face* base = lastThinFace(record->entries, record->count);

@@ -164,7 +164,9 @@ engine::Chain* nearestChainWithin(const engine::Item* list, engine::Chain* chain
 namespace {
 
 bool soundLength(const engine::Point3D& v) { return dotProduct3D(v, v) >= 0.9f; }
-bool soundLength(engine::Point2D v) { return v.x * v.x + v.y * v.y >= 0.9f; }
+bool soundLength(engine::Point2D v) {
+  return dot(v, v) >= 0.9f;
+}
 
 engine::Point3D acrossBend(const engine::Point3D& d, const engine::Point3D& n) {
   engine::Point3D inner{}, outer{};

@@ -113,8 +113,8 @@ void faceEndsAlongDirection(const Face* face, Point2D* a, Point2D* b) {
       }
     }
   }
-  *a = {(low[0].x + low[1].x) / 2, (low[0].y + low[1].y) / 2};
-  *b = {(high[0].x + high[1].x) / 2, (high[0].y + high[1].y) / 2};
+  *a = engine::midPoint(low[0], low[1]);
+  *b = engine::midPoint(high[0], high[1]);
 }
 
 Face* findFarEndFace(engine::EngineContext* workspace, SceneDesign* design, int mode, const Face* excluded,

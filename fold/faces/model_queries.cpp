@@ -175,7 +175,7 @@ void alignContinuingFoldAngles(SceneDesign* design) {
     if (!f->farFace) continue;
     for (Fold* g = design->folds; g; g = g->nextFold) {
       if (g == f) continue;
-      if (std::fabs(f->direction.x * g->direction.x + f->direction.y * g->direction.y) <= kAlong) continue;
+      if (std::fabs(dot(f->direction, g->direction)) <= kAlong) continue;
       if (!shareAnEnd(*f, *g)) continue;
       const bool alike =
           facesMatch(*design, f->nearFace, g->nearFace) && facesMatch(*design, f->farFace, g->farFace);
@@ -376,7 +376,7 @@ bool itemOnDesignChain(const SceneDesign* design, const engine::Item& item) {
 }
 
 bool framesNearlyEqual(const engine::Frame3D& a, const engine::Frame3D& b) {
-  constexpr float kRotation = 0.00001f;
+  constexpr float kRotation = engine::kAngleTolerance;
   constexpr float kTranslation = 0.015f;
   for (size_t r = 0; r < 3; ++r)
     for (size_t c = 0; c < 3; ++c)

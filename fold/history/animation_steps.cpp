@@ -116,7 +116,7 @@ float extentSum(const engine::Box3D& box) {
 }
 
 engine::Point3D centreOf(const engine::Box3D& box) {
-  return {(box.min.x + box.max.x) / 2.0f, (box.min.y + box.max.y) / 2.0f, (box.min.z + box.max.z) / 2.0f};
+  return engine::midPoint(box.min, box.max);
 }
 
 int32_t designIndex(const std::vector<SceneDesign*>& designs, const SceneDesign* design) {

@@ -41,7 +41,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kFrameTolerance = 1e-5f;
+constexpr float kFrameTolerance = engine::kAngleTolerance;
 using engine::kPointTolerance;
 constexpr float kScaleTolerance = 1e-5f;
 
@@ -118,8 +118,7 @@ void shiftDesign(SceneDesign* design, const engine::Point3D& by) {
   engine::Frame3D move;
   move.translation = by;
   if (!hasFaces(design) || !design->baseFace) {
-    design->frame.translation = {design->frame.translation.x + by.x, design->frame.translation.y + by.y,
-                                 design->frame.translation.z + by.z};
+    design->frame.translation = design->frame.translation + by;
     return;
   }
   transformDesign3D(move, design);

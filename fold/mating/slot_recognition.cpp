@@ -11,6 +11,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_measures.h"
@@ -72,11 +73,11 @@ float slotRayMeetsList(const Item* list, Point2D c, Point2D d, float reach) {
     const engine::SegmentGeom& g = line->geometry;
     if (engine::isStraight(g)) {
       Point2D e = g.end - g.start;
-      float den = d.x * e.y - d.y * e.x;
+      float den = cross(d, e);
       if (std::fabs(den) < 1e-9f) continue;
       Point2D w = g.start - c;
-      float t = (w.x * e.y - w.y * e.x) / den;
-      float s = (w.x * d.y - w.y * d.x) / den;
+      float t = (cross(w, e)) / den;
+      float s = (cross(w, d)) / den;
       if (s >= -1e-4f && s <= 1.0f + 1e-4f) take(t);
     } else {
       Point2D w = c - g.centre;
@@ -385,7 +386,7 @@ bool trimTabShoulders(Item** tab, Point2D* point) {
   if (shoulder >= limit) return false;
   if (l1 <= 1.0f || l2 <= 1.0f || l1 >= total / 4.0f || l2 >= total / 4.0f) return false;
   if (engine::hypotLength(s1 - first) > limit || engine::hypotLength(e2 - last) > limit) return false;
-  *point = Point2D{(e1.x + s2.x) / 2.0f, (e1.y + s2.y) / 2.0f};
+  *point = engine::midPoint(e1, s2);
   // The first two and the last two elements go.
   elements[n - 3]->next = nullptr;
   *tab = elements[2];

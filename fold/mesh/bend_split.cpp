@@ -130,7 +130,7 @@ bool walkToCut(const Outline& o, const StripLayout& s, size_t k, bool backwards,
   // pointing into the face.
   const double turn = (backwards ? cross(cut, along) : cross(along, cut)) * (o.orientation > 0 ? 1.0 : -1.0);
   const bool inLine = std::fabs(turn) <= kInLine * engine::hypotLength(along) * engine::hypotLength(cut) &&
-                      along.x * cut.x + along.y * cut.y > 0;
+                      dot(along, cut) > 0;
   if (inLine || turn < 0.0) {
     anchor->square = true;
     anchor->point = o.p[backwards ? k : o.next(k)] + in * w;
@@ -147,7 +147,7 @@ bool walkToCut(const Outline& o, const StripLayout& s, size_t k, bool backwards,
     // The corner at the far end of edge j is taken into the strip.
     const size_t corner = backwards ? j : o.next(j);
     const Vector2D off = o.p[corner] - o.p[k];
-    const double depth = off.x * in.x + off.y * in.y;
+    const double depth = dot(off, in);
     if (depth < -kPointToleranceD || depth > w + kPointToleranceD) return false;
     if (backwards)
       corners->insert(corners->begin(), corner);
@@ -185,7 +185,7 @@ bool layStrips(const Outline& o, StripLayout* s) {
       // The inner side runs the way of its edge.
       const Vector2D run = st.end.point - st.start.point;
       const Vector2D d = o.dir(k);
-      ok = run.x * d.x + run.y * d.y > kPointToleranceD * engine::hypotLength(d);
+      ok = dot(run, d) > kPointToleranceD * engine::hypotLength(d);
     }
     if (!ok) {
       s->folds[k] = false;

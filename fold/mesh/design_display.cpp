@@ -149,7 +149,7 @@ Point2D jointNormal(const std::vector<const engine::LineItem*>& lines, size_t i)
   if (i > 0 && lines[i - 1]->marker == 0) {
     Point2D m{};
     engine::segmentNormalAt(lines[i - 1]->geometry, lines[i - 1]->geometry.end, m);
-    n = engine::normalized(Point2D{n.x + m.x, n.y + m.y}, 0.0f);
+    n = engine::normalized(n + m, 0.0f);
   }
   return n;
 }

@@ -144,7 +144,7 @@ bool makeFaceEdgeStrip(const Face* face, const FaceDisplayNode* node, const floa
     if (m > 1) put(normals, layer, at(normals, layer + 1));
     for (int32_t k = 1; k < m; ++k) {
       const Point3D p = at(normals, layer + k);
-      if (p.x * p.x + p.y * p.y + p.z * p.z < kShortNormal) put(normals, layer + k, at(normals, layer + k - 1));
+      if (dot(p, p) < kShortNormal) put(normals, layer + k, at(normals, layer + k - 1));
     }
   }
   return true;

@@ -119,11 +119,11 @@ std::vector<MitreEdge> mitreEdges(const SceneDesign* design, const Face* face, c
     engine::inverseTransformPoint3D(inDesign, face->frame, &there);
     middle = {fold->middle.x, fold->middle.y, 0.0f};
     Point3D r = there - middle;
-    const float along = r.x * d.x + r.y * d.y;
+    const float along = engine::dot(engine::flatten(r), d);
     r = {r.x - along * d.x, r.y - along * d.y, r.z};
     const float length = engine::length(r);
     if (length <= kNormalLength) continue;
-    const float cosine = (r.x * inward.x + r.y * inward.y) / length;  // of the angle between the faces
+    const float cosine = engine::dot(engine::flatten(r), inward) / length;  // of the angle between the faces
     const float sine = std::fabs(r.z) / length;
     if (sine < kFlatSine) continue;  // flat, or folded right back
     const float shift = w * (1.0f + cosine) / sine;

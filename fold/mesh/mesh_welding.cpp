@@ -205,7 +205,7 @@ void weldGroup(const WeldScene& scene, SceneDesign* design, const WeldGroup& gro
       const WeldMember& member = group.members[m];
       const Point3D p = worldOf(vertexAt(nodeOf(scene, design, member.face), memberVertex(member, vertexGroup), back),
                                 member.face->frame);
-      sum = Point3D{sum.x + p.x, sum.y + p.y, sum.z + p.z};
+      sum = sum + p;
     }
     const Point3D target{sum.x / float(used), sum.y / float(used), sum.z / float(used)};
     const int32_t firstMoved = vertexGroup ? 0 : 1;

@@ -53,11 +53,11 @@ Direction directionOf(const engine::Point2D* points, const PolygonEdge& e) {
 }
 
 bool acrossGrain(const Direction& d, engine::Point2D axis) {
-  return std::fabs(d.unit.x * axis.x + d.unit.y * axis.y) < kAcrossGrain;
+  return std::fabs(engine::dot(d.unit, axis)) < kAcrossGrain;
 }
 
 int16_t jointKind(const Direction& u, const Direction& v, int16_t edgeMode, engine::Point2D axis) {
-  const float cross = std::fabs(u.unit.x * v.unit.y - u.unit.y * v.unit.x);
+  const float cross = std::fabs(engine::cross(u.unit, v.unit));
   if (cross > kCornerTurn || (cross * v.length > kCornerReach && cross * u.length > kCornerReach)) return kCorner;
   if (edgeMode <= 1 && acrossGrain(u, axis) != acrossGrain(v, axis)) return kGrainJoint;
   return kSmoothJoint;
@@ -216,7 +216,7 @@ bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon
   }
   const engine::Point2D axis = grainAxis(design->state[kStateGrain]);
   *direction = *length > 0.0f ? ((b.x - a.x) * axis.x + (b.y - a.y) * axis.y) / *length : 0.0f;
-  *u = repeat > 0.0f ? (a.x * axis.x + a.y * axis.y) / repeat : 0.0f;
+  *u = repeat > 0.0f ? (engine::dot(a, axis)) / repeat : 0.0f;
   if (*direction < 0.0f) *u = -*u;
   return std::fabs(*direction) < kAcrossGrain;
 }

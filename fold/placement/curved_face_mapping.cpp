@@ -9,6 +9,7 @@
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
 #include "engine/kernel/loop_queries.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
@@ -210,8 +211,8 @@ bool mapThroughRibs(const SceneDesign* design, const Face* face, Point2D p, Poin
     }
     const engine::SegmentGeom& a = entry.ribs[h].segment;
     const engine::SegmentGeom& b = entry.ribs[i].segment;
-    const Point2D ma{(a.start.x + a.end.x) / 2.0f, (a.start.y + a.end.y) / 2.0f};
-    const Point2D mb{(b.start.x + b.end.x) / 2.0f, (b.start.y + b.end.y) / 2.0f};
+    const Point2D ma = engine::midPoint(a.start, a.end);
+    const Point2D mb = engine::midPoint(b.start, b.end);
     float mx = mb.x - ma.x, my = mb.y - ma.y;
     const float ml = std::sqrt(mx * mx + my * my);
     if (ml > 1e-7f) {

@@ -96,7 +96,7 @@ Ring makeRing(const Item* outline) {
                                             1e-7f, Point2D{});
     const Point2D out = engine::normalizedOr(ring.points[size_t(ring.wrap(k + 1))] - ring.points[size_t(k)],
                                              1e-7f, Point2D{});
-    const Point2D sum{in.x + out.x, in.y + out.y};
+    const Point2D sum = in + out;
     ring.normals[size_t(k)] = {sum.y, -sum.x};
     ring.sharpness[size_t(k)] = engine::length(sum);
     ring.length += engine::hypotLength(ring.points[size_t(ring.wrap(k + 1))] - ring.points[size_t(k)]);

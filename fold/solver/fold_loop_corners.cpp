@@ -56,7 +56,7 @@ Point2D meanMiddle(const FoldGroup& group) {
   int32_t n = 0;
   for (int32_t i = 0; i < std::min<int32_t>(group.foldCount, kFoldGroupSlots); ++i) {
     if (!group.folds[size_t(i)]) continue;
-    sum = {sum.x + group.folds[size_t(i)]->middle.x, sum.y + group.folds[size_t(i)]->middle.y};
+    sum = sum + group.folds[size_t(i)]->middle;
     ++n;
   }
   return n ? Point2D{sum.x / float(n), sum.y / float(n)} : sum;
@@ -136,8 +136,7 @@ void walkRing(FoldLoopCorner* entries, int32_t count, int32_t start, int32_t gro
                                    0.0f);
     if (dot(direction, startDirection) < 0.0f) direction = {-direction.x, -direction.y};
     e.direction = direction;
-    const Point2D bisector = engine::normalized(
-        Point2D{previous->direction.x + direction.x, previous->direction.y + direction.y}, 0.0f);
+    const Point2D bisector = engine::normalized(previous->direction + direction, 0.0f);
     previous->sideLength = std::fabs(dot(move, Point2D{-bisector.y, bisector.x}));
     if (connected(e.mate) && e.mate->sideFlag == e.mate->partner->sideFlag) {
       e.sameSide = 1;

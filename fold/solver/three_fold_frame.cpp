@@ -84,7 +84,7 @@ Point3D carried(const Point3D& p, const Frame3D& f) {
 Point3D sideMean(const Point3D& axis, Point3D a, Point3D b) {
   (void)orthogonalizeAgainst3D(axis, &a);
   (void)orthogonalizeAgainst3D(axis, &b);
-  Point3D mean{a.x + b.x, a.y + b.y, a.z + b.z};
+  Point3D mean = a + b;
   if (engine::normalize3D(&mean) < 1e-4f) return a;
   return mean;
 }
