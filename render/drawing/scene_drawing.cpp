@@ -172,7 +172,7 @@ double farthestDepth(const fold::Scene3D& scene, const engine::Camera& camera, c
   for (const fold::Dimension3D* d = scene.dimensions; d; d = d->next) {
     const engine::Point3D& a = d->measuredPoints[0];
     const engine::Point3D& b = d->measuredPoints[1];
-    const engine::Point3D mid{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f};
+    const engine::Point3D mid = engine::midPoint(a, b);
     engine::Point3D inView;
     engine::transformPoint3D(mid, camera.viewFrame, &inView);
     farthest = std::max(farthest, static_cast<double>(inView.y));

@@ -32,7 +32,7 @@ Point3D corner(const engine::Box3D& b, int k) {
 }
 
 Point3D middle(const Point3D& a, const Point3D& b) {
-  return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+  return engine::midPoint(a, b);
 }
 
 bool isEmpty(const engine::Box3D& b) {

@@ -179,7 +179,7 @@ class NormalBuilder {
       const engine::Point3D n = normalOf(p, kDegenerate);
       if (n.x == 0.0f && n.y == 0.0f && n.z == 0.0f) continue;
       if (membersA == 0 || engine::dotProduct3D(n, dirA) > kSmoothDot) {
-        sumA = {sumA.x + n.x, sumA.y + n.y, sumA.z + n.z};
+        sumA = sumA + n;
         dirA = sumA;
         engine::normalize3D(&dirA);
         ++membersA;

@@ -101,7 +101,7 @@ void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int
   const Point2D b = t.points[p2] - t.points[p];
   const float la = engine::length(a);
   const float lb = engine::length(b);
-  const float cosine = la > 0.0f && lb > 0.0f ? (a.x * b.x + a.y * b.y) / (la * lb) : 1.0f;
+  const float cosine = la > 0.0f && lb > 0.0f ? (dot(a, b)) / (la * lb) : 1.0f;
   const Point3D P0 = vertexOf(node, p0), P = vertexOf(node, p), Q = vertexOf(node, q), P2 = vertexOf(node, p2);
   if (cosine < kSmoothJoinCosine) {
     sets->bends.push_back(WireLine{P, Q, kPlainLineType});

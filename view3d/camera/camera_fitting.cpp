@@ -254,8 +254,7 @@ void zoomCameraToFit(engine::EngineContext* workspace, engine::Camera* camera, i
   engine::Box3D extents;
   fold::getDesignExtents(workspace, scene->designs, nullptr, false, nullptr, &extents);
   if (extents.min.x > extents.max.x) return;
-  camera->target = {(extents.min.x + extents.max.x) / 2.0f, (extents.min.y + extents.max.y) / 2.0f,
-                    (extents.min.z + extents.max.z) / 2.0f};
+  camera->target = engine::midPoint(extents.min, extents.max);
   const float sceneDistance = fold::calcSceneViewDistance(workspace);
   if (camera->perspectiveOn == 0 || camera->distance < kKeepUserDistance * sceneDistance)
     camera->distance = sceneDistance;

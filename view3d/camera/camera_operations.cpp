@@ -115,7 +115,7 @@ void zoomCameraAt(const engine::Camera& camera, float x, float y, float factor, 
     engine::Point3D q;
     engine::inverseTransformPoint3D(p, c.viewFrame, &q);
     const engine::Point3D shift = q - target->target;
-    target->eye = {target->eye.x + shift.x, target->eye.y + shift.y, target->eye.z + shift.z};
+    target->eye = target->eye + shift;
     target->target = q;
   }
   target->fieldOfView = static_cast<float>(2.0 * std::atan(f / factor));
