@@ -51,7 +51,7 @@ CASES = [
     ("fold/mating/a.cpp", "  return std::hypot(at->x - q.x, at->y - q.y);\n", True),
     ("render/lines/a.cpp", "  const float l = std::sqrt(d.x * d.x + d.y * d.y);\n", True),
     ("fold/faces/a.cpp", "  const float l = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);\n", True),
-    ("fold/faces/a.cpp", "  const float l = std::sqrt(a.x * b.x + a.y * b.y);\n", False),
+    ("fold/faces/a.cpp", "  const float l = std::sqrt(a.x * b.x + a.y * b.y);\n", True),  # no length, but a dot product
     ("ui/tools/a.cpp", "  r = hypotf(g.end().x - p.x, g.end().y - p.y);\n", True),
     ("fold/undo/a.cpp", "  return std::hypot(double(a.x) - b.x, double(a.y) - b.y);\n", True),
     ("engine/plot/a.cpp", "  d = std::hypot(static_cast<double>(w.x), static_cast<double>(w.y));\n", True),
@@ -76,6 +76,24 @@ CASES = [
     ("engine/dimensions/a.cpp", "  const Point2D v{pb.x - pa.x, pa.y - pb.y};\n", False),
     ("engine/dimensions/a.cpp", "  const Point2D v{b.x - a.x, c.y - a.y};\n", False),
     ("engine/dimensions/a.cpp", "  const Point2D v = pb - pa;\n", False),
+    # sums and midpoints spelled out
+    ("engine/walks/a.cpp", "  return {con->point.x + con->vector.x, con->point.y + con->vector.y};\n", True),
+    ("fold/mesh/a.cpp", "  sum = {sum.x + p.x, sum.y + p.y, sum.z + p.z};\n", True),
+    ("engine/kernel/a.cpp", "  const Point2D m{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};\n", True),
+    ("view3d/picking/a.cpp", "  const Point3D m{(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2};\n", True),
+    ("fold/copies/a.cpp", "  const Point3D m{(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2, b.min.z};\n", False),
+    ("engine/kernel/a.cpp", "  const Point2D m{(a.x + b.x) * 0.5f, (a.y + b.y) / 2};\n", False),
+    ("engine/kernel/a.cpp", "  const Point2D s{a.x + b.x, a.y + c.y};\n", False),
+    # dot and cross products spelled out as terms of their own
+    ("fold/strips/a.cpp", "  if (out.x * in.x + out.y * in.y < c) return true;\n", True),
+    ("fold/solver/a.cpp", "  const float sn = w.x * r.y - w.y * r.x;\n", True),
+    ("render/lines/a.cpp", "  const float d = a->x * b.x + a->y * b.y + a->z * b.z;\n", True),
+    ("render/lines/a.cpp", "  Point3D n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};\n", True),
+    # ... but not inside a longer sum, a scaled term or a rotation written out
+    ("engine/diemaking/a.cpp", "  return {s.y - p.x * u.x + p.y * u.y, 0};\n", False),
+    ("fold/mating/a.cpp", "  return Point2D{-d.x * p.x + d.y * p.y + e.x, 0};\n", False),
+    ("fold/mating/a.cpp", "  const float k = a.x * b.x + a.y * b.y * 2;\n", False),
+    ("fold/mating/a.cpp", "  const float k = a.x * b.y + a.y * b.x;\n", False),
     # unit vectors of a file's own, whatever their fallback
     ("fold/strips/a.cpp", "Point2D unit(Point2D v) {\n", True),
     ("engine/geometry/a.cpp", "Point2D unitOrZero(Point2D v);\n", True),

@@ -7,6 +7,7 @@
 
 #include "drawing_fixture.h"
 #include "engine/base/item_filter.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/geometry_commands/offset_commands.h"
 #include "engine/geometry_commands/shape_commands.h"
