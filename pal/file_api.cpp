@@ -432,6 +432,49 @@ BOOL MoveFile(std::string_view from, std::string_view to) {
   return TRUE;
 }
 
+BOOL MoveFileEx(std::string_view from, std::string_view to, DWORD flags) {
+  if ((flags & ~(MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string a = resolveNativePath(from), b = resolveNativePath(to);
+  struct stat st;
+  if (::lstat(b.c_str(), &st) == 0 && a != b) {
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+  }
+  if (::rename(a.c_str(), b.c_str()) == 0) return TRUE;
+  const int e = errno;
+  if (e == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) != 0) {
+    if (!CopyFile(a, b, (flags & MOVEFILE_REPLACE_EXISTING) == 0 ? TRUE : FALSE)) return FALSE;
+    return DeleteFile(a);
+  }
+  failOnPath(e, a);
+  return FALSE;
+}
+
+BOOL SetFileAttributes(std::string_view path, DWORD attributes) {
+  std::string p = resolveNativePath(path);
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) {
+    failOnPath(errno, p);
+    return FALSE;
+  }
+  mode_t mode = st.st_mode & 07777;
+  mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+  if (mode != (st.st_mode & 07777) && ::chmod(p.c_str(), mode) != 0) {
+    setLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  return TRUE;
+}
+
 BOOL CopyFile(std::string_view from, std::string_view to, BOOL failIfExists) {
   std::string a = resolveNativePath(from), b = resolveNativePath(to);
   int in = ::open(a.c_str(), O_RDONLY | O_CLOEXEC);

@@ -12,6 +12,7 @@
 
 #include "foundation/error_message.h"
 #include "foundation/exceptions.h"
+#include "foundation/path_name.h"
 #include "foundation/strings.h"
 #include "foundation/system_messages.h"
 
@@ -33,8 +34,8 @@ TEST(Exceptions, WithoutAContextTheFullMessageIsTheOwnMessage) {
 }
 
 TEST(Exceptions, ContextsArePerThreadNestAndAreCapturedByCopies) {
-  const GString outer("/data/designs");
-  const GString inner("/data/designs/box.xrq");
+  const GPathName outer("/data/designs");
+  const GPathName inner("/data/designs/box.xrq");
   GSimpleException before(kBufferTooLongCode);
   {
     GExceptionContextScope a(outer);
@@ -66,7 +67,7 @@ TEST(Exceptions, ContextsArePerThreadNestAndAreCapturedByCopies) {
 
 TEST(Exceptions, MakingAnExceptionKeepsTheNewHandler) {
   const std::new_handler previous = std::set_new_handler(newHandlerForTest);
-  const GString path("/p");
+  const GPathName path("/p");
   {
     GExceptionContextScope scope(path);
     const GSimpleException e(kNotFoundCode);
@@ -76,7 +77,7 @@ TEST(Exceptions, MakingAnExceptionKeepsTheNewHandler) {
 }
 
 TEST(Exceptions, OutOfMemoryIsAStandardBadAllocationWithoutContext) {
-  const GString path("/p");
+  const GPathName path("/p");
   GExceptionContextScope scope(path);
   try {
     throw GMemoryException();
