@@ -350,7 +350,10 @@ DWORD GetFileAttributes(std::string_view path) {
     return FILE_ATTRIBUTE_REPARSE_POINT;  // a link whose target is missing
   }
   if (S_ISDIR(st.st_mode)) attrs |= FILE_ATTRIBUTE_DIRECTORY;
-  if (::access(p.c_str(), W_OK) != 0 && errno == EACCES) attrs |= FILE_ATTRIBUTE_READONLY;
+  // Read-only: no one may write it (what SetFileAttributes makes, and what
+  // even the superuser sees), or this process may not.
+  if ((st.st_mode & 0222) == 0 || (::access(p.c_str(), W_OK) != 0 && errno == EACCES))
+    attrs |= FILE_ATTRIBUTE_READONLY;
   return attrs == 0 ? FILE_ATTRIBUTE_NORMAL : attrs;
 }
 
