@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/buffer.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_system.h"
 #include "foundation/path_name.h"
@@ -229,6 +230,7 @@ bool GPlatformInit() {
     InstallDefaultFileSystemDelegate();
     state.processInfo = std::make_unique<PWinProcessInfo>();
     state.systemInfo = std::make_unique<PWin32SystemInfo>();
+    SetLineEnding(true, true);
   }
   return true;
 }

@@ -77,8 +77,9 @@ bool IsWindowsServer();
 bool IsRunningUnderWow64();
 
 // Counted start and end of the platform layer: the first start installs the
-// default file-system delegate and the two information singletons, the last
-// end destroys them. GPlatformInit answers true.
+// default file-system delegate and the two information singletons and sets
+// the line end to CR LF, the last end destroys them. GPlatformInit answers
+// true.
 bool GPlatformInit();
 void GPlatformTerminate();
 int32_t PlatformInitCount();

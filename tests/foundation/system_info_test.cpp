@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/buffer.h"
 #include "foundation/encoding.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_system.h"
@@ -293,13 +294,20 @@ TEST(ProcessInfo, TheRunningProcessIsFoundByItsExactName) {
   ::pclose(child);
 }
 
-TEST(Platform, StartsAndEndsAreCounted) {
+TEST(Platform, StartsAndEndsAreCountedAndTheStartSetsTheLineEnd) {
   ASSERT_EQ(PlatformInitCount(), 0);
+  SetLineEnding(false, true);
+  GBuffer lfOnly("a\r\nb");
+  lfOnly.NormalizeLineEnds();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(lfOnly.Data()), 3), "a\nb");
   EXPECT_EQ(GSystemInfo::Get(), nullptr);
   EXPECT_EQ(GProcessInfo::Get(), nullptr);
   GPlatformTerminate();
   EXPECT_EQ(PlatformInitCount(), 0);
   EXPECT_TRUE(GPlatformInit());
+  GBuffer windows("a\nb");
+  windows.NormalizeLineEnds();
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(windows.Data()), static_cast<size_t>(windows.Length())), "a\r\nb");
   GSystemInfo* system = GSystemInfo::Get();
   GProcessInfo* process = GProcessInfo::Get();
   ASSERT_NE(system, nullptr);
