@@ -18,7 +18,6 @@ constexpr pal::DWORD kShareReadWrite = 3;
 constexpr pal::DWORD kDispositionOpenExisting = 3;
 constexpr pal::DWORD kOpenAlways = 4;
 constexpr pal::DWORD kCreateAlways = 2;
-constexpr pal::DWORD kFlagWriteThrough = 0x80000000u;
 
 // Read and write without open always, create always or share writing: the
 // write access waits for the first write.
@@ -146,7 +145,7 @@ void GFile::openHandle(uint32_t flags) {
   PWin32FileSystemDelegate* delegate = GetFileSystemDelegate();
   pal::DWORD attributes = delegate->GetFileAttributes(path_);
   if (attributes == kInvalidAttributes) attributes = kAttributeNormal;
-  if ((flags & kFileWriteThrough) != 0) attributes |= kFlagWriteThrough;
+  if ((flags & kFileWriteThrough) != 0) attributes |= pal::FILE_FLAG_WRITE_THROUGH;
   const pal::HANDLE handle = delegate->CreateFile(path_, access, share, disposition, attributes);
   if (!isValidHandle(handle)) {
     ThrowIfWin32Error(pal::GetLastError());

@@ -160,6 +160,17 @@ std::u16string normalized(const std::u16string& u, bool& changed) {
       ++i;
     }
   }
+  // Without a root separator the text must not come to start with one: a
+  // relative path (".//x", " /x") would turn into a POSIX one, a drive-relative
+  // one (C:.//x) into one from the drive's root.
+  if (!hasRootSeparator(u)) {
+    size_t leading = 0;
+    while (leading + 1 < parts.size() && parts[leading].empty()) ++leading;
+    if (leading > 0) {
+      parts.erase(parts.begin(), parts.begin() + static_cast<std::ptrdiff_t>(leading));
+      changed = true;
+    }
+  }
   while (parts.size() > 1 && parts.back().empty()) {
     if (parts.size() == 2 && parts[0].empty()) break;
     parts.pop_back();

@@ -108,13 +108,14 @@ std::shared_ptr<FileObject> fileOf(HANDLE h) {
 
 }  // namespace
 
-HANDLE CreateFile(std::string_view path, DWORD access, DWORD /*share*/, DWORD disposition, DWORD /*flags*/) {
+HANDLE CreateFile(std::string_view path, DWORD access, DWORD /*share*/, DWORD disposition, DWORD flags) {
   if (path.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
   std::string p = resolveNativePath(path);
   int oflags = O_CLOEXEC;
+  if ((flags & FILE_FLAG_WRITE_THROUGH) != 0) oflags |= O_DSYNC;
   bool r = access & GENERIC_READ, w = access & GENERIC_WRITE;
   oflags |= (r && w) ? O_RDWR : w ? O_WRONLY : O_RDONLY;
   switch (disposition) {

@@ -35,8 +35,12 @@ inline constexpr DWORD FILE_BEGIN = 0;
 inline constexpr DWORD FILE_CURRENT = 1;
 inline constexpr DWORD FILE_END = 2;
 
+inline constexpr DWORD FILE_FLAG_WRITE_THROUGH = 0x80000000u;
+
 // Opens or creates a file. Share modes are accepted and not enforced: POSIX
-// has no mandatory sharing. Returns INVALID_HANDLE_VALUE on failure.
+// has no mandatory sharing. Of the flags only FILE_FLAG_WRITE_THROUGH counts:
+// every write then reaches the disk before it returns. Returns
+// INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFile(std::string_view path, DWORD access, DWORD share, DWORD disposition, DWORD flagsAndAttributes);
 
 // Reads up to count bytes at the file pointer; *read is 0 at the end.

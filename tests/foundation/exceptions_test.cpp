@@ -169,6 +169,14 @@ TEST(ErrorMessages, ConcatenationAndArguments) {
   GErrorMessage moved(std::move(copy));
   EXPECT_TRUE(copy.IsEmpty());  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(moved.GetArguments()[0].StringValue()->ToStdString(GEncoding::UTF8()), "a.txt");
+  // A path argument reads as its native text; a copy holds a path of its own.
+  GErrorMessage copying(40076);
+  copying.AddArgument(GErrorMessageArgument(0, GPathName("C:/dir/a.txt")));
+  copying.AddArgument(GErrorMessageArgument(0, GPathName("/home/u/b.txt")));
+  const GErrorMessage copied(copying);
+  copying = GErrorMessage();
+  EXPECT_EQ(text(copied), "Copying C:\\dir\\a.txt to /home/u/b.txt");
+  EXPECT_EQ(copied.GetArguments()[0].GetType(), GErrorMessageArgument::kPathName);
   GErrorMessage number(40101);
   number.AddArgument(GErrorMessageArgument(0, int32_t{42}));
   EXPECT_EQ(text(number), "Could not determine process number for 42");

@@ -217,6 +217,16 @@ TEST_F(File, OpenWorksOnceAndLargeWritesArriveWhole) {
   EXPECT_EQ(bytesOf(out), big.substr(10, 2));
 }
 
+TEST_F(File, TheSizeOfAClosedFileIsAskedOfItsOwnName) {
+  // Pattern characters are ordinary characters of a name.
+  write("a*b.txt", "abc");
+  write("aXb.txt", "abcde");
+  GFile starred(pathOf("a*b.txt"), false);
+  EXPECT_EQ(starred.GetSize(), 3);
+  GFile missing(pathOf("a?b.txt"), false);
+  EXPECT_EQ(missing.GetSize(), -1);
+}
+
 TEST_F(File, FailuresThrowWithThePathAndRelativePathsAreRefused) {
   GFile missing(pathOf("missing.txt"), false);
   try {
