@@ -2,12 +2,14 @@
 // the machine and its processes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "pal/file_api.h"
@@ -64,6 +66,33 @@ TEST_F(FileMoves, TheReadOnlyBitIsTheWritePermissionOfEveryone) {
   EXPECT_NE(fs::status(dir / "f").permissions() & fs::perms::owner_write, fs::perms::none);
   EXPECT_FALSE(pal::SetFileAttributes(at("missing"), pal::FILE_ATTRIBUTE_NORMAL));
   EXPECT_EQ(pal::GetLastError(), pal::ERROR_FILE_NOT_FOUND);
+}
+
+// The open flags of the descriptor that has the file open, as the kernel
+// reports them (octal); -1 when none has.
+long openFlagsOf(const fs::path& file) {
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (fs::read_symlink(entry.path(), ec) != file) continue;
+    std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+    std::string key;
+    std::string value;
+    while (info >> key >> value)
+      if (key == "flags:") return std::stol(value, nullptr, 8);
+  }
+  return -1;
+}
+
+TEST_F(FileMoves, WriteThroughOpensForSynchronousWrites) {
+  for (bool through : {false, true}) {
+    const pal::HANDLE h = pal::CreateFile(at("sync"), pal::GENERIC_WRITE, 0, pal::CREATE_ALWAYS,
+                                          through ? pal::FILE_FLAG_WRITE_THROUGH : pal::FILE_ATTRIBUTE_NORMAL);
+    ASSERT_NE(h, pal::INVALID_HANDLE_VALUE);
+    const long flags = openFlagsOf(dir / "sync");
+    ASSERT_NE(flags, -1);
+    EXPECT_EQ((flags & O_DSYNC) != 0, through);
+    pal::CloseHandle(h);
+  }
 }
 
 TEST(SystemInfo, TheSnapshotHoldsThisProcessWithItsParentAndProgram) {
