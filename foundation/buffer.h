@@ -11,6 +11,8 @@
 namespace foundation {
 
 class GCharacter;  // character.h
+class GEncoding;   // encoding.h
+class GString;     // strings.h
 
 class GBuffer {
  public:
@@ -120,6 +122,13 @@ class GBuffer {
   void SwapUnitBytes();
   void NormalizeLineEnds();
   void StripEscMark();
+
+  // Finds the encoding of bytes from outside: a byte-order mark first, else
+  // the first of the candidates (none: ASCII, WinAnsiEncoding,
+  // MacRomanEncoding, the system code page, PDFDocEncoding, the Japanese
+  // code page, then UTF-16) that holds them cleanly. False and an empty out
+  // when none does.
+  bool DecodeText(GString& out, const GArray<GEncoding*>* candidates = nullptr) const;
 
   static bool IsBackslashByte(uint8_t byte) { return byte == 0x5C || byte == 0x80 || byte == 0xA5; }
 

@@ -25,18 +25,11 @@ bool isTextType(uint32_t type) {
   return type == pal::REG_SZ || type == pal::REG_EXPAND_SZ || type == pal::REG_MULTI_SZ;
 }
 
-// The narrow bytes a text value reads as: UTF-8, the system's code page.
-GBuffer narrowBytesOf(const std::vector<uint8_t>& utf16) {
-  GString wide(utf16.data(), static_cast<int32_t>(utf16.size() & ~size_t{1}), GEncoding::Unicode());
-  return wide.EncodeTo(GEncoding::UTF8());
-}
-
-// Bytes read as text: ASCII when every byte is, else UTF-8 when valid; an
-// empty text when neither accepts them.
-GString decodeText(const GBuffer& bytes) {
-  if (GEncoding::ASCII()->IsValid(bytes)) return GString(bytes.Data(), bytes.Length(), GEncoding::ASCII());
-  if (GEncoding::UTF8()->IsValid(bytes)) return GString(bytes.Data(), bytes.Length(), GEncoding::UTF8());
-  return GString();
+// The bytes of a text value as the narrow registry calls count them: its
+// UTF-8 form, the system's narrow text here.
+int32_t narrowLengthOf(const std::vector<uint8_t>& utf16) {
+  const GString wide(utf16.data(), static_cast<int32_t>(utf16.size() & ~size_t{1}), GEncoding::Unicode());
+  return wide.EncodeTo(GEncoding::UTF8()).Length();
 }
 
 }  // namespace
@@ -75,14 +68,21 @@ bool PWin32RegistryKey::QueryString(const GString& name, GString& out, uint32_t 
   std::vector<uint8_t> data(size);
   if (size > 0 && !QueryValue(name, &type, data.data(), &size)) return false;
   data.resize(size);
-  GBuffer bytes = isTextType(type) ? narrowBytesOf(data) : GBuffer(data.data(), static_cast<int32_t>(data.size()));
-  // The value as stored, its terminator included, must fit the buffer.
-  const uint32_t needed = static_cast<uint32_t>(bytes.Length());
-  if (needed > bufferSize) return false;
-  int32_t length = bytes.Length();
-  while (length > 0 && bytes.Data()[length - 1] == 0) --length;
-  bytes.SetLength(length);
-  out = decodeText(bytes);
+  if (isTextType(type)) {
+    // The value as stored, its terminator included, must fit the buffer.
+    if (static_cast<uint32_t>(narrowLengthOf(data)) > bufferSize) return false;
+    // The registry keeps texts in UTF-16: they are read as such, whole,
+    // where a narrow copy would lose what the code page cannot hold.
+    size_t length = data.size() & ~size_t{1};
+    while (length >= 2 && data[length - 1] == 0 && data[length - 2] == 0) length -= 2;
+    out = GString(data.data(), static_cast<int32_t>(length), GEncoding::Unicode());
+    return true;
+  }
+  if (size > bufferSize) return false;
+  int32_t length = static_cast<int32_t>(data.size());
+  while (length > 0 && data[static_cast<size_t>(length) - 1] == 0) --length;
+  const GBuffer bytes(data.data(), length);
+  bytes.DecodeText(out);
   return true;
 }
 

@@ -51,6 +51,11 @@ class GString : public GBuffer {
   GBuffer EncodeTo(const GEncoding* target) const;
   std::string ToStdString(const GEncoding* target) const;
   void MakeUnicode();
+  // The text in the first of the candidates (none: ASCII, WinAnsiEncoding,
+  // MacRomanEncoding, the system code page, PDFDocEncoding, the Japanese
+  // code page, UTF-16) that holds it cleanly; false and an empty out when
+  // none does.
+  bool EncodeFirstClean(GBuffer& out, const GArray<GEncoding*>* candidates = nullptr) const;
 
   bool operator==(const GString& other) const;
   bool operator!=(const GString& other) const { return !(*this == other); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/buffer.h"
+#include "foundation/code_page_encodings.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_system.h"
 #include "foundation/path_name.h"
@@ -228,6 +229,7 @@ bool GPlatformInit() {
   PlatformState& state = platform();
   if (state.count++ == 0) {
     InstallDefaultFileSystemDelegate();
+    GPlatformEncodingFactory::Install();
     state.processInfo = std::make_unique<PWinProcessInfo>();
     state.systemInfo = std::make_unique<PWin32SystemInfo>();
     SetLineEnding(true, true);

@@ -77,8 +77,10 @@ bool IsWindowsServer();
 bool IsRunningUnderWow64();
 
 // Counted start and end of the platform layer: the first start installs the
-// default file-system delegate and the two information singletons and sets
-// the line end to CR LF, the last end destroys them. GPlatformInit answers
+// default file-system delegate, the code-page encoding factory (when the
+// encodings have not made it yet) and the two information singletons and
+// sets the line end to CR LF; the last end destroys the singletons and the
+// delegate (the factory stays with the encodings). GPlatformInit answers
 // true.
 bool GPlatformInit();
 void GPlatformTerminate();

@@ -1,6 +1,7 @@
 // Texts reach the foundation library from the analytics, from preference
 // files and from the system: any bytes must convert, split, format and
-// decode without a crash, and a clean conversion must come back unchanged.
+// decode without a crash, and a clean conversion must come back unchanged;
+// bytes in any encoding must be found, split and converted.
 // The first byte picks the work done on the rest.
 #include <cstddef>
 #include <cstdint>
@@ -69,13 +70,35 @@ void byteOperations(const uint8_t* data, int32_t size) {
   (void)c.IsSingleUnicodeCharacter();
 }
 
+// Bytes from outside in every encoding: found, split, converted between the
+// font encodings and the code pages, with glyph names where Unicode fails.
+void outsideBytes(const uint8_t* data, int32_t size) {
+  const GBuffer bytes(data, size);
+  GString found;
+  (void)bytes.DecodeText(found);
+  GBuffer firstClean;
+  (void)found.EncodeFirstClean(firstClean);
+  foundation::GCharacterList characters;
+  GEncoding* const encodings[] = {GEncoding::UTF8(),    GEncoding::Unicode(), GEncoding::Japanese(),
+                                  GEncoding::WinAnsi(), GEncoding::MacRoman(), GEncoding::PDFDoc()};
+  GBuffer out;
+  for (GEncoding* from : encodings) {
+    (void)from->SplitCharacters(bytes, characters);
+    for (GEncoding* to : encodings) (void)to->ConvertFrom(bytes, *from, out);
+  }
+  GBuffer name(bytes.Mid(0, 24));
+  foundation::GCharacter c;
+  GEncoding::Unicode()->GetCharacterForGlyphName(name, c);
+  GEncoding::Japanese()->GetCharacterForGlyphName(name, c);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 || size > 1 << 16) return 0;
   const uint8_t* rest = data + 1;
   const auto n = static_cast<int32_t>(size - 1);
-  switch (data[0] % 5) {
+  switch (data[0] % 7) {
     case 0:
       roundTrip(rest, n, GEncoding::UTF8(), GEncoding::Unicode());
       break;
@@ -84,6 +107,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       break;
     case 2:
       roundTrip(rest, n, GEncoding::ASCII(), GEncoding::Unicode());
+      break;
+    case 5:
+      roundTrip(rest, n, GEncoding::System(), GEncoding::Unicode());
+      break;
+    case 6:
+      outsideBytes(rest, n);
       break;
     case 3:
       textOperations(rest, n);

@@ -73,6 +73,24 @@ std::string configValue(const char* name) {
   return buf.data();
 }
 
+namespace {
+unsigned overrideCodePage = 0;
+}  // namespace
+
+unsigned systemCodePage() {
+  if (overrideCodePage > 0) return overrideCodePage;
+  const std::string configured = configValue("CODEPAGE");
+  if (!configured.empty()) {
+    char* end = nullptr;
+    const long value = std::strtol(configured.c_str(), &end, 10);
+    if (end && *end == '\0' && value > 0 && value < 65536 && isCodePageAvailable(static_cast<unsigned>(value)))
+      return static_cast<unsigned>(value);
+  }
+  return ansiCodePage();
+}
+
+void setSystemCodePage(unsigned codePage) { overrideCodePage = codePage; }
+
 std::u16string readLanguageCode() {
   std::u16string code = u"en";
   pal::HKEY key = nullptr;

@@ -33,6 +33,12 @@ std::string configKey();
 // unreadable count as unset.
 std::string configValue(const char* name);
 
+// The system code page that stands for code page 0: the setting "CODEPAGE"
+// when it names a code page the system knows, else the platform's ANSI code
+// page; setSystemCodePage overrides both (0 goes back to the setting).
+unsigned systemCodePage();
+void setSystemCodePage(unsigned codePage);
+
 // Reads the string value name under HKEY_LOCAL_MACHINE\subKey of machine
 // (null for this computer) with room for length bytes of UTF-16 data; longer
 // values fail. The text, as UTF-8 cut to fewer than length bytes at a

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "pal/c_locale.h"
+#include "pal/code_pages.h"
 #include "pal/file_api.h"
 #include "pal/native_path.h"
 
@@ -81,31 +82,13 @@ using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 // An ICU converter for a Windows code page number; null when there is none.
 Converter openCodePage(unsigned cp) {
   if (cp == kCodePageAnsi) cp = ansiCodePage();
-  std::vector<std::string> names;
-  switch (cp) {
-    case kCodePageUtf8: names = {"UTF-8"}; break;
-    case 1200: names = {"UTF-16LE"}; break;
-    case 1201: names = {"UTF-16BE"}; break;
-    case 20127: names = {"US-ASCII"}; break;
-    case 65000: names = {"UTF-7"}; break;
-    default:
-      if (cp >= 28591 && cp <= 28606) names.push_back("ISO-8859-" + std::to_string(cp - 28590));
-      names.push_back("windows-" + std::to_string(cp));
-      names.push_back("ibm-" + std::to_string(cp));
-      names.push_back("cp" + std::to_string(cp));
-  }
-  for (const auto& n : names) {
+  Converter c(pal::OpenCodePageConverter(cp));
+  if (c && cp != kCodePageUtf8 && cp != 1200 && cp != 1201 && cp != 65000) {
+    // Windows puts '?' for characters the code page lacks.
     UErrorCode err = U_ZERO_ERROR;
-    UConverter* c = ucnv_open(n.c_str(), &err);
-    if (U_SUCCESS(err) && c) {
-      // Windows puts '?' for characters the code page lacks.
-      UErrorCode e2 = U_ZERO_ERROR;
-      if (cp != kCodePageUtf8 && cp != 1200 && cp != 1201 && cp != 65000) ucnv_setSubstChars(c, "?", 1, &e2);
-      return Converter(c);
-    }
-    if (c) ucnv_close(c);
+    ucnv_setSubstChars(c.get(), "?", 1, &err);
   }
-  return nullptr;
+  return c;
 }
 
 std::u16string decode(const char* bytes, size_t n, unsigned cp) {

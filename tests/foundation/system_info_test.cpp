@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/buffer.h"
+#include "foundation/code_page_encodings.h"
 #include "foundation/encoding.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_system.h"
@@ -126,7 +127,7 @@ TEST_F(Registry, StringsComeBackWithoutTerminatorAndMustFitTheBuffer) {
   GString out;
   EXPECT_TRUE(key.QueryString(GString("Name"), out, 30));
   EXPECT_EQ(text(out), "Professional");
-  EXPECT_EQ(out.Length(), 12);
+  EXPECT_EQ(out.UnitCount(), 12);  // no terminator
   EXPECT_TRUE(key.QueryString(GString("Bare"), out, 30));
   EXPECT_EQ(text(out), "abc");
   EXPECT_TRUE(key.QueryString(GString("Accented"), out, 30));
@@ -135,6 +136,19 @@ TEST_F(Registry, StringsComeBackWithoutTerminatorAndMustFitTheBuffer) {
   EXPECT_TRUE(key.QueryString(GString("Name"), out, 13));
   EXPECT_FALSE(key.QueryString(GString("Name"), out, 12));
   EXPECT_TRUE(out.IsEmpty());
+  // Other values are bytes whose encoding is found from them.
+  {
+    pal::HKEY k = nullptr;
+    ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Test", pal::KEY_ALL_ACCESS, &k), 0);
+    const uint8_t plain[] = {'p', 'l', 'a', 'i', 'n', 0, 0};
+    ASSERT_EQ(pal::RegSetValueEx(k, u"Binary", pal::REG_BINARY, plain, sizeof plain), 0);
+    pal::RegCloseKey(k);
+  }
+  const PWin32RegistryKey again(pal::HKEY_LOCAL_MACHINE, GString("SOFTWARE\\Test"), pal::KEY_READ);
+  EXPECT_TRUE(again.QueryString(GString("Binary"), out, 30));
+  EXPECT_EQ(text(out), "plain");
+  EXPECT_EQ(out.Encoding(), GEncoding::ASCII());
+  EXPECT_FALSE(again.QueryString(GString("Binary"), out, 6));
   uint32_t number = 0;
   EXPECT_TRUE(key.QueryDword(GString("Number"), number));
   EXPECT_EQ(number, 42u);
@@ -297,6 +311,7 @@ TEST(ProcessInfo, TheRunningProcessIsFoundByItsExactName) {
 TEST(Platform, StartsAndEndsAreCountedAndTheStartSetsTheLineEnd) {
   ASSERT_EQ(PlatformInitCount(), 0);
   SetLineEnding(false, true);
+  EXPECT_FALSE(GBuffer::WritesCR());
   GBuffer lfOnly("a\r\nb");
   lfOnly.NormalizeLineEnds();
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(lfOnly.Data()), 3), "a\nb");
@@ -312,6 +327,7 @@ TEST(Platform, StartsAndEndsAreCountedAndTheStartSetsTheLineEnd) {
   GProcessInfo* process = GProcessInfo::Get();
   ASSERT_NE(system, nullptr);
   ASSERT_NE(process, nullptr);
+  EXPECT_NE(GPlatformEncodingFactory::Instance(), nullptr);
   EXPECT_TRUE(GPlatformInit());
   EXPECT_EQ(GSystemInfo::Get(), system);
   EXPECT_EQ(GProcessInfo::Get(), process);
