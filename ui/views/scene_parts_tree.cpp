@@ -198,6 +198,7 @@ void C3DScenePartsTreeCtrl::FillTree(C3DView* view) {
   SetItemBold(root, TRUE);
   positionMap_[0] = root;
 
+  engine::engineMakeDesignNamesUnique(workspace);
   const std::vector<fold::DesignGroup*> groups = engine::engineSceneDesignGroups(workspace);
   groupItems_.clear();
   pieceMap_.clear();
