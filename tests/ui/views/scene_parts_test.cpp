@@ -176,8 +176,10 @@ TEST_F(ScenePartsTest, NamesGroupsAndHiddenDesigns) {
   fill();
   HTREEITEM root = tree().GetRootItem();
   // The groups are walked from the scene's last: the hidden one uses up
-  // number 1 and gets no item.
-  EXPECT_EQ(childTexts(root), (std::vector<std::string>{"Group 2", "box", "Unknown_1", "Unknown_2"}));
+  // number 1 and gets no item. The fill names the nameless designs first,
+  // each apart from the other.
+  EXPECT_EQ(childTexts(root), (std::vector<std::string>{"Group 2", "box", "Unknown", "Unknown_2"}));
+  EXPECT_EQ(fold::sceneDesignAt(workspace->scene3d, 3)->fileName, "Unknown_2");
   HTREEITEM group = childNamed(root, "Group 2");
   EXPECT_EQ(childTexts(group), std::vector<std::string>{"Lid"});
   EXPECT_EQ(tree().GetInfoTip(childNamed(root, "box"), 260), ".\\box");
