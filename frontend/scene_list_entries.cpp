@@ -78,9 +78,9 @@ void engineDescribeSceneEntry(EngineContext* workspace, int32_t position,
 }
 
 void engineSelectListedDesign(EngineContext* workspace, EngineView* view, int32_t position, bool select,
-                              bool withInstances) {
+                              bool withInstances, int32_t member, bool keepGroupMarks) {
   listQuery(workspace, 0, [&](Scene3D*) {
-    fold::selectFromTree(workspace, view, position, select, withInstances);
+    fold::selectFromTree(workspace, view, position, select, withInstances, member, keepGroupMarks);
     return 0;
   });
 }

@@ -49,9 +49,10 @@ void engineDescribeSceneEntry(EngineContext* workspace, int32_t position,
                               std::vector<const fold::SolidModel*>* listedModels,
                               const fold::DesignGroup* group, bool designPass, fold::SceneEntryInfo* info,
                               std::vector<int>* positions, const std::set<int>& listable);
-// Selects or deselects the design at the position as the list does.
+// Selects or deselects the design at the position as the list does
+// (fold::selectFromTree).
 void engineSelectListedDesign(EngineContext* workspace, EngineView* view, int32_t position, bool select,
-                              bool withInstances);
+                              bool withInstances, int32_t member = 0, bool keepGroupMarks = false);
 // Empties the fold selection and the design selection.
 void engineClearSceneSelections(EngineContext* workspace);
 // The family head of a design (its master; null for a model holder).

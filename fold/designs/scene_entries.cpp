@@ -303,31 +303,58 @@ void fillTreeEntry(const engine::EngineContext* workspace, int32_t position,
 }
 
 void selectFromTree(engine::EngineContext* workspace, engine::EngineView* view, int32_t position,
-                       bool select, bool withInstances) {
-  const Scene3D* scene = sceneOf(workspace);
+                    bool select, bool withInstances, int32_t member, bool keepGroupMarks) {
+  Scene3D* scene = sceneOf(workspace);
   if (scene == nullptr || position < 1 || position > countSceneDesigns(workspace->scene3d)) return;
+  SceneDesign* design = sceneDesignAt(workspace->scene3d, position);
+  // With keepGroupMarks the designs selected so far stay selected as
+  // secondary ones (mark 7) beside the design picked now.
+  std::vector<SceneDesign*> earlier;
+  if (keepGroupMarks && select)
+    for (SceneDesign* d = scene->designs; d; d = d->nextDesign)
+      if (d->state[kStateSelection] == kMarkSelected || d->state[kStateSelection] == kMarkReachedByMates)
+        earlier.push_back(d);
   auto apply = [&](int p) {
     if (SceneDesign* d = sceneDesignAt(workspace->scene3d, p))
       (void)toggleFoldSelection(workspace, view, d, nullptr, false, !select);
   };
-  // The outermost group holding the design goes as a whole.
   const DesignGroup* outer = nullptr;
-  for (const DesignGroup* g = scene->designGroups; g; g = g->next)
-    if (inRange(g, position) &&
-        (outer == nullptr || (g->firstDesign <= outer->firstDesign && g->lastDesign >= outer->lastDesign)))
-      outer = g;
-  if (outer != nullptr) {
-    for (int p = outer->firstDesign; p <= outer->lastDesign; ++p) apply(p);
+  if (member > 0) {
+    const SolidModel* model = getDesignModel(design);
+    Mesh* mesh = model != nullptr ? model->meshes : nullptr;
+    for (int32_t i = 1; mesh != nullptr && i < member; ++i) mesh = mesh->nextMesh;
+    if (mesh != nullptr) (void)toggleFoldSelection(workspace, view, design, mesh, false, !select);
   } else {
-    apply(position);
-    if (withInstances) {
-      std::vector<int> family;
-      familyNumbers(workspace, position, &family);
-      for (int p : family)
-        if (p != position && !insideAnyGroup(scene, p)) apply(p);
+    // The outermost group holding the design goes as a whole.
+    for (const DesignGroup* g = scene->designGroups; g; g = g->next)
+      if (inRange(g, position) &&
+          (outer == nullptr || (g->firstDesign <= outer->firstDesign && g->lastDesign >= outer->lastDesign)))
+        outer = g;
+    if (outer != nullptr) {
+      for (int p = outer->firstDesign; p <= outer->lastDesign; ++p) apply(p);
+    } else {
+      apply(position);
+      if (withInstances) {
+        std::vector<int> family;
+        familyNumbers(workspace, position, &family);
+        for (int p : family)
+          if (p != position && !insideAnyGroup(scene, p)) apply(p);
+      }
     }
   }
   syncSelectionMarks(workspace);
+  if (member > 0) design->state[kStateSelection] = kMarkModelPartSelected;
+  if (keepGroupMarks && select) {
+    for (SceneDesign* d : earlier)
+      if (d != design && d->state[kStateSelection] == kMarkSelected) d->state[kStateSelection] = kMarkReachedByMates;
+    if (outer != nullptr)
+      for (int p = outer->firstDesign; p <= outer->lastDesign; ++p) {
+        SceneDesign* d = sceneDesignAt(workspace->scene3d, p);
+        if (d != nullptr && d != design && d->state[kStateSelection] == kMarkSelected)
+          d->state[kStateSelection] = kMarkReachedByMates;
+      }
+  }
+  scene->redrawRequested = 1;
 }
 
 }  // namespace fold

@@ -101,8 +101,12 @@ void fillTreeEntry(const engine::EngineContext* workspace, int32_t position,
                         const std::set<int>& listable);
 // Selects (or deselects) the design at the position as the list does: a
 // design inside a group takes its whole group with it, withInstances its
-// family outside groups. Nothing for a position outside the list.
+// family outside groups; a member above 0 picks that member (from 1) of the
+// design's solid model alone and marks the design as part-selected. With
+// keepGroupMarks a selection keeps the designs selected so far, and the
+// other designs of the group, as secondary ones (mark 7). Nothing for a
+// position outside the list.
 void selectFromTree(engine::EngineContext* workspace, engine::EngineView* view, int32_t position,
-                       bool select, bool withInstances);
+                    bool select, bool withInstances, int32_t member = 0, bool keepGroupMarks = false);
 
 }  // namespace fold

@@ -613,7 +613,8 @@ void C3DScenePartsTreeCtrl::applySelectionToScene(HTREEITEM item) {
   const bool instances =
       data->hasInstances &&
       (data->kind == kSceneItemDesign || data->kind == kSceneItemModel || data->kind == kSceneItemHardware);
-  engine::engineSelectListedDesign(workspace, output, data->position, select, instances);
+  // With a main item the designs selected so far become secondary ones.
+  engine::engineSelectListedDesign(workspace, output, data->position, select, instances, 0, mainItem_ != nullptr);
 }
 
 void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {

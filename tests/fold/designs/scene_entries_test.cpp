@@ -262,6 +262,45 @@ TEST_F(SceneEntriesTest, FamilyMembersAreCountedByTheGroupsHoldingThem) {
   EXPECT_EQ(positions, (std::vector<int>{1, 2}));
 }
 
+// Picking from the list: a group goes as a whole; with keepGroupMarks the
+// designs picked before and the group's others stay as secondary ones; a
+// member pick selects that member alone and marks its design part-selected.
+TEST_F(SceneEntriesTest, PicksFromTheListSelectGroupsFamiliesAndMembers) {
+  SceneDesign* box = add(nullptr, "box.XRQ");  // 1
+  add(box);                                    // 2
+  add(nullptr, "a.XRQ");                       // 3, grouped with 4
+  add(nullptr, "b.XRQ");                       // 4
+  SolidModel model;
+  Mesh parts[2];
+  model.meshes = &parts[0];
+  parts[0].nextMesh = &parts[1];
+  SceneDesign* bolt = add(nullptr);  // 5
+  bolt->solidModel = &model;
+  group(3, 4);
+  auto marks = [&] {
+    std::vector<int> m;
+    for (const SceneDesign* d = workspace.scene3d->designs; d; d = d->nextDesign)
+      m.push_back(d->state[kStateSelection]);
+    return m;
+  };
+  selectFromTree(&workspace, nullptr, 1, true, true);
+  EXPECT_EQ(marks(), (std::vector<int>{1, 1, 0, 0, 0}));
+  selectFromTree(&workspace, nullptr, 3, true, false, 0, true);
+  EXPECT_EQ(marks(), (std::vector<int>{7, 7, 1, 7, 0}));
+  selectFromTree(&workspace, nullptr, 4, false, false);
+  EXPECT_EQ(marks(), (std::vector<int>{1, 1, 0, 0, 0}));
+  selectFromTree(&workspace, nullptr, 5, true, false, 2);
+  EXPECT_EQ(marks(), (std::vector<int>{1, 1, 0, 0, 2}));
+  EXPECT_TRUE(areModelMembersSelected(&workspace, bolt, 2, 2));
+  EXPECT_FALSE(areModelMembersSelected(&workspace, bolt, 1, 1));
+  selectFromTree(&workspace, nullptr, 6, true, false);  // past the list: nothing
+  EXPECT_EQ(marks(), (std::vector<int>{1, 1, 0, 0, 2}));
+  releaseSelectionEntries(&sceneOf(&workspace)->selectedDesigns);
+  bolt->solidModel = nullptr;
+  model.meshes = nullptr;
+  parts[0].nextMesh = nullptr;
+}
+
 }  // namespace scene_entries_test
 }  // namespace
 }  // namespace fold
