@@ -17,6 +17,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/pending_placement.h"
+#include "fold/model/scene_designs.h"
 #include "fold/model/shelf_display.h"
 #include "fold/model/snapshot.h"
 #include "fold/shelves/display_analysis.h"
@@ -196,7 +197,13 @@ TEST_F(ShelfDisplayTest, TheSwitchHidesAndShowsTheDisplayAsOneStep) {
   EXPECT_EQ(enterDisplayMode(ws()), 0);  // there already: nothing changes
   EXPECT_EQ(scene().undoSteps, nullptr);
 
-  // No shelf design on the search path: shelf mode shows the products only.
+  // No shelf design on the search path: no boards can be made, and shelf
+  // mode shows the products only.
+  const int32_t designs = countSceneDesigns(&scene());
+  bool opened = false;
+  EXPECT_EQ(buildShelfBoards(ws(), &opened), 0);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(countSceneDesigns(&scene()), designs);
   ASSERT_TRUE(toggleToShelfMode(ws()));
   EXPECT_FALSE(isDisplayMode(ws()));
   for (const SceneDesign* d : scene().shelves->displayParts) EXPECT_NE(d->state[kStateHidden], 0);
