@@ -114,6 +114,25 @@ TEST(Triangulation, TheNormalOfATriangle) {
   EXPECT_FLOAT_EQ(n.z, 0.0f);
 }
 
+TEST(Triangulation, AConvexQuadrilateralIsTwoTrianglesSharingADiagonal) {
+  const std::vector<Point2D> quad = {{0, 0}, {6, 1}, {7, 5}, {1, 4}};
+  const std::vector<TriangleIndices> t = triangulatePolygon(quad.data(), 4, 0);
+  ASSERT_EQ(t.size(), 2u);
+  int shared = 0;
+  for (int32_t a : t[0])
+    for (int32_t b : t[1]) shared += a == b;
+  EXPECT_EQ(shared, 2);
+}
+
+TEST(Triangulation, ATriangleBeyondTheTablesRoomIsAFoldFault) {
+  const std::vector<Point2D> square = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  const int32_t indexes[] = {0, 1, 2, 3};
+  TriangulationWork work;
+  work.points = square.data();
+  work.capacity = 1;
+  EXPECT_THROW(splitIntoTriangles(&work, indexes, 4, 0), FoldFault);
+}
+
 }  // namespace triangulation_test
 }  // namespace
 }  // namespace fold
