@@ -44,7 +44,7 @@ void dropItems(engine::Item** list, Drop&& drop) {
     if (drop(item)) {
       *slot = item->next;
       item->next = nullptr;
-      engine::freeItemList(&item);
+      engine::ItemListPtr dropped(item);
     } else {
       slot = &item->next;
     }
@@ -67,10 +67,9 @@ bool strictlyInside(const engine::BoundingBox& box, engine::Point2D p) {
 // Where the point lies against the face's outline with its inner bent
 // faces added.
 int16_t classifyAgainstPreparedOutline(const SceneDesign* design, const Face* face, engine::Point2D p) {
-  engine::Item* list = addInnerFaceOutlines(design, face, engine::copyItemList(boundingItems(face)));
+  engine::ItemListPtr list(addInnerFaceOutlines(design, face, engine::copyItemList(boundingItems(face))));
   engine::ItemTreeNode* tree = nullptr;
-  buildItemTree(&list, 0, &tree);
-  engine::freeItemList(&list);
+  buildItemTree(list.head(), 0, &tree);
   if (!tree) return 3;
   const int16_t where = engine::classifyPointInSectionTol(p, tree, engine::kPointTolerance);
   engine::freeItemTree(&tree);

@@ -94,8 +94,8 @@ class PartPolygon {
       *slot = line;
       slot = &line->next;
     }
-    engine::buildItemTree(&edges, 0, &tree_);
-    engine::freeItemList(&edges);
+    engine::ItemListPtr rest(edges);
+    engine::buildItemTree(rest.head(), 0, &tree_);
     duplicate_.assign(static_cast<size_t>(n_), false);
     for (int32_t i = 0; i < n_; ++i)
       for (int32_t j = i + 1; j < n_; ++j)

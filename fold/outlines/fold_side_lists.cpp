@@ -75,7 +75,7 @@ void keepBetween(Item** list, Point2D a, Point2D b) {
   }
   if (alongList(*list, a) > engine::kPointTolerance) {
     engine::ItemListPtr rest = engine::splitListAtPoint(a, list);
-    engine::freeItemList(list);
+    engine::ItemListPtr before(*list);
     *list = rest.release();
   }
 }
@@ -112,7 +112,7 @@ void mergeShallowBends(Item* list) {
     while (detour != c) {
       Item* next = detour->next;
       detour->next = nullptr;
-      engine::freeItemList(&detour);
+      engine::ItemListPtr gone(detour);
       detour = next;
     }
     if (engine::LineItem* line = engine::asLine(b))

@@ -146,7 +146,7 @@ void tidyFoldLinePieces(Item** list, const Item* reference) {
       const Point2D end = endOf(r);
       q->next = r->next;
       r->next = nullptr;
-      engine::freeItemList(&r);
+      engine::ItemListPtr merged(r);
       engine::moveItemEnd(engine::kMoveEnd, end, *q);
       continue;  // q again, with its new successor
     }
