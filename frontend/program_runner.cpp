@@ -33,6 +33,7 @@ class StreamTextWindow final : public TextWindow {
   }
   void drawPending() override { std::fflush(stream_); }
   uint8_t waitForKey() override { return kEndOfLineCode; }  // nobody answers: Enter
+  bool takesKeys() const override { return false; }
   void clear() override {}
 
  private:

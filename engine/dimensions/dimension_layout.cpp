@@ -71,9 +71,14 @@ bool fitFails(EngineContext* workspace, DimensionItem& dim, Point2D centre, floa
   return !statusBlank();
 }
 
-void fitExtensionEnds(EngineContext* workspace, DimensionItem& dim, float gap, bool firstPlain, bool secondPlain) {
+// The longest extension line the options allow: their EXTLEN when given,
+// else (negative) the workspace's.
+float maximumExtension(const DimensionLayoutOptions& options) { return options.extLen ? options.extLenValue : -1.0f; }
+
+void fitExtensionEnds(EngineContext* workspace, DimensionItem& dim, float gap, bool firstPlain, bool secondPlain,
+                      float maximumLength) {
   if (!workspace) return;
-  fitExtensionLines(workspace, dim, gap, 0, firstPlain, secondPlain);
+  fitExtensionLines(workspace, dim, gap, 0, firstPlain, secondPlain, maximumLength);
 }
 
 // The options a DISTANCE takes when the others are not read: EXTend,
@@ -259,7 +264,8 @@ void placeDistanceDimension(EngineContext* workspace, Point2D reference, Dimensi
       outer = addPoints(base, scaleVector(extensionLength, lineLength > 0.0f ? along : n));
   }
   if ((extensionMode == 2 || extensionMode == 3) && extensionLength >= 0.0f)
-    fitExtensionEnds(workspace, dim, extensionGap(workspace, size, options), firstEndPlain, secondEndPlain);
+    fitExtensionEnds(workspace, dim, extensionGap(workspace, size, options), firstEndPlain, secondEndPlain,
+                     maximumExtension(options));
 }
 
 void layoutDistanceDimension(EngineContext* workspace, Point2D reference, DimensionItem& dim, int mode,
@@ -413,7 +419,8 @@ bool layoutAngleDimension(EngineContext* workspace, int16_t font, Point2D refere
     }
   }
   if (extensionMode == 2 || extensionMode == 3)
-    fitExtensionEnds(workspace, dim, extensionGap(workspace, size, options), firstEndPlain, secondEndPlain);
+    fitExtensionEnds(workspace, dim, extensionGap(workspace, size, options), firstEndPlain, secondEndPlain,
+                     maximumExtension(options));
   return statusBlank();
 }
 
@@ -843,9 +850,10 @@ bool layoutDimensionWith(EngineContext* workspace, DimensionItem& dim, int mode,
   }
   if (statusBlank() && (dim.kind == ItemKind::Distance || dim.kind == ItemKind::Angle)) {
     if (mode == kLayoutNew)
-      fitExtensionEnds(workspace, dim, extensionGap(workspace, dim.placement.size, o), firstEndPlain, secondEndPlain);
+      fitExtensionEnds(workspace, dim, extensionGap(workspace, dim.placement.size, o), firstEndPlain, secondEndPlain,
+                       maximumExtension(o));
     else if (!o.onlyPlacement)
-      fitExtensionEnds(workspace, dim, 0.0f, firstEndPlain, secondEndPlain);
+      fitExtensionEnds(workspace, dim, 0.0f, firstEndPlain, secondEndPlain, maximumExtension(o));
   }
   return statusBlank();
 }

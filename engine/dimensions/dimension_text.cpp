@@ -179,7 +179,7 @@ void resolveDimensionFormat(const EngineContext* workspace, char& letter, int16_
 
 
 float fitExtensionLines(EngineContext* workspace, DimensionItem& dim, float gap, int flip,
-                        bool keepFirst, bool keepSecond) {
+                        bool keepFirst, bool keepSecond, float maximumLength) {
   constexpr float kMismatch = -0.000001f;
   if (!workspace) return kMismatch;
   // At the root the dimension classes stay out of the search.
@@ -213,7 +213,7 @@ float fitExtensionLines(EngineContext* workspace, DimensionItem& dim, float gap,
     const bool keep = side == 0 ? keepFirst : keepSecond;
     if (!keep)
       found[side] = extensionLineGap(workspace, atRoot ? &filter : nullptr, mode, size, searchGap, flip,
-                                     measured, end);
+                                     measured, end, maximumLength);
     const bool shortAngle = dim.dimensionKind == kAngle && pointDistance(measured, end) < half;
     if (found[side] < half || shortAngle) {
       found[side] = half;

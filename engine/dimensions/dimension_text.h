@@ -56,11 +56,12 @@ void resolveDimensionFormat(const EngineContext* workspace, char& letter, int16_
 // (extensionLineGap), but never nearer than half the text size to its
 // measured point (points 1 and 2). gap: the gap to keep, 0.005 or less for
 // the workspace's (a negative one looks only once); flip is handed to the
-// search; a kept side is left as it is. Returns the common room found, or
-// -0.000001 when the two sides differ by more than a tenth of the text size
-// (+ 0.005).
+// search; a kept side is left as it is; maximumLength is the longest an
+// extension line may grow (negative: the workspace's extension length).
+// Returns the common room found, or -0.000001 when the two sides differ by
+// more than a tenth of the text size (+ 0.005).
 float fitExtensionLines(EngineContext* workspace, DimensionItem& dim, float gap, int flip,
-                        bool keepFirst, bool keepSecond);
+                        bool keepFirst, bool keepSecond, float maximumLength = -1.0f);
 
 // The 16-bit format code of a width, decimals and letter (the same layout as
 // packNumberFormat; a letter not known packs as kind 7).

@@ -244,7 +244,7 @@ Look lookAlong(EngineContext* workspace, const ItemFilter* filter, const Probe& 
 }  // namespace
 
 float extensionLineGap(EngineContext* workspace, const ItemFilter* filter, int mode, float size,
-                       float gap, int flip, Point2D p, Point2D& q) {
+                       float gap, int flip, Point2D p, Point2D& q, float maximumLength) {
   const double x = size, b = gap;
   const Vector2D pv = widen(p);
   Vector2D qv = widen(q);
@@ -295,7 +295,7 @@ float extensionLineGap(EngineContext* workspace, const ItemFilter* filter, int m
   const float result = static_cast<float>(d0 + b);
   double d = d0;
   const double f = u + d;
-  const double limit = workspace->extensionLength;
+  const double limit = maximumLength >= 0.0f ? maximumLength : workspace->extensionLength;
   if (limit > kPointToleranceD && limit < f) d -= f - limit;
   if (f < 0.0) d -= f - 2.0 * e;
   store(qv + (d * dir));

@@ -61,6 +61,9 @@ class TextWindow {
   virtual void drawPending() = 0;
   // Waits for one key and answers its code (3 Enter, 127 delete to the left).
   virtual uint8_t waitForKey() = 0;
+  // Whether a user can type keys into the window; a headless window answers
+  // every wait at once and is not asked questions.
+  virtual bool takesKeys() const { return true; }
   // Clears the whole window.
   virtual void clear() = 0;
 };

@@ -19,6 +19,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
 #include "engine/walks/item_walk.h"
+#include "fold/faces/dangling_chains.h"
 #include "fold/model/face.h"
 #include "fold/scene/saved_fold_state.h"
 
@@ -254,6 +255,16 @@ Face* collectDesignParts(const DesignPartsRequest& request, DesignPartsResult* r
     record->partIndex = partIndexOf(part);
     *tail = record;
     tail = &record->nextFace;
+    // Only chains that can close an outline stay in the cut outline.
+    DanglingChainsReport chains;
+    engine::Loop* dangling = separateDanglingChains(tolerances.gapTolerance, &record->outlineSection, false, &chains);
+    engine::freeLoopList(&dangling);
+    if (chains.tooMany) {
+      for (Face* r = records; r; r = r->nextFace) engine::freeItemTree(&r->outlineSection);
+      freeFaceList(&records);
+      result->status = kTooManyChainsStatus;
+      return nullptr;
+    }
   }
   if (records && request.designWorkspace)
     (void)assignSavedDesignsToFaces(request.designWorkspace, records, request.designTransform);

@@ -463,6 +463,18 @@ void makeDesignSections(EngineContext* workspace, SceneDesign* design, int32_t n
   bindFaceSections(workspace, design);
 }
 
+ItemTreeNode* ensureUnfoldedSection(EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene) return nullptr;
+  if (!workspace->root) (void)initFoldSectionTree(workspace, false);
+  bindUnfoldedSection(workspace);
+  if (!scene->sceneSection && workspace->root) {
+    engine::defineSection(engine::newNamedSectionNode(""), "UNFOLDED", kUnfoldedNumber, workspace->root);
+    bindUnfoldedSection(workspace);
+  }
+  return scene->sceneSection;
+}
+
 void addDesignSections(EngineContext* workspace, SceneDesign* design, ItemTreeNode* spare) {
   Scene3D* scene = sceneOf(workspace);
   if (!scene || !design) return;

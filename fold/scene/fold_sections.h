@@ -47,6 +47,9 @@ engine::ItemTreeNode* childNamed(engine::ItemTreeNode* parent, const char* name)
 
 // The scene's sceneSection = the root's "UNFOLDED" (null when missing).
 void bindUnfoldedSection(engine::EngineContext* workspace);
+// The scene's "UNFOLDED" section, made (with the workspace's section tree
+// when it has none) when missing, and bound; null without a scene.
+engine::ItemTreeNode* ensureUnfoldedSection(engine::EngineContext* workspace);
 // The design's section = "D%d" with its position, in UNFOLDED; nothing for a
 // design not in the scene's list.
 void bindDesignSection(engine::EngineContext* workspace, SceneDesign* design);

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/fill_clip.h"
@@ -129,9 +131,11 @@ engine::ItemListPtr triangleList(const std::array<engine::Point2D, 3>& t) {
 
 // Triangulates every loop (its arcs in line pieces) and appends the
 // triangles to the pool, each point placed on the triangle; flipped turns
-// the triangles round, for a triangle whose label image is mirrored.
+// the triangles round, for a triangle whose label image is mirrored. The
+// points made inside the triangle's corners are added to cutPoints.
 void addLoopTriangles(engine::Loop* loops, const std::array<engine::Point2D, 3>& t,
-                      const engine::Point3D p[3], bool flipped, bool textured, MeshPool* pool) {
+                      const engine::Point3D p[3], bool flipped, bool textured, MeshPool* pool,
+                      std::vector<engine::Point3D>* cutPoints) {
   std::vector<engine::Point2D> points;
   for (engine::Loop* loop = loops; loop; loop = loop->next) {
     engine::Item* linked = loop->items;
@@ -152,6 +156,7 @@ void addLoopTriangles(engine::Loop* loops, const std::array<engine::Point2D, 3>&
       for (int k = 0; k < 3; ++k) {
         const engine::Point2D q = points[static_cast<size_t>(tri[k])];
         corner[k] = {positionAt(t, p, q), q.x, q.y};
+        cutPoints->push_back(corner[k].position);
       }
       if (flipped) std::swap(corner[1], corner[2]);
       if (textured)
@@ -160,6 +165,71 @@ void addLoopTriangles(engine::Loop* loops, const std::array<engine::Point2D, 3>&
         addPlainTriangle(corner[0], corner[1], corner[2], pool);
     }
   }
+}
+
+// Where a cut piece has a point on the edge of a neighbouring triangle
+// that was kept whole, the whole triangle is split there too, so that the
+// surface keeps no T-junction (a crack between the pieces): the triangle
+// becomes a fan round its centre through its corners and the points on its
+// edges, in order; label coordinates follow the points along the edges.
+bool onOpenEdge(engine::Point3D q, engine::Point3D a, engine::Point3D b, float* along) {
+  const engine::Point3D ab = b - a;
+  const float l2 = engine::lengthSquared(ab);
+  if (l2 <= 0.0f) return false;
+  const float s = engine::dot(q - a, ab) / l2;
+  const float l = std::sqrt(l2);
+  if (s * l <= kPoolNear || (1.0f - s) * l <= kPoolNear) return false;
+  if (engine::length(q - engine::lerp(a, b, s)) >= kPoolNear) return false;
+  *along = s;
+  return true;
+}
+
+void splitAtCutPoints(const std::vector<engine::Point3D>& cutPoints, MeshPool* pool) {
+  if (cutPoints.empty() || pool->polygonCount() <= 0) return;
+  MeshPool rebuilt(pool->textured);
+  rebuilt.reserveFor(pool->polygonCount(), pool->vertexCount());
+  auto cornerOf = [&](int32_t i) {
+    const float* v = &pool->vertices[3 * static_cast<size_t>(i)];
+    PoolCorner c{{v[0], v[1], v[2]}};
+    if (pool->textured) {
+      c.u = pool->coords[2 * static_cast<size_t>(i)];
+      c.v = pool->coords[2 * static_cast<size_t>(i) + 1];
+    }
+    return c;
+  };
+  std::vector<PoolCorner> ring;
+  std::vector<std::pair<float, engine::Point3D>> onEdge;
+  for (int32_t poly = 0; poly < pool->polygonCount(); ++poly) {
+    const int32_t start = pool->starts[static_cast<size_t>(poly)];
+    const PoolCorner c[3] = {cornerOf(pool->indices[static_cast<size_t>(start)]),
+                             cornerOf(pool->indices[static_cast<size_t>(start) + 1]),
+                             cornerOf(pool->indices[static_cast<size_t>(start) + 2])};
+    ring.clear();
+    for (int k = 0; k < 3; ++k) {
+      const PoolCorner& a = c[k];
+      const PoolCorner& b = c[(k + 1) % 3];
+      ring.push_back(a);
+      onEdge.clear();
+      for (const engine::Point3D& q : cutPoints) {
+        float s = 0.0f;
+        if (onOpenEdge(q, a.position, b.position, &s)) onEdge.emplace_back(s, q);
+      }
+      std::sort(onEdge.begin(), onEdge.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+      for (size_t i = 0; i < onEdge.size(); ++i) {
+        if (i > 0 && engine::length(onEdge[i].second - onEdge[i - 1].second) < kPoolNear) continue;
+        const float s = onEdge[i].first;
+        ring.push_back({onEdge[i].second, a.u + s * (b.u - a.u), a.v + s * (b.v - a.v)});
+      }
+    }
+    if (ring.size() == 3) {
+      addPoolTriangle(c[0], c[1], c[2], &rebuilt);
+      continue;
+    }
+    PoolCorner centre{(c[0].position + c[1].position + c[2].position) / 3.0f, (c[0].u + c[1].u + c[2].u) / 3.0f,
+                      (c[0].v + c[1].v + c[2].v) / 3.0f};
+    for (size_t i = 0; i < ring.size(); ++i) addPoolTriangle(centre, ring[i], ring[(i + 1) % ring.size()], &rebuilt);
+  }
+  *pool = std::move(rebuilt);
 }
 
 double loopsArea(engine::Loop* loops) {
@@ -238,6 +308,7 @@ void splitMeshByLabel(SolidModel* model, SolidLabel* label, const LabelUv* uvs,
   const float centreX = regionTree ? 0.5f * (regionTree->box.xmin + regionTree->box.xmax) : 0.0f;
 
   MeshPool plain(false), textured(true);
+  std::vector<engine::Point3D> cutPoints;
   plain.reserveFor(mesh->polygonCount, mesh->vertexCount);
   textured.reserveFor(mesh->polygonCount, mesh->vertexCount);
   auto vertexAt = [&](int32_t i) {
@@ -276,15 +347,17 @@ void splitMeshByLabel(SolidModel* model, SolidLabel* label, const LabelUv* uvs,
       engine::freeLoopList(&inside);
       continue;
     }
-    addLoopTriangles(inside, t, p, flipped, true, &textured);
+    addLoopTriangles(inside, t, p, flipped, true, &textured, &cutPoints);
     engine::freeLoopList(&inside);
     engine::Loop* outside = nullptr;
     engine::combineRegions(regionItems, regionTree, triangleList(ccw).release(), nullptr, kSecondWithoutFirst,
                            &outside);
-    addLoopTriangles(outside, t, p, flipped, false, &plain);
+    addLoopTriangles(outside, t, p, flipped, false, &plain, &cutPoints);
     engine::freeLoopList(&outside);
   }
   engine::freeItemTree(&regionTree);
+  splitAtCutPoints(cutPoints, &plain);
+  splitAtCutPoints(cutPoints, &textured);
 
   takeMeshPool(plain, mesh);
   if (textured.polygonCount() <= 0) return;

@@ -572,6 +572,8 @@ SceneDesign* loadSolidDesign(const SolidLoadRequest& request, int32_t* result, I
   SceneDesign* design = newDesign3D();
   engine::setIdentity3D(&design->frame);
   appendSceneDesign(sceneWorkspace, design);
+  // Its sections, and so its labels' groups, need the scene's UNFOLDED.
+  (void)ensureUnfoldedSection(sceneWorkspace);
   addDesignSections(sceneWorkspace, design, nullptr);
   if (sceneWasEmpty) (void)readSceneLights(designWorkspace, sceneWorkspace);
   setMaterialColours(solidColour(designWorkspace, colourNumber), &design->outsideMaterial);

@@ -82,7 +82,6 @@ using engine::Item;
 using engine::ItemTreeNode;
 using engine::Point2D;
 
-constexpr int16_t kUnfoldedNumber = 300;
 constexpr int16_t kCutLineType = 1;
 constexpr int16_t kPerforatedCutType = 261;
 constexpr float kCameraFitPerspective = 0.3f;
@@ -187,19 +186,6 @@ bool trimAtCrease(ItemTreeNode* root, const engine::LineItem* crease) {
 }
 
 // ---- sections ----
-
-// The scene's "UNFOLDED" section, made with the workspace's section tree
-// when missing.
-ItemTreeNode* ensureUnfoldedSection(EngineContext* workspace) {
-  if (!workspace->root) (void)initFoldSectionTree(workspace, false);
-  bindUnfoldedSection(workspace);
-  Scene3D* scene = sceneOf(workspace);
-  if (!scene->sceneSection && workspace->root) {
-    engine::defineSection(engine::newNamedSectionNode(""), "UNFOLDED", kUnfoldedNumber, workspace->root);
-    bindUnfoldedSection(workspace);
-  }
-  return scene->sceneSection;
-}
 
 // Frees the design's "D%d" section (by its number) in UNFOLDED.
 void freeDesignSection(EngineContext* workspace, SceneDesign* design) {

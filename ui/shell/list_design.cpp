@@ -31,6 +31,7 @@ class StandardOutputWindow : public engine::TextWindow {
   }
   void drawPending() override {}
   uint8_t waitForKey() override { return engine::kEndOfLineCode; }
+  bool takesKeys() const override { return false; }
   void clear() override {}
 };
 

@@ -28,8 +28,8 @@ class ExtensionLines : public ::testing::Test {
   EngineContext* workspace = &tree.workspace;
 };
 
-// The extension line runs from (0, 20) at the dimension line down to (0, 15);
-// size 2.5, gap 1.
+// The extension line runs from its fixed end (0, 20) at the measured point
+// down to its movable end (0, 15) at the dimension line; size 2.5, gap 1.
 TEST_F(ExtensionLines, NothingAlongTheLinePullsTheEndBackByTheGap) {
   Point2D q{0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 1.0f);
@@ -46,6 +46,10 @@ TEST_F(ExtensionLines, StopsTheGapShortOfALineAlongIt) {
   q = {0.0f, 15.0f};
   EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q), 15.0f);
   testkit::expectNear(q, {0.0f, 10.0f}, testkit::kComputedTolerance);
+  // The command's maximum length goes before the workspace's.
+  q = {0.0f, 15.0f};
+  EXPECT_FLOAT_EQ(extensionLineGap(workspace, nullptr, 1, 2.5f, 1.0f, 0, {0.0f, 20.0f}, q, 12.0f), 15.0f);
+  testkit::expectNear(q, {0.0f, 8.0f}, testkit::kComputedTolerance);
 }
 
 TEST_F(ExtensionLines, EndPointsCountUnlessTheSearchWidthIsFixed) {

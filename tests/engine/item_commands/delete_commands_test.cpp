@@ -233,9 +233,9 @@ TEST_F(DeleteSectionTest, ARunIsAskedForSectionBySectionWhenTypedIn) {
   EXPECT_NE(child("B"), nullptr);
   EXPECT_NE(child("C"), nullptr);
   EXPECT_EQ(window.shown,
-            "Section A Delete this section (Y/N) ? y\n"
-            "Section B Delete this section (Y/N) ?   Hit \"Y\" or \"N\". \n"
-            "Section C Delete this section (Y/N) ? \n");
+            "Section A Delete this section (Y/N) ? y\n\n"
+            "Section B Delete this section (Y/N) ? x\n  Hit \"Y\" or \"N\".  \n\n"
+            "Section C Delete this section (Y/N) ? \n\n");
 }
 
 TEST_F(DeleteSectionTest, ARunInAProgramTakesEverySectionWithoutAsking) {
@@ -253,13 +253,14 @@ TEST_F(DeleteSectionTest, ARunInAProgramTakesEverySectionWithoutAsking) {
   EXPECT_EQ(runDs({"", "C", "A"}), "UIRERR");
 }
 
-TEST_F(DeleteSectionTest, WithoutAWindowNothingBlocksAndTheAnswerIsNo) {
+TEST_F(DeleteSectionTest, WithoutAWindowNothingBlocksAndTheAnswerIsYes) {
   load(sample());
   engineGlobals().output.window = nullptr;
   ASSERT_EQ(runDs({"", "A", "C"}), "");
   engineGlobals().output.window = &window;
-  EXPECT_NE(child("A"), nullptr);
-  EXPECT_NE(child("C"), nullptr);
+  EXPECT_EQ(child("A"), nullptr);
+  EXPECT_EQ(child("B"), nullptr);
+  EXPECT_EQ(child("C"), nullptr);
 }
 
 }  // namespace
@@ -310,10 +311,10 @@ TEST_F(DeleteNestedRunTest, ARunAsksForSectionsNestedInOnesKept) {
   EXPECT_NE(child("Y", a), nullptr);
   EXPECT_NE(child("B"), nullptr);
   EXPECT_EQ(window.shown,
-            "Section A Delete this section (Y/N) ? n\n"
-            "Section X Delete this section (Y/N) ? y\n"
-            "Section Y Delete this section (Y/N) ? n\n"
-            "Section B Delete this section (Y/N) ? n\n");
+            "Section A Delete this section (Y/N) ? n\n\n"
+            "Section X Delete this section (Y/N) ? y\n\n"
+            "Section Y Delete this section (Y/N) ? n\n\n"
+            "Section B Delete this section (Y/N) ? n\n\n");
 }
 
 TEST_F(DeleteNestedRunTest, ASectionTakenGoesWithWhatItHoldsWithoutMoreQuestions) {
@@ -324,8 +325,8 @@ TEST_F(DeleteNestedRunTest, ASectionTakenGoesWithWhatItHoldsWithoutMoreQuestions
   EXPECT_EQ(child("B"), nullptr);
   EXPECT_EQ(numbers(top()), (std::vector<int>{100}));
   EXPECT_EQ(window.shown,
-            "Section A Delete this section (Y/N) ? y\n"
-            "Section B Delete this section (Y/N) ? y\n");
+            "Section A Delete this section (Y/N) ? y\n\n"
+            "Section B Delete this section (Y/N) ? y\n\n");
 }
 
 }  // namespace

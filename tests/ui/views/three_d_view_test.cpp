@@ -79,6 +79,7 @@
 #include "render/drawing/scene_drawing.h"
 #include "render/pictures/texture_levels.h"
 #include "render/textures/textures.h"
+#include "fold/model/solid_model.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/gusset_tray.h"
 #include "testkit/icode_writer.h"
@@ -86,6 +87,7 @@
 #include "testkit/sample_designs.h"
 #include "testkit/scoped_services.h"
 #include "testkit/scratch_folder.h"
+#include "testkit/solid_designs.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
@@ -1818,6 +1820,36 @@ TEST_F(ThreeDViewTest, AFlatDesignIsAddedToTheSceneOfA3DDocument) {
   documents::ForgetSourceWorkspaceInScenes(&carton);
   EXPECT_EQ(last->sourceWorkspace, nullptr);
   engine::releaseWorkspace(&carton);
+}
+
+// A solid product design added to a 3D document is lofted into a solid
+// whose label is cut out as a textured mesh showing the label's picture.
+TEST_F(ThreeDViewTest, ASolidDesignOpensAsATexturedSolid) {
+  views::C3DView* view = open(testkit::writeSampleFoldedCarton(), "CARTON.X3Q");
+  ASSERT_NE(view, nullptr);
+  auto* doc = dynamic_cast<documents::C3DDoc*>(view->GetDocument());
+  ASSERT_NE(doc, nullptr);
+  engine::EngineContext bottle{engine::engineServices()};
+  engine::constructWorkspace(&bottle);
+  testkit::drawSolidDesign(&bottle, testkit::SolidBody::kCylinder);
+  EXPECT_EQ(doc->AddDesignFromDocument(&bottle, nullptr, false, false), documents::C3DDoc::kDesignAdded);
+  fold::Scene3D* scene = fold::sceneOf(view->GetWorkspace());
+  fold::SceneDesign* last = scene->designs;
+  while (last->nextDesign) last = last->nextDesign;
+  ASSERT_NE(last->solidModel, nullptr);
+  const fold::Mesh* body = last->solidModel->meshes;
+  ASSERT_NE(body, nullptr);
+  EXPECT_EQ(body->texCoords, nullptr);
+  const fold::Mesh* label = body->nextMesh;
+  ASSERT_NE(label, nullptr);
+  EXPECT_NE(label->texCoords, nullptr);
+  ASSERT_NE(label->sourceLabel, nullptr);
+  EXPECT_EQ(label->labelOrdinal, 1);
+  ASSERT_NE(label->image, nullptr) << "the label's picture is rendered for its mesh";
+  EXPECT_GT(label->image->columns, 0);
+  EXPECT_GT(label->image->rows, 0);
+  documents::ForgetSourceWorkspaceInScenes(&bottle);
+  engine::releaseWorkspace(&bottle);
 }
 
 // The 3D view's erect command on a flat gusseted tray added to the scene:
