@@ -212,11 +212,34 @@ int32_t pickPartnerVertex(const PartPolygon& polygon, int32_t start, engine::Poi
   return best >= 0 ? best : (start + n / 2) % n;
 }
 
+// Twice the signed area of the positions from i to k (wrapping), closed.
+double turnOf(const PartPolygon& polygon, int32_t i, int32_t k) {
+  const int32_t n = polygon.size();
+  double area = 0.0;
+  for (int32_t p = i;; p = (p + 1) % n) {
+    const int32_t q = p == k ? i : (p + 1) % n;
+    area += engine::cross(engine::widen(polygon.at(p)), engine::widen(polygon.at(q)));
+    if (p == k) break;
+  }
+  return area;
+}
+
+// Whether both parts the diagonal cuts off turn the way the part does: a
+// diagonal that runs outside a part touching itself (its middle on the
+// outline there) leaves one part turning the other way.
+bool partsKeepTheirTurn(const PartPolygon& polygon, int32_t i, int32_t k) {
+  const double whole = turnOf(polygon, 0, polygon.size() - 1);
+  const double tolerance = kFlatTriangle * std::max(1.0, std::fabs(whole));
+  const double sense = whole < 0.0 ? -1.0 : 1.0;
+  return sense * turnOf(polygon, i, k) >= -tolerance && sense * turnOf(polygon, k, i) >= -tolerance;
+}
+
 // Whether the diagonal between the positions runs inside the part: no edge
 // crosses it, and its middle lies strictly inside (the tolerance 0.01) or
 // inside or on the outline (0.004).
 bool diagonalInside(const PartPolygon& polygon, int32_t i, int32_t k, float tolerance) {
   if (polygon.crossed(i, k, kCrossingAlways, kCrossingNear)) return false;
+  if (!partsKeepTheirTurn(polygon, i, k)) return false;
   const int16_t where = polygon.classify(engine::lerp(polygon.at(i), polygon.at(k), 0.5f), tolerance);
   return where == 1 || (tolerance < kStrictInside && where == 0);
 }
@@ -255,7 +278,8 @@ bool diagonalByLength(const PartPolygon& polygon, int32_t start, int32_t* from, 
       const double score = diagonal / std::max(shorter, 1e-12);
       if (!(score < bestScore)) continue;
       const bool inside = !polygon.crossed(s, j, engine::kPointTolerance, engine::kPointTolerance) &&
-                          polygon.classify(engine::lerp(sp, jp, 0.5f), engine::kPointTolerance) != 2;
+                          polygon.classify(engine::lerp(sp, jp, 0.5f), engine::kPointTolerance) != 2 &&
+                          partsKeepTheirTurn(polygon, s, j);
       if (!inside) continue;
       bestScore = score;
       best = j;
@@ -513,7 +537,24 @@ void splitIntoTriangles(TriangulationWork* work, const int32_t* indexes, int32_t
     }
     std::vector<int32_t> part1, part2;
     if (!found) {
-      // The triangle of the first three points is cut off.
+      // The triangle of the first three points is cut off; where those turn
+      // against the part (it touches itself there), the first corner that
+      // turns with it.
+      const PartPolygon polygon(*work, list);
+      const double whole = turnOf(polygon, 0, n - 1);
+      const double sense = whole < 0.0 ? -1.0 : 1.0;
+      const double tolerance = kFlatTriangle * std::max(1.0, std::fabs(whole));
+      int32_t corner = 1;
+      for (int32_t j = 1; j <= n; ++j) {
+        const int32_t c = j % n;
+        const double turn = orient(engine::widen(polygon.at((c + n - 1) % n)), engine::widen(polygon.at(c)),
+                                   engine::widen(polygon.at((c + 1) % n)));
+        if (sense * turn > tolerance) {
+          corner = c;
+          break;
+        }
+      }
+      std::rotate(part.indexes.begin(), part.indexes.begin() + (corner + n - 1) % n, part.indexes.end());
       part1 = {list[0], list[1], list[2]};
       part2.push_back(list[0]);
       part2.insert(part2.end(), list.begin() + 2, list.end());

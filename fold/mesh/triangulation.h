@@ -79,7 +79,9 @@ void splitAtSlits(TriangulationWork* work, const int32_t* indexes, int32_t count
 // (moved off coinciding points) towards a partner across the part; in mode
 // 2 it is the one shortest beside the boundary it cuts off, and a part with
 // none gets no triangles; else, with no diagonal inside, the first three
-// points are cut off.
+// points are cut off (from the first corner that turns with the part, where
+// a part touching itself turns against it there). A diagonal counts only
+// when both parts it cuts off turn with the part.
 void splitIntoTriangles(TriangulationWork* work, const int32_t* indexes, int32_t count, int32_t depth);
 // Whether the segment from a to b crosses an edge of the chain of points
 // named by the index list (consecutive entries; close the chain by repeating
