@@ -38,6 +38,7 @@
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/selection_angles.h"
 #include "frontend/exception_log.h"
+#include "fold/faces/face_picking.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
 #include "render/meshes/recalculated_normals.h"
@@ -478,8 +479,13 @@ int32_t engineFlapPriorityAt(EngineContext* w, EngineView* v, int32_t, int32_t) 
 int32_t engineSideItemsOfFace(EngineContext* w, int32_t, int32_t) {
   return refused(kLocked, w, nullptr, 0);
 }
-int32_t engineFaceUnderPoint(EngineContext* w, float, float) {
-  return refused(kContext, w, nullptr, 0);
+ItemTreeNode* engineFaceUnderPoint(EngineContext* workspace, float x, float y) {
+  return query(kLocked, workspace, static_cast<ItemTreeNode*>(nullptr), [&](Scene3D*) -> ItemTreeNode* {
+    fold::SceneDesign* design = nullptr;
+    fold::Face* face = nullptr;
+    if (!fold::pickFaceAt(workspace, nullptr, {x, y}, &design, &face)) return nullptr;
+    return face->faceSection ? face->faceSection : face->outlineSection;
+  });
 }
 
 // ---- mates, glue, erection and hardware ----

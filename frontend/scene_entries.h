@@ -25,6 +25,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct ItemTreeNode;
 
 // ---- scene state ----
 
@@ -140,7 +141,11 @@ void engineSetSceneFaceMark(EngineContext* workspace, int32_t value);
 int32_t engineFoldedOutlineLength(EngineContext* workspace, float* length);
 int32_t engineFlapPriorityAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 int32_t engineSideItemsOfFace(EngineContext* workspace, int32_t face, int32_t side);
-int32_t engineFaceUnderPoint(EngineContext* workspace, float x, float y);
+// The item tree of the face under the point of the flat design (design
+// coordinates; fold/faces/face_picking.h), searched over the scene's
+// designs: the face's section, else its outline section; null when no face
+// holds the point.
+ItemTreeNode* engineFaceUnderPoint(EngineContext* workspace, float x, float y);
 
 // ---- mates, glue, erection and hardware ----
 
