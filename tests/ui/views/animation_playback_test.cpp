@@ -108,7 +108,7 @@ std::atomic<uint32_t> g_now{0};
 std::atomic<uint32_t> g_step{100};
 std::atomic<uint32_t> g_stopAt{0};
 views::PlaybackRequest* g_watched = nullptr;
-uint32_t testClock() {
+uint64_t testClock() {
   const uint32_t now = g_now.fetch_add(g_step.load()) + g_step.load();
   if (g_stopAt.load() != 0 && now >= g_stopAt.load() && g_watched) g_watched->stopFlag.store(1);
   return now;
@@ -120,7 +120,7 @@ uint32_t testClock() {
 // drawn before it.
 std::vector<float> g_drawnAt;
 uint32_t g_slowNow = 0;
-uint32_t slowFirstDrawClock() {
+uint64_t slowFirstDrawClock() {
   bool drawn = false;
   if (g_watched) {
     std::lock_guard<std::mutex> hold(g_watched->pictureLock);
