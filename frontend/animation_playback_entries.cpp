@@ -20,6 +20,7 @@
 #include "fold/model/animation.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/snapshot.h"
+#include "fold/undo/undo_steps.h"
 #include "frontend/entry_forms.h"
 #include "frontend/exception_log.h"
 #include "frontend/scene_entry_support.h"
@@ -472,6 +473,9 @@ int32_t engineInsertAnimationFrame(EngineContext* workspace, EngineView* view) {
     const int32_t at = standingFrame(a);
     fold::StateSnapshot* changes = s->pendingFrame;
     s->pendingFrame = nullptr;
+    // Changes that came with mates may hold placements and folds that ended
+    // where they began: those record nothing.
+    if (changes->mateStates) fold::pruneUnchangedSnapshotEntries(changes);
     changes->next = frames->played;
     frames->played = changes;
     ++frames->frameCount;
