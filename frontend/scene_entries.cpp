@@ -710,7 +710,8 @@ int32_t engineSetAnimationFrame(EngineContext* workspace, EngineView* view, int3
     if (!a || frame < 1 || frame > a->frameCount) return 0;
     if (!stepToFrame(workspace, view, a, frame)) return 0;
     // A fitted frame took its own camera as it was shown.
-    if (view && s->designs && !engineGetFrameFitFlag(workspace, frame)) (void)engineFitSceneCamera(workspace, view);
+    if (view && s->designs && !engineGetFrameFitFlag(workspace, frame))
+      (void)engineFitSceneCamera(workspace, view);
     return 1;
   });
 }

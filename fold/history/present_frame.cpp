@@ -52,7 +52,8 @@ const FoldState* stateOf(const StateSnapshot* frame, const Fold* fold) {
 // through 20, and so does -10 to 10), reduced to (-pi, pi].
 float turnBetween(float from, float to, float x) {
   double target = to;
-  if (std::fabs(target - static_cast<double>(from)) > kHalfTurn) target += target > from ? -kFullTurn : kFullTurn;
+  if (std::fabs(target - static_cast<double>(from)) > kHalfTurn)
+    target += target > from ? -kFullTurn : kFullTurn;
   return engine::normalizeAngle(x * target + (1.0f - x) * static_cast<double>(from));
 }
 

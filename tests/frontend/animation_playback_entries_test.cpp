@@ -286,8 +286,8 @@ TEST_F(AnimationPlaybackEntries, AFrameOfNoTimeIsReachedAtOnce) {
     float position;
     float angle;
   } ticks[] = {
-      {0, 2.001f, 1.001f},     // frame 2 reached in no time; 1 ms of the second to frame 3
-      {500, 2.5f, 1.5f},       // halfway from 1 to 2
+      {0, 2.001f, 1.001f},        // frame 2 reached in no time; 1 ms of the second to frame 3
+      {500, 2.5f, 1.5f},          // halfway from 1 to 2
       {4000001, 2.001f, 1.001f},  // beyond 4,000,000 ms: 1 ms
       {1000, 3.0f, 2.0f},
   };

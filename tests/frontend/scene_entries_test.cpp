@@ -672,7 +672,7 @@ TEST_F(SceneEntries, AnimationSpeedFramesAndPlayback) {
 
   a.currentFrame = 3;
   EXPECT_EQ(engineShowAnimationFrame(&workspace, view.get(), 5, 5), 5);
-  EXPECT_EQ(a.currentFrame, 1);  // the last frame wraps to frame 1
+  EXPECT_EQ(a.currentFrame, 1);                                      // the last frame wraps to frame 1
   EXPECT_EQ(engineSetAnimationFrame(&workspace, view.get(), 4), 1);  // an empty scene: nothing to fit
   EXPECT_EQ(a.currentFrame, 4);
   EXPECT_EQ(engineSetAnimationFrame(&workspace, view.get(), 6), 0);

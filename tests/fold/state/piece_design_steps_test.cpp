@@ -1,8 +1,6 @@
 // Whether the animation steps saved in a workspace name piece designs of
 // the scene: each series of steps ends at its first step without a time,
 // and a step's design number counts only when it names a piece design.
-#include "fold/state/restored_animations.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +8,7 @@
 #include "engine/context/workspace.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/scene_design.h"
+#include "fold/state/restored_animations.h"
 #include "platform/status_word.h"
 #include "tests/fold/scene_fixture.h"
 

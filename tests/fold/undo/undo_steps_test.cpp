@@ -56,7 +56,7 @@ TEST_F(UndoSteps, PruningDropsTheEntriesThatHoldThePresentState) {
     float turn;  // added to the first rotation value
     bool stays;
   } cases[] = {
-      {faced, {0.01f, 0, 0}, 0, false}, {faced, {0, 0.02f, 0}, 0, true},  {faced, {0, 0, 0}, 1e-4f, true},
+      {faced, {0.01f, 0, 0}, 0, false}, {faced, {0, 0.02f, 0}, 0, true}, {faced, {0, 0, 0}, 1e-4f, true},
       {bare, {0, 0, -0.01f}, 0, false}, {bare, {0.016f, 0, 0}, 0, true},
   };
   for (const Case& c : cases) {

@@ -32,7 +32,8 @@ void write(double w, double x, double y, double z, engine::Point3D shift) {
   std::printf("F");
   for (const auto& row : f.rotation) std::printf(" %.9g %.9g %.9g", row[0], row[1], row[2]);
   std::printf(" %.9g %.9g %.9g\n", f.translation.x, f.translation.y, f.translation.z);
-  std::printf("A %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", angle, axis.x, axis.y, axis.z, point.x, point.y, point.z);
+  std::printf("A %.9g %.9g %.9g %.9g %.9g %.9g %.9g\n", angle, axis.x, axis.y, axis.z, point.x, point.y,
+              point.z);
 }
 
 }  // namespace
