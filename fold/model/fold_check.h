@@ -14,6 +14,8 @@
 //
 // The type is complete in this header, so the boundary needs nothing else of
 // the fold library to catch it.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace fold {
@@ -35,5 +37,30 @@ class FoldFault {
 void foldCheck(bool condition, const char* stepLabel);
 // Throws FoldFault(stepLabel) when the index is below 0 or not below count.
 void indexCheck(int64_t index, int64_t count, const char* stepLabel);
+
+// A work array of a fixed capacity whose every access is checked: an index
+// outside it raises the fold fault with the array's label instead of
+// reaching past its end. It lives where it is declared (no allocation).
+template <class T, std::size_t N>
+class FoldWorkArray {
+ public:
+  explicit FoldWorkArray(const char* stepLabel) : label_(stepLabel) {}
+  T& operator[](int64_t index) {
+    indexCheck(index, static_cast<int64_t>(N), label_);
+    return values_[static_cast<std::size_t>(index)];
+  }
+  const T& operator[](int64_t index) const {
+    indexCheck(index, static_cast<int64_t>(N), label_);
+    return values_[static_cast<std::size_t>(index)];
+  }
+  static constexpr std::size_t capacity() { return N; }
+  // The whole array, for a callee that checks its count against capacity().
+  T* data() { return values_.data(); }
+  const T* data() const { return values_.data(); }
+
+ private:
+  std::array<T, N> values_{};
+  const char* label_;
+};
 
 }  // namespace fold

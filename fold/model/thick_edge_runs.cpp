@@ -5,10 +5,9 @@
 namespace fold {
 
 void releaseEdgePiece(EdgePiece* piece) {
-  engine::freeItemList(&piece->elements);
-  engine::freeItemList(&piece->extendedOffset);
-  engine::freeItemList(&piece->endCap);
-  engine::freeItemList(&piece->nextStartCap);
+  for (engine::Item** list : {&piece->elements, &piece->cornerElements, &piece->offsetLine, &piece->extendedOffset,
+                              &piece->endCap, &piece->nextStartCap})
+    engine::freeItemList(list);
 }
 
 }  // namespace fold

@@ -45,7 +45,7 @@
 #include "fold/solids/solid_profile_sections.h"
 #include "fold/solver/corner_angles.h"
 #include "fold/solver/curve_entries.h"
-#include "fold/solver/five_fold_alignment.h"
+#include "fold/solver/fold_group_order.h"
 #include "fold/solver/fold_group_search.h"
 #include "fold/solver/placement_passes.h"
 #include "fold/solver/selection_angles.h"
@@ -102,9 +102,10 @@ const FoldStackServices& foldStackServices() {
                                                .detachAddedFolds = &takeMarrickAddedFolds,
                                                .findClosingLoop = &closeLoopAroundFold,
                                                .pairMirroredFolds = &findMirroredFoldPairs,
-                                               .alignFiveFoldClosures = &alignDesignFiveFoldClosures,
+                                               .alignFiveFoldClosures = &orderDesignStackCorners,
                                                .classifyFoldLoops = &propagateCornerAngles,
-                                               .syncClosureFoldAngles = &syncClosureFoldAngles};
+                                               .syncClosureFoldAngles = &syncGroupAngles,
+                                               .findParallelFoldPairs = &findParallelFoldGroups};
   return kServices;
 }
 

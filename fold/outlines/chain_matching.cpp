@@ -9,7 +9,10 @@
 #include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
+#include "engine/kernel/chains.h"
 #include "engine/kernel/list_matching.h"
+#include "engine/kernel/loop_queries.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -100,6 +103,71 @@ bool matchChains(const Item* a, const Item* b, bool mirror, Transform2D* out) {
     }
   }
   return false;
+}
+
+bool listsMatchByPointPair(Point2D p, Point2D q, Point2D r, Point2D s, bool mirror, const Item* items,
+                           const Item* otherItems, Transform2D* out) {
+  const Anchor from{p, std::atan2(double(r.y), double(r.x))};
+  const Anchor to{q, std::atan2(double(s.y), double(s.x))};
+  *out = placementFor(from, to, mirror);
+  return engine::transformedItemsMatchInOrder(items, *out, otherItems);
+}
+
+int pointOnChains(const engine::Chain* const* chains, int32_t count, Point2D point) {
+  constexpr float kNear = 0.02f;
+  bool onLine = false;
+  for (int32_t k = 0; k < count; ++k) {
+    for (const Item* item = chains[k] ? chains[k]->items : nullptr; item; item = item->next) {
+      if (engine::hypotLength(engine::curveItemStart(*item) - point) < kNear ||
+          engine::hypotLength(engine::curveItemEnd(*item) - point) < kNear)
+        return 2;
+      const engine::LineItem* line = engine::asLine(item);
+      if (line && line->geometry.radius < 0.0f &&
+          engine::segmentDistance(point, line->geometry.start, line->geometry.end) < kNear)
+        onLine = true;
+    }
+  }
+  return onLine ? 1 : 0;
+}
+
+namespace {
+
+constexpr int16_t kDroppedFace = 99;
+
+// The interior point of the face (of its outline section, else its outline).
+bool faceInteriorPoint(const Face* face, Point2D* out) {
+  if (face->outlineSection) {
+    engine::interiorPointOfSection(face->outlineSection, out);
+    return true;
+  }
+  return face->outline && engine::interiorPointOfList(face->outline, out);
+}
+
+// The side of the fold's line the point lies on.
+bool besideLeft(const Fold* fold, Point2D q) {
+  return engine::crossProduct(fold->direction, fold->middle - q) > 0.0f;
+}
+
+}  // namespace
+
+Face* replacementSideFace(const SceneDesign* design, const Fold* fold, const Face* dropped, Face* kept) {
+  if (!kept || !fold) return kept;
+  if (kept->outline && engine::distanceToList(fold->middle, kept->outline) < 0.15f) return kept;
+  Point2D q;
+  if (!faceInteriorPoint(kept, &q)) return kept;
+  const bool side = besideLeft(fold, q);
+  Face* best = nullptr;
+  float nearest = 1.5f;
+  for (Face* f = design ? design->faces : nullptr; f; f = f->nextFace) {
+    if (f == dropped || f->faceMark == kDroppedFace || !f->outline) continue;
+    const float d = engine::distanceToList(fold->middle, f->outline);
+    Point2D inside;
+    if (d < nearest && faceInteriorPoint(f, &inside) && besideLeft(fold, inside) == side) {
+      nearest = d;
+      best = f;
+    }
+  }
+  return best ? best : kept;
 }
 
 Mate* findMatchingMate(const SceneDesign* design, const Mate* mate) {

@@ -70,9 +70,9 @@ struct Walk {
 
 // The 2D side directions of one bend end's points (bendSectionDirections).
 struct EndSides {
-  std::array<Point2D, kMaxBendSectionPieces + 1> directions{};
-  std::array<Point2D, kMaxBendSectionPieces + 1> first{};
-  std::array<Point2D, kMaxBendSectionPieces + 1> second{};
+  FoldWorkArray<Point2D, kMaxBendSectionPieces + 1> directions{"bendsect"};
+  FoldWorkArray<Point2D, kMaxBendSectionPieces + 1> first{"bendsect"};
+  FoldWorkArray<Point2D, kMaxBendSectionPieces + 1> second{"bendsect"};
   bool eased = false;  // the running angle is eased towards the fold's
 };
 

@@ -233,49 +233,6 @@ bool groupFoldsAroundFold(SceneDesign* design, Fold* fold, Fold* further) {
   return made;
 }
 
-namespace {
-
-constexpr float kFlatAngle = 3.1415927f;
-constexpr int32_t kSyncPasses = 10;
-
-bool isFlat(const Fold* f) {
-  return std::fabs(std::fabs(f->angle) - kFlatAngle) <= 1e-5f;
-}
-
-bool takeAngle(Fold* to, const Fold* from) {
-  if (!to || !from || to->angle == from->angle) return false;
-  to->angle = from->angle;
-  return true;
-}
-
-}  // namespace
-
-void syncClosureFoldAngles(SceneDesign* design) {
-  if (!design) return;
-  for (int32_t pass = 0; pass < kSyncPasses; ++pass) {
-    bool changed = false;
-    for (FoldGroup* g = design->foldGroups; g; g = g->next) {
-      const int32_t n = std::min<int32_t>(g->foldCount, kFoldGroupSlots);
-      if (g->kind == 3) {
-        for (int32_t s = 0; s + 1 < n; s += 2) {
-          Fold* a = g->folds[static_cast<size_t>(s)];
-          Fold* b = g->folds[static_cast<size_t>(s + 1)];
-          if (!a || !b || isFlat(a) == isFlat(b)) continue;
-          changed = (isFlat(a) ? takeAngle(a, b) : takeAngle(b, a)) || changed;
-        }
-      } else if (g->kind == 0) {
-        const Fold* chosen = nullptr;
-        for (int32_t s = 0; s < n && !chosen; ++s)
-          if (g->folds[static_cast<size_t>(s)] && !isFlat(g->folds[static_cast<size_t>(s)]))
-            chosen = g->folds[static_cast<size_t>(s)];
-        for (int32_t s = 0; chosen && s < n; ++s)
-          changed = takeAngle(g->folds[static_cast<size_t>(s)], chosen) || changed;
-      }
-    }
-    if (!changed) return;
-  }
-}
-
 int closeLoopAroundFold(SceneDesign* design, const Fold* fold, const Fold* walked) {
   // The walk hands its folds read-only; the builders link the groups they
   // make into the design, which owns the folds.

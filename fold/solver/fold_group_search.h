@@ -32,19 +32,12 @@ void findMirroredFoldPairs(SceneDesign* design);
 // builder made or extended a group.
 bool groupFoldsAroundFold(SceneDesign* design, Fold* fold, Fold* further);
 
-// The angles of the design's fold groups made to agree, in up to ten passes
-// while anything changes: in a group of two crossing fold lines (kind 3) a
-// flat fold takes the angle of its partner on the same line (positions 0-1,
-// 2-3, ...) when that one is folded; in a group of folds moving together
-// (kind 0) every fold takes the angle of the first folded one.
-void syncClosureFoldAngles(SceneDesign* design);
-
 // The fold stack's loop search (fold/creases/fold_stack.h): a fold reaching
 // a face already placed closes a loop (1) when groupFoldsAroundFold makes a
 // group of it with the folds walked so far, else 0. With it the walk's
 // table holds the mirrored pairs (findMirroredFoldPairs), and after a
 // closed loop the corner groups (propagateCornerAngles) and the groups'
-// angles made to agree (syncClosureFoldAngles).
+// angles made to agree (syncGroupAngles, fold/solver/fold_group_order).
 int closeLoopAroundFold(SceneDesign* design, const Fold* fold, const Fold* walked);
 
 }  // namespace fold

@@ -21,6 +21,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
+#include "fold/model/bend_data.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
@@ -156,6 +157,45 @@ TEST_F(SceneEntries, SettingTheSelectedFoldAngleFoldsItsGroupAndSurvivesAFault) 
   EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 45.0f, 0), 2);
   EXPECT_EQ(scene().foldSelection, selected);
   EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
+// A bend section of 141 points is past the bend geometry's work arrays: the
+// fold fault stops the solve and the entry answers failure; 140 points fold.
+// The bending fold follows the selected one in a group of folds that move
+// together.
+TEST_F(SceneEntries, ABendSectionPastItsLimitAnswersFailure) {
+  fold::SceneDesign* design = addDesign();
+  for (const int32_t points : {140, 141}) {
+    fold::Fold* first = fold::newFold();
+    fold::Fold* bending = fold::newFold();
+    for (fold::Fold* f : {first, bending}) f->design = design, f->angle = fold::kFlatFoldAngle;
+    bending->start = {0, 0};
+    bending->end = {0, 10};
+    bending->bendData = fold::newBendData(1, &points);
+    for (int32_t i = 0; i < points; ++i) {
+      fold::BendPoint& p = bending->bendData->ends[0].points[i];
+      p.position = {0.01f * float(i), 5};
+      p.ribFirst = {0, 1};
+      p.ribSecond = {0, -1};
+    }
+    bending->nextFold = design->folds;
+    first->nextFold = bending;
+    design->folds = first;
+    design->foldOrder = first;
+    first->nextInOrder = bending;
+    bending->nextInOrder = nullptr;
+    fold::FoldGroup* group = fold::newFoldGroup();
+    group->foldCount = 2;
+    group->folds[0] = first;
+    group->folds[1] = bending;
+    group->next = design->foldGroups;
+    design->foldGroups = group;
+    selectOnly(design, first);
+    EXPECT_EQ(engineSetSelectedFoldAngle(&workspace, view.get(), 90.0f, 0), points > 140 ? 2 : 1) << points;
+    EXPECT_EQ(currentWorkspace(), nullptr);
+    fold::releaseSelectionEntries(&scene().foldSelection);
+    fold::freeFoldGroupList(&design->foldGroups);
+  }
 }
 
 // The tools' scale (0 flat, 90 a right angle, +-180 folded onto the

@@ -82,6 +82,69 @@ TEST(BendSections, MoreThan139PiecesAreAFoldFault) {
   }
 }
 
+// The 2D target in the basis (first, second) carried to (u, v): hand
+// solutions of the 2x2 systems; a flat basis answers u.
+TEST(BendSections, CombiningByCoefficientsSolvesTheBasis) {
+  const struct {
+    Point2D first, second, target;
+    engine::Point3D u, v, want;
+    float length;
+  } cases[] = {
+      {{1, 0}, {0, 1}, {0.6f, 0.8f}, {1, 0, 0}, {0, 0, 1}, {0.6f, 0, 0.8f}, 1.0f},
+      // -1 x (1, 0) + 1 x (1, 1) = (0, 1): -1 x u + 1 x v = (2, 0, -2).
+      {{1, 0}, {1, 1}, {0, 1}, {0, 0, 2}, {2, 0, 0}, {0.70710678f, 0, -0.70710678f}, 2.8284271f},
+      {{1, 0}, {2, 0}, {0, 1}, {0, 3, 0}, {1, 0, 0}, {0, 1, 0}, 3.0f},
+  };
+  for (const auto& c : cases) {
+    engine::Point3D out;
+    EXPECT_NEAR(combineByCoefficients(c.first, c.second, c.target, c.u, c.v, &out), c.length, 1e-5f);
+    EXPECT_NEAR(out.x, c.want.x, 1e-6f);
+    EXPECT_NEAR(out.y, c.want.y, 1e-6f);
+    EXPECT_NEAR(out.z, c.want.z, 1e-6f);
+  }
+}
+
+// Three points up the y axis, bent up after the second (3D pieces (0, 1, 0)
+// then (0, 0, 1)); first bases (-1, 0) -> (-1, 0, 0), second (1, 0) ->
+// (1, 0, 0). A side (-0.6, 0.8) is 0.6 base + 0.8 piece; pointing back
+// against piece 1 the point measures against piece 0. By hand.
+TEST(BendSections, SideNormalsAreTheSidesInTheBasisOfBaseAndPiece) {
+  BendEnd end;
+  std::vector<BendPoint> points(3);
+  end.points = points.data();
+  end.pointCount = 3;
+  const engine::Point3D at[3] = {{0, 0, 0}, {0, 1, 0}, {0, 1, 1}};
+  for (int i = 0; i < 3; ++i) {
+    points[i].position = {0, float(i)};
+    points[i].position3D = at[i];
+    points[i].ribFirst = {-0.6f, 0.8f};
+    points[i].ribSecond = {0.6f, 0.8f};
+  }
+  points[1].ribFirst = {-0.6f, -0.8f};
+  const Point2D pieces[3] = {{0, 1}, {0, 1}, {0, 1}};
+  const Point2D firstBases[3] = {{-1, 0}, {-1, 0}, {-1, 0}};
+  const Point2D secondBases[3] = {{1, 0}, {1, 0}, {1, 0}};
+  const engine::Point3D first3D[3] = {{-1, 0, 0}, {-1, 0, 0}, {-1, 0, 0}};
+  const engine::Point3D second3D[3] = {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}};
+  Fold fold;
+  bendSectionNormals(nullptr, fold, &end, true, pieces, firstBases, secondBases, first3D, second3D);
+  const engine::Point3D wantFirst[3] = {{-0.6f, 0.8f, 0}, {-0.6f, -0.8f, 0}, {-0.6f, 0, 0.8f}};
+  const engine::Point3D wantSecond[3] = {{0.6f, 0.8f, 0}, {0.6f, 0, 0.8f}, {0.6f, 0, 0.8f}};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR(points[i].normalFirst.x, wantFirst[i].x, 1e-6f) << i;
+    EXPECT_NEAR(points[i].normalFirst.y, wantFirst[i].y, 1e-6f) << i;
+    EXPECT_NEAR(points[i].normalFirst.z, wantFirst[i].z, 1e-6f) << i;
+    EXPECT_NEAR(points[i].normalSecond.x, wantSecond[i].x, 1e-6f) << i;
+    EXPECT_NEAR(points[i].normalSecond.y, wantSecond[i].y, 1e-6f) << i;
+    EXPECT_NEAR(points[i].normalSecond.z, wantSecond[i].z, 1e-6f) << i;
+  }
+  // Without update the caller's 3D bases are the normals.
+  bendSectionNormals(nullptr, fold, &end, false, pieces, firstBases, secondBases, first3D, second3D);
+  EXPECT_FLOAT_EQ(points[2].normalFirst.x, -1.0f);
+  EXPECT_FLOAT_EQ(points[2].normalSecond.x, 1.0f);
+  end.points = nullptr;  // the vector owns them
+}
+
 }  // namespace bend_sections_test
 }  // namespace
 }  // namespace fold
