@@ -17,6 +17,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/mating/panel_mate.h"
 #include "fold/mating/snap_state.h"
+#include "fold/model/animation.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -37,8 +38,10 @@
 #include "fold/solver/fold_refresh.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/selection_angles.h"
+#include "frontend/animation_playback_entries.h"
 #include "frontend/exception_log.h"
 #include "fold/faces/face_picking.h"
+#include "frontend/scene_view_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
 #include "render/meshes/recalculated_normals.h"
@@ -671,6 +674,26 @@ float engineAnimationLength(EngineContext* workspace) {
   });
 }
 
+namespace {
+
+bool hasRecordedFrames(SceneAnimation* a) {
+  const fold::Animation* frames = a->frames.get();
+  return frames && (frames->played || frames->toPlay);
+}
+
+// The animation stepped to the frame (the engine lock is recursive, so the
+// playback entry runs inside this one); without recorded frames only the
+// number is taken.
+bool stepToFrame(EngineContext* workspace, EngineView* view, SceneAnimation* a, int32_t frame) {
+  if (!hasRecordedFrames(a)) {
+    a->currentFrame = frame;
+    return true;
+  }
+  return engineApplyAnimationFrame(workspace, view, frame) != 0;
+}
+
+}  // namespace
+
 int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame,
                                  int32_t lastFrame) {
   return callSceneEntry(kLocked, workspace, view, 0, [&](Scene3D* s) {
@@ -678,19 +701,23 @@ int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int
     const int32_t count = getAnimationFrameCount(workspace, &current);
     if (count <= 0) return count;
     if (frame == lastFrame) frame = 1;  // the animation wraps
-    if (frame != current) {
-      if (SceneAnimation* a = findAnimation(s, false)) a->currentFrame = std::clamp(frame, 1, count);
-    }
-    return refuseSceneWork(kLocked, 0);  // drawing the frame needs the renderer
+    SceneAnimation* a = findAnimation(s, false);
+    if (!a) return count;
+    frame = std::clamp(frame, 1, count);
+    if (frame != current) (void)engineSetCameraForFrame(workspace, view, frame);
+    (void)stepToFrame(workspace, view, a, frame);
+    return count;
   });
 }
 
 int32_t engineSetAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame) {
   return callSceneEntry(kLocked, workspace, view, 0, [&](Scene3D* s) {
-    SceneAnimation* a = currentSceneAnimation(s);
+    SceneAnimation* a = findAnimation(s, false);
     if (!a || frame < 1 || frame > a->frameCount) return 0;
-    a->currentFrame = frame;
-    if (s->designs) return refuseSceneWork(kLocked, 0);  // the camera fit needs the renderer
+    if (!stepToFrame(workspace, view, a, frame)) return 0;
+    // A fitted frame took its own camera as it was shown.
+    if (view && s->designs && !engineGetFrameFitFlag(workspace, frame))
+      (void)engineFitSceneCamera(workspace, view);
     return 1;
   });
 }

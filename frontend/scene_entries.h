@@ -220,14 +220,18 @@ int32_t engineSceneCanReplay(EngineContext* workspace, EngineView* view);
 int32_t engineAnimationFrameCount(EngineContext* workspace, int32_t* frame);
 int32_t engineGetAnimationFrameCount(EngineContext* workspace);
 float engineAnimationLength(EngineContext* workspace);
-// Makes the frame current (the last frame wraps to frame 1); showing it from
-// here is not built yet (the window uses engineApplyAnimationFrame,
-// frontend/animation_playback_entries.h): refused, 0. The frame count
-// without frames.
+// Shows a frame of the ordinary animation (the last frame wraps to frame
+// 1): a frame other than the current one first gives the view its camera
+// (engineSetCameraForFrame), then the animation is stepped there
+// (engineApplyAnimationFrame; an animation without recorded frames only
+// takes the number). Answers the frame count: 0 or less as
+// getAnimationFrameCount gives it, 0 without a scene.
 int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame, int32_t lastFrame);
-// Makes the frame current; fitting the camera to designs from here is not
-// built yet (refused when the scene has designs; the window uses
-// engineApplyAnimationFrame).
+// Steps the ordinary animation to the frame (an animation without recorded
+// frames only takes the number) and fits the view's camera to it: a frame
+// with its fit flag set takes its fitted camera, any other the camera
+// fitted to the scene's designs (engineFitSceneCamera). 1, or 0 without a
+// scene or an animation and for a frame out of range.
 int32_t engineSetAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame);
 // The name of frame n (from 1) of the current animation.
 std::string engineSceneFrameName(EngineContext* workspace, int32_t frame);

@@ -548,7 +548,9 @@ struct Scene3D : engine::Scene3DCore {
   int32_t faceMarkSwitch = 0;
   // Animation playback.
   int16_t playbackSwitch = 0;
-  std::array<int32_t, 2> playbackCounters{};
+  // The clock reading the timed playback began at and the milliseconds of
+  // the steps completed since.
+  std::array<int64_t, 2> playbackCounters{};
   SceneRenderState render;
 
   // ---- the renderer's working state ----

@@ -711,10 +711,11 @@ TEST_F(SceneEntries, AnimationSpeedFramesAndPlayback) {
   EXPECT_FLOAT_EQ(engineGetAnimationSpeed(&workspace), 0.03f);
 
   a.currentFrame = 3;
-  EXPECT_EQ(engineShowAnimationFrame(&workspace, view.get(), 5, 5), 0);
-  EXPECT_EQ(a.currentFrame, 1);  // the last frame wraps to frame 1
-  EXPECT_EQ(lastError(), "UICSYS");  // but drawing it needs the renderer
+  EXPECT_EQ(engineShowAnimationFrame(&workspace, view.get(), 5, 5), 5);
+  EXPECT_EQ(a.currentFrame, 1);                                      // the last frame wraps to frame 1
   EXPECT_EQ(engineSetAnimationFrame(&workspace, view.get(), 4), 1);  // an empty scene: nothing to fit
+  EXPECT_EQ(a.currentFrame, 4);
+  EXPECT_EQ(engineSetAnimationFrame(&workspace, view.get(), 6), 0);
   EXPECT_EQ(a.currentFrame, 4);
   EXPECT_TRUE(engineSetSceneFrameName(&workspace, 2, "Lid"));
   EXPECT_EQ(engineSceneFrameName(&workspace, 2), "Lid");
