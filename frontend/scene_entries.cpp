@@ -28,6 +28,7 @@
 #include "fold/scene/design_selection.h"
 #include "fold/closures/erect_commands.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/fold_selection.h"
 #include "fold/state/fold_state_restore.h"
 #include "fold/model/scene3d.h"
 #include "fold/designs/scene_clearing.h"
@@ -45,7 +46,9 @@
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
 #include "render/meshes/recalculated_normals.h"
+#include "view3d/picking/fold_picking.h"
 #include "view3d/picking/panel_mate_pick.h"
+#include "view3d/picking/view_selection.h"
 
 namespace engine {
 
@@ -248,11 +251,51 @@ int32_t isMateKindGroup(int32_t kind) {
 
 // ---- folds, fold groups and panels ----
 
-int32_t engineSelectSceneFold(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t) {
-  return refused(kLocked, w, v, 0);
+namespace {
+
+// The pick radius of the select tools, in pixels.
+constexpr float kSelectPickPixels = 4.0f;
+
+// The 1-based place of the design's group in the fold selection, 0 when the
+// design has none.
+int32_t selectionGroupNumber(const Scene3D& scene, const fold::SceneDesign* design) {
+  int32_t number = 1;
+  for (const fold::FoldSelectionEntry* g = scene.foldSelection; g; g = g->nextGroup, ++number)
+    if (g->design == design) return number;
+  return 0;
 }
-int32_t engineSelectSceneDesign(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t) {
-  return refused(kLocked, w, v, 0);
+
+}  // namespace
+
+int32_t engineSelectSceneFold(EngineContext* w, EngineView* v, int32_t x, int32_t y, int32_t from) {
+  if (v == nullptr) return 0;
+  return callSceneEntry(kLocked, w, v, 0, [&](Scene3D* scene) {
+    fold::SceneDesign* design = nullptr;
+    fold::Fold* picked = nullptr;
+    render::pickFold(w, v->view3d.camera, static_cast<float>(x), static_cast<float>(y), kSelectPickPixels, 0.0f,
+                     false, &design, &picked);
+    if (!design || !picked) return 0;
+    if (fold::toggleDesignFoldSelection(scene, design, picked, from != 0) == fold::kFoldToggleNone) return 0;
+    return selectionGroupNumber(*scene, design);
+  });
+}
+
+int32_t engineSelectSceneDesign(EngineContext* w, EngineView* v, int32_t x, int32_t y, int32_t mode) {
+  if (v == nullptr) return 0;
+  return callSceneEntry(kLocked, w, v, 0, [&](Scene3D* scene) {
+    if (mode == kSelectSceneFoldGroup) {
+      fold::SceneDesign* design = nullptr;
+      fold::Fold* picked = nullptr;
+      render::pickFold(w, v->view3d.camera, static_cast<float>(x), static_cast<float>(y), kSelectPickPixels,
+                       0.0f, false, &design, &picked);
+      return fold::toggleFoldGroup(scene, design, picked);
+    }
+    if (mode != kSelectSceneDesignClick) return 0;
+    const std::vector<int16_t> before = fold::designSelectionMarks(w);
+    const int32_t result = render::selectDesignAt(w, v, x, y, kSelectPickPixels, false, nullptr);
+    fold::refreshSelectionDisplay(w, before);
+    return result;
+  });
 }
 int32_t enginePickFoldAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
   return refused(kContext, w, v, 0);
@@ -293,6 +336,9 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float toolDe
     // from recording again. A final change (kind 2) opens one unless a
     // preview did, and ends it.
     if (scene->foldSelection == nullptr) return fold::kSolveNothing;
+    // Only the final change folds a selection that already stands at the
+    // angle (the solver still settles its groups).
+    if (kind != kFoldFinal && !fold::selectionChangesAt(*scene, degrees)) return fold::kSolveNothing;
     const bool recordsUndo = kind == kFoldPreview || kind == kFoldFinal;
     const bool dragging = v && v->foldDragState != 0;
     if (recordsUndo && !dragging && scene->undoRecordingMode == fold::kUndoNotRecording)

@@ -74,10 +74,19 @@ int32_t isMateKindGroup(int32_t kind);
 
 // ---- folds, fold groups and panels ----
 
-// Not built yet, refused: the window picks, highlights and changes folds
-// through the fold tools' entries (frontend/fold_tool_entries.h,
-// frontend/tool_pick_entries.h) instead.
+// Picks the fold at the screen point (in the view's camera) and toggles it
+// in the fold selection: with `from` 0 the fold with its set (the sub folds
+// of its main fold, or its fold group), otherwise every fold of its design
+// of the same line-type class. The 1-based place of the design's group in
+// the selection afterwards; 0 when no fold was picked or the design's group
+// left the selection.
 int32_t engineSelectSceneFold(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, int32_t from);
+// The select tool's pick at a screen point: kSelectSceneDesignClick toggles
+// the design under it (with its design group) in the design selection,
+// kSelectSceneFoldGroup the fold under it with its set in the fold
+// selection. 1 added, 2 removed, 0 nothing hit (or another mode).
+inline constexpr int32_t kSelectSceneDesignClick = 0;
+inline constexpr int32_t kSelectSceneFoldGroup = 1;
 int32_t engineSelectSceneDesign(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, int32_t mode);
 int32_t enginePickFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 int32_t engineHighlightFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);

@@ -91,7 +91,6 @@ struct Case {
 // Entries whose work is not built yet.
 std::vector<Case> refusedEntries() {
   return {
-      {"SelectSceneFold", [](auto w, auto v) { return engineSelectSceneFold(w, v, 1, 1, 0); }, 0},
       {"PickFoldAt", [](auto w, auto v) { return enginePickFoldAt(w, v, 1, 1); }, 0},
       {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
       {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
