@@ -21,6 +21,7 @@
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
+#include "frontend/scene_entries.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -240,6 +241,55 @@ TEST_F(HardwareBending, BendPanelRangesOfBendHandles) {
   SceneDesign* plain = addDesign(1);
   plain->solidModel = model;
   EXPECT_FALSE(getBendHandleState(ws(), plain, 23, 1).known);
+}
+
+TEST_F(HardwareBending, TheEntriesBendTheSelectionAndRefreshEveryDesign) {
+  SceneDesign* a = boxClip();
+  EXPECT_EQ(engine::engineBendHardwareToAngle(ws(), nullptr, 120.0f), 0);  // nothing selected
+  EXPECT_EQ(a->overrideModel, nullptr);
+  scene().hardwareSelection = {{a, 2, 0}};
+  EXPECT_EQ(engine::engineBendHardwareToAngle(ws(), nullptr, 120.0f), 1);
+  ASSERT_NE(a->overrideModel, nullptr);
+  EXPECT_FLOAT_EQ(a->hardwareAngles[1], 120.0f);
+  EXPECT_FLOAT_EQ(a->overrideModel->bendAngles[1], 120.0f);
+  // A design given angles (as a saved position gives them) is bent again.
+  scene().hardwareSelection.clear();
+  SceneDesign* b = boxClip(a->solidModel);
+  b->hardwareAngles = {30.0f, 150.0f, 100.0f};
+  EXPECT_EQ(engine::engineRefreshHardwareModels(ws()), 1);
+  ASSERT_NE(b->overrideModel, nullptr);
+  EXPECT_FLOAT_EQ(b->overrideModel->bendAngles[1], 150.0f);
+  EXPECT_FLOAT_EQ(b->overrideModel->bendAngles[2], 100.0f);
+}
+
+TEST_F(HardwareBending, AHardwareWorkspaceBakesItsBentHandleIntoTheModel) {
+  SceneDesign* design = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  ItemTreeNode* hw = section(design->section, "HARDWARE", 600);
+  lines(hw, "ALIGN", {{0, 0, 0, 1}, {1, 0, 1, 1}});
+  lines(hw, "SBENDHANDL", {{0, 0, 20, 0}, {20, 0, 30, 5}});
+  SolidModel* model = newSceneModel(ws());
+  model->kind = kSingleBendHandleHardwareKind;
+  model->meshes = meshOf({{0, 0, 0}});
+  model->meshes->nextMesh = meshOf({{0, 28, 0}, {1, 10, 0}});
+  design->solidModel = model;
+  bendHardwareDesign(ws(), nullptr, design, 1, 45.0f, 10.0f, 20.0f);
+  ASSERT_NE(design->overrideModel, nullptr);
+  const Mesh* bentMesh = modelMeshAt(design->overrideModel, 2);
+  const engine::Point3D bent0 = vertex(bentMesh, 0);
+
+  // Only a hardware workspace bakes.
+  bakeBendHandleModels(ws());
+  EXPECT_EQ(vertex(modelMeshAt(model, 2), 0).y, 28.0f);
+  scene().hardwareTypeFound = 1;
+  bakeBendHandleModels(ws());
+  testkit::expectNear(vertex(modelMeshAt(model, 2), 0), bent0);
+  EXPECT_EQ(model->bendAngles, design->overrideModel->bendAngles);
+  // The handle section is drawn bent: the grip piece and two arcs.
+  ItemTreeNode* handle = engine::lookupSection(ws(), hw, "SBENDHANDL");
+  int count = 0;
+  engine::forEachItemBelow(handle, [&](engine::Item*) { ++count; });
+  EXPECT_EQ(count, 3);
 }
 
 TEST(HandleLines, KindTwentyThreeKeepsItsLengthAndBendsOneArc) {
