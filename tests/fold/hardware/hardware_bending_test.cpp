@@ -11,6 +11,7 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/section_names.h"
@@ -18,6 +19,7 @@
 #include "fold/copies/design_copies.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/hardware/handle_lines.h"
+#include "fold/hardware/handle_sections.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
@@ -290,6 +292,61 @@ TEST_F(HardwareBending, AHardwareWorkspaceBakesItsBentHandleIntoTheModel) {
   int count = 0;
   engine::forEachItemBelow(handle, [&](engine::Item*) { ++count; });
   EXPECT_EQ(count, 3);
+}
+
+TEST_F(HardwareBending, ABentHandleIsDrawnBackIntoItsSectionsWithItsMarks) {
+  SceneDesign* design = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  ItemTreeNode* hw = section(design->section, "HARDWARE", 600);
+  lines(hw, "ALIGN", {{0, 0, 0, 1}, {1, 0, 1, 1}});
+  lines(hw, "BENDHANDLE", {{-30, 0, 30, 0}});
+  lines(hw, "BACK", {{-30, 1, 30, 1}});
+  lines(hw, "INTPT", {{-20, 0, -20, 1}, {20, 0, 20, 1}, {0, 0, 0, 1}});
+  lines(hw, "THICK", {{0, 0, 2, 0}, {0, 0, 2, 0}});
+  SolidModel* model = newSceneModel(ws());
+  model->kind = kBendHandleHardwareKind;
+  model->meshes = meshOf({{0, 0, 0}});
+  design->solidModel = model;
+  design->hardwareAngles = {60.0f, 0.0f, 0.0f};
+
+  // A first design that is no bend handle changes nothing.
+  model->kind = kBoxClipHardwareKind;
+  updateBendHandleHwSec(ws(), design);
+  ItemTreeNode* handle = engine::lookupSection(ws(), hw, "BENDHANDLE");
+  ItemTreeNode* marks = engine::lookupSection(ws(), hw, "INTPT");
+  auto itemsOf = [](ItemTreeNode* node) {
+    std::vector<engine::Item*> items;
+    engine::forEachItemBelow(node, [&](engine::Item* item) { items.push_back(item); });
+    return items;
+  };
+  ASSERT_EQ(itemsOf(handle).size(), 1u);
+  model->kind = kBendHandleHardwareKind;
+  updateBendHandleHwSec(ws(), design);
+
+  // Straight, arc, straight.
+  const std::vector<engine::Item*> bent = itemsOf(handle);
+  ASSERT_EQ(bent.size(), 3u);
+  engine::Item* chain = nullptr;
+  for (engine::Item* item : bent) engine::appendItem(&chain, engine::copyItem(item));
+  // Three marks, each a vertical line 10 long from a point of the bent handle;
+  // the handle is symmetric, so are the first two marks, and the middle one
+  // lies on the axis.
+  const std::vector<engine::Item*> mark = itemsOf(marks);
+  ASSERT_EQ(mark.size(), 3u);
+  std::vector<engine::SegmentGeom> g;
+  for (engine::Item* item : mark) {
+    ASSERT_EQ(item->kind, engine::ItemKind::Line);
+    g.push_back(static_cast<engine::LineItem*>(item)->geometry);
+  }
+  for (const engine::SegmentGeom& m : g) {
+    EXPECT_NEAR(m.end.x, m.start.x, 1e-5);
+    EXPECT_NEAR(m.end.y - m.start.y, 10.0f, 1e-4);
+    EXPECT_NEAR(engine::distanceToList(m.start, chain), 0.0f, 1e-3);
+  }
+  EXPECT_NEAR(g[0].start.x, -g[1].start.x, 1e-3);
+  EXPECT_NEAR(g[0].start.y, g[1].start.y, 1e-3);
+  EXPECT_NEAR(g[2].start.x, 0.0f, 1e-3);
+  engine::freeItemList(&chain);
 }
 
 TEST(HandleLines, KindTwentyThreeKeepsItsLengthAndBendsOneArc) {
