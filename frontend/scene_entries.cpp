@@ -40,6 +40,9 @@
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/selection_angles.h"
 #include "frontend/animation_playback_entries.h"
+#include "fold/hardware/bend_state.h"
+#include "fold/hardware/hardware_bending.h"
+#include "fold/hardware/hardware_positions.h"
 #include "frontend/exception_log.h"
 #include "fold/faces/face_picking.h"
 #include "frontend/scene_view_entries.h"
@@ -487,8 +490,13 @@ int32_t engineBendPanelAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
 int32_t engineBendPanelToAngle(EngineContext* w, EngineView* v, float) {
   return refused(kLocked, w, v, 0);
 }
-int32_t engineBendHardwareToAngle(EngineContext* w, EngineView* v, float) {
-  return refused(kLocked, w, v, 0);
+int32_t engineBendHardwareToAngle(EngineContext* workspace, EngineView* view, float degrees) {
+  return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* s) {
+    if (!fold::hasHardwareModels(*s)) return 0;
+    fold::setSelectedHardwareBend(workspace, degrees);
+    s->changed = true;
+    return 1;
+  });
 }
 int32_t engineBendPanelAngle(EngineContext* w, float* degrees, float* limit) {
   if (degrees) *degrees = 0.0f;
@@ -629,8 +637,12 @@ int32_t engineClosureInfo(EngineContext* w, int32_t, int32_t* kind, float* angle
 int32_t engineSnapPointIn3D(EngineContext* w, EngineView* v, int32_t, int32_t) {
   return refused(kLocked, w, v, 0);
 }
-int32_t engineRefreshHardwareModels(EngineContext* w) {
-  return refused(kLocked, w, nullptr, 0);
+int32_t engineRefreshHardwareModels(EngineContext* workspace) {
+  return callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* s) {
+    fold::rebendSceneHardware(workspace);
+    s->changed = true;
+    return 1;
+  });
 }
 
 void engineCollectSceneModels(EngineContext* workspace, int32_t kind,

@@ -139,6 +139,8 @@ int32_t engineReadFoldGroups(EngineContext* workspace, std::string_view prefix, 
 int32_t engineReadFoldGroups(EngineContext* workspace, fold::Face** baseFace);
 int32_t engineBendPanelAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 int32_t engineBendPanelToAngle(EngineContext* workspace, EngineView* view, float degrees);
+// The angle (degrees) given to the bends of the selected hardware by their
+// bend indexes: 1, or 0 when the selection holds no bendable hardware.
 int32_t engineBendHardwareToAngle(EngineContext* workspace, EngineView* view, float degrees);
 int32_t engineBendPanelAngle(EngineContext* workspace, float* degrees, float* limit);
 // Ends a panel bend: the selection is cleared and the bend record freed.
@@ -197,6 +199,8 @@ void engineFreeSceneGlueSelection(EngineContext* workspace);
 int32_t engineAnalyseClosures(EngineContext* workspace);
 int32_t engineClosureInfo(EngineContext* workspace, int32_t design, int32_t* kind, float* angle1, float* angle2);
 int32_t engineSnapPointIn3D(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+// Every bendable hardware design of the scene shown bent to its own angles
+// again: 1, 0 without a scene.
 int32_t engineRefreshHardwareModels(EngineContext* workspace);
 // The solid models (kind 0) or override models (kind 1) of the scene's
 // designs, each once (other kinds add nothing).

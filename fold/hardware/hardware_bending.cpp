@@ -13,6 +13,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/hardware/handle_lines.h"
+#include "fold/hardware/handle_sections.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/history/apply_snapshot.h"
 #include "fold/model/display_services.h"
@@ -464,6 +465,34 @@ void setSelectedHardwareBend(engine::EngineContext* workspace, float angle) {
                        angles[2]);
   }
   purgeUnusedSavedModels(workspace);
+}
+
+}  // namespace fold
+
+namespace fold {
+
+void bakeBendHandleModels(engine::EngineContext* workspace) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !scene->hardwareTypeFound || !scene->hardwareModels) return;
+  for (SolidModel* model = scene->models; model; model = model->nextModel) {
+    if (model->kind != kBendHandleHardwareKind && model->kind != kSingleBendHandleHardwareKind) continue;
+    SceneDesign* only = nullptr;
+    int users = 0;
+    for (SceneDesign* d = scene->designs; d; d = d->nextDesign)
+      if (d->solidModel == model && ++users == 1) only = d;
+    if (users != 1 || !only->overrideModel) continue;
+    const SolidModel* bent = only->overrideModel;
+    // Mesh by mesh; a mesh whose bent copy differs in size is left as it is.
+    const Mesh* from = bent->meshes;
+    for (Mesh* to = model->meshes; to && from; to = to->nextMesh, from = from->nextMesh) {
+      if (to->vertexCount != from->vertexCount || !to->vertices || !from->vertices) continue;
+      const size_t floats = size_t(to->vertexCount) * 3;
+      std::memcpy(to->vertices, from->vertices, floats * sizeof(float));
+      if (to->normals && from->normals) std::memcpy(to->normals, from->normals, floats * sizeof(float));
+    }
+    model->bendAngles = bent->bendAngles;
+    updateBendHandleHwSec(workspace, only);
+  }
 }
 
 }  // namespace fold

@@ -75,4 +75,10 @@ SceneDesign* findMatchingHardwareDesign(engine::EngineContext* workspace, SceneD
 // bend indexes, then the bent models no design shows freed.
 void setSelectedHardwareBend(engine::EngineContext* workspace, float angle);
 
+// In a hardware workspace with bent models: every bend handle model (kinds
+// 23 and 24) shown by exactly one design that is bent takes the vertices
+// and normals of its bent copy, mesh by mesh, and its angles, and the
+// design's handle sections are drawn bent (updateBendHandleHwSec).
+void bakeBendHandleModels(engine::EngineContext* workspace);
+
 }  // namespace fold

@@ -74,6 +74,20 @@ constexpr KindSection kKindSections[] = {{"SHELF", kShelfSupportKind},
                                          {"SBENDHANDL", kSingleBendHandleHardwareKind},
                                          {"BOXCLIP", kBoxClipHardwareKind}};
 
+// The items a kind section must hold for the measures read from it.
+size_t neededKindItems(int32_t kind) {
+  switch (kind) {
+    case kShelfSupportKind:
+    case kShelfSupportTabKind:
+    case kCTreeClipKind:
+      return 3;
+    case kHPanelFormerKind:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
 std::vector<Item*> itemsOf(const ItemTreeNode* section) {
   std::vector<Item*> items;
   if (section) engine::forEachItemBelow(section, [&](Item* item) { items.push_back(item); });
@@ -294,6 +308,8 @@ int readHardwareKind(engine::EngineContext* workspace, SceneDesign* design, Hard
   if (!source) return 0;
   ItemTreeNode* hardware = sub(workspace, source->section, "HARDWARE");
   ItemTreeNode* align = sub(workspace, hardware, "ALIGN");
+  // A section holding fewer items than its measures need is no hardware.
+  fit->kind = kNoHardwareKind;
   if (!hardware || !align) return 0;
 
   ItemTreeNode* pegRail = sub(workspace, hardware, "PEGRAIL");
@@ -302,11 +318,11 @@ int readHardwareKind(engine::EngineContext* workspace, SceneDesign* design, Hard
   float railX = 0.0f;
   if (rail) {
     const std::vector<Item*> items = itemsOf(rail);
-    if (items.size() < 2) return 0;
+    if (items.size() < 3) return 0;
     fit->railLine1 = geometryOf(items[0]);
     fit->railLine2 = geometryOf(items[1]);
     railKind = pegRail ? kPegBoardHookKind : kDisplayHookKind;
-    if (items.size() > 2) railX = geometryOf(items[2]).start.x;
+    railX = geometryOf(items[2]).start.x;
   }
   fit->crossSection = copySectionItems(sub(workspace, hardware, "XSEC")).release();
   fit->bendOutline = copySectionItems(sub(workspace, hardware, "SBEND")).release();
@@ -335,7 +351,7 @@ int readHardwareKind(engine::EngineContext* workspace, SceneDesign* design, Hard
     kind = fit->railGap > kRailGapLimit ? railKind : kPowerWingClipKind;
   } else {
     const std::vector<Item*> items = itemsOf(kindSection);
-    if (items.empty()) return 0;
+    if (items.size() < neededKindItems(kind)) return 0;
     auto at = [&](size_t i) { return i < items.size() ? geometryOf(items[i]) : engine::SegmentGeom{}; };
     switch (kind) {
       case kHPanelFormerKind:

@@ -26,6 +26,7 @@
 #include "fold/scene/copy_links.h"
 #include "fold/scene/fold_utilities.h"
 #include "platform/status_word.h"
+#include "pal/c_locale.h"
 
 namespace fold {
 
@@ -206,7 +207,13 @@ bool readHardwarePositions(engine::EngineContext* workspace, engine::EngineConte
       design->frame = frame;
     }
     float a = 0.0f, b = 0.0f, c = 0.0f;
-    if (hasText && std::sscanf(text.c_str(), "%f %f %f", &a, &b, &c) == 3) {
+    bool scanned = false;
+    if (hasText) {
+      // Saved angles are written by the "C" rules whatever the user's locale.
+      pal::CLocaleScope numbers;
+      scanned = std::sscanf(text.c_str(), "%f %f %f", &a, &b, &c) == 3;
+    }
+    if (scanned) {
       design->hardwareAngles = {a, b, c};
       ++angles;
     }

@@ -14,6 +14,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
+#include "pal/c_locale.h"
 
 namespace fold {
 
@@ -39,7 +40,10 @@ bool joins(const Fold& fold, const Face* a, const Face* b) {
 // "%5.3f" without trailing zeros and point.
 std::string angleText(float angle) {
   char text[48];
-  std::snprintf(text, sizeof text, "%5.3f", static_cast<double>(angle));
+  {
+    pal::CLocaleScope numbers;
+    std::snprintf(text, sizeof text, "%5.3f", static_cast<double>(angle));
+  }
   std::string s(text);
   s.erase(0, s.find_first_not_of(' '));
   if (s.find('.') != std::string::npos) {

@@ -52,6 +52,16 @@ void releaseOpened(EngineContext* workspace) {
   delete workspace;
 }
 
+// Releases the opened hardware workspace when it goes out of scope, also
+// while a fold fault unwinds.
+struct OpenedWorkspace {
+  EngineContext* workspace = nullptr;
+  OpenedWorkspace() = default;
+  OpenedWorkspace(const OpenedWorkspace&) = delete;
+  OpenedWorkspace& operator=(const OpenedWorkspace&) = delete;
+  ~OpenedWorkspace() { releaseOpened(workspace); }
+};
+
 float numberOr0(EngineContext* workspace, const char* name) {
   platform::StatusWord status;
   float value = 0.0f;
@@ -373,11 +383,12 @@ int loadHardwareDesign(EngineContext* workspace, const char* fileName, const Har
                        int32_t stepValue, int16_t stepCount, int32_t automatic,
                        const std::array<float, 4>& numbers) {
   if (!workspace || !fileName || !*fileName || !sceneOf(workspace)) return kHardwareLoadRefused;
-  EngineContext* hardware = nullptr;
+  OpenedWorkspace hardware;
   Point3D pointA, pointB;
-  const int opened = openHardwareWorkspace(*workspace->services, fileName, &hardware, &pointA, &pointB);
+  const int opened =
+      openHardwareWorkspace(*workspace->services, fileName, &hardware.workspace, &pointA, &pointB);
   if (opened != kHardwareLoaded) return opened;
-  const int result = loadFromWorkspace(workspace, hardware, fileName, texts, pointA, pointB);
+  const int result = loadFromWorkspace(workspace, hardware.workspace, fileName, texts, pointA, pointB);
   if (result == kHardwareLoaded) {
     HardwareAnalysis* analysis = sceneOf(workspace)->hardwareAnalysis;
     analysis->stepValue = stepValue;
@@ -385,7 +396,6 @@ int loadHardwareDesign(EngineContext* workspace, const char* fileName, const Har
     analysis->loadNumbers = numbers;
     analysis->loadMode = automatic;
   }
-  releaseOpened(hardware);
   return result;
 }
 

@@ -109,6 +109,8 @@ std::vector<Case> refusedEntries() {
 std::vector<Case> queryEntries() {
   return {
       {"SceneDesignCount", [](auto w, auto) { return engineSceneDesignCount(w); }, 0},
+      {"BendHardwareToAngle", [](auto w, auto v) { return engineBendHardwareToAngle(w, v, 45); }, 0},
+      {"RefreshHardwareModels", [](auto w, auto) { return engineRefreshHardwareModels(w); }, 0},
       {"SetSelectedFoldAngle", [](auto w, auto v) { return engineSetSelectedFoldAngle(w, v, 90, 0); }, 0},
       {"Clear3DHighlight", [](auto w, auto v) { return engineClear3DHighlight(w, v); }, 0},
       {"SceneHasSingleDesign", [](auto w, auto) { return engineSceneHasSingleDesign(w); }, 0},

@@ -11,6 +11,7 @@
 
 #include "engine/base/item.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/section_names.h"
@@ -18,9 +19,11 @@
 #include "fold/copies/design_copies.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/hardware/handle_lines.h"
+#include "fold/hardware/handle_sections.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/solid_model.h"
 #include "fold/scene/fold_sections.h"
+#include "frontend/scene_entries.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -240,6 +243,110 @@ TEST_F(HardwareBending, BendPanelRangesOfBendHandles) {
   SceneDesign* plain = addDesign(1);
   plain->solidModel = model;
   EXPECT_FALSE(getBendHandleState(ws(), plain, 23, 1).known);
+}
+
+TEST_F(HardwareBending, TheEntriesBendTheSelectionAndRefreshEveryDesign) {
+  SceneDesign* a = boxClip();
+  EXPECT_EQ(engine::engineBendHardwareToAngle(ws(), nullptr, 120.0f), 0);  // nothing selected
+  EXPECT_EQ(a->overrideModel, nullptr);
+  scene().hardwareSelection = {{a, 2, 0}};
+  EXPECT_EQ(engine::engineBendHardwareToAngle(ws(), nullptr, 120.0f), 1);
+  ASSERT_NE(a->overrideModel, nullptr);
+  EXPECT_FLOAT_EQ(a->hardwareAngles[1], 120.0f);
+  EXPECT_FLOAT_EQ(a->overrideModel->bendAngles[1], 120.0f);
+  // A design given angles (as a saved position gives them) is bent again.
+  scene().hardwareSelection.clear();
+  SceneDesign* b = boxClip(a->solidModel);
+  b->hardwareAngles = {30.0f, 150.0f, 100.0f};
+  EXPECT_EQ(engine::engineRefreshHardwareModels(ws()), 1);
+  ASSERT_NE(b->overrideModel, nullptr);
+  EXPECT_FLOAT_EQ(b->overrideModel->bendAngles[1], 150.0f);
+  EXPECT_FLOAT_EQ(b->overrideModel->bendAngles[2], 100.0f);
+}
+
+TEST_F(HardwareBending, AHardwareWorkspaceBakesItsBentHandleIntoTheModel) {
+  SceneDesign* design = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  ItemTreeNode* hw = section(design->section, "HARDWARE", 600);
+  lines(hw, "ALIGN", {{0, 0, 0, 1}, {1, 0, 1, 1}});
+  lines(hw, "SBENDHANDL", {{0, 0, 20, 0}, {20, 0, 30, 5}});
+  SolidModel* model = newSceneModel(ws());
+  model->kind = kSingleBendHandleHardwareKind;
+  model->meshes = meshOf({{0, 0, 0}});
+  model->meshes->nextMesh = meshOf({{0, 28, 0}, {1, 10, 0}});
+  design->solidModel = model;
+  bendHardwareDesign(ws(), nullptr, design, 1, 45.0f, 10.0f, 20.0f);
+  ASSERT_NE(design->overrideModel, nullptr);
+  const Mesh* bentMesh = modelMeshAt(design->overrideModel, 2);
+  const engine::Point3D bent0 = vertex(bentMesh, 0);
+
+  // Only a hardware workspace bakes.
+  bakeBendHandleModels(ws());
+  EXPECT_EQ(vertex(modelMeshAt(model, 2), 0).y, 28.0f);
+  scene().hardwareTypeFound = 1;
+  bakeBendHandleModels(ws());
+  testkit::expectNear(vertex(modelMeshAt(model, 2), 0), bent0);
+  EXPECT_EQ(model->bendAngles, design->overrideModel->bendAngles);
+  // The handle section is drawn bent: the grip piece and two arcs.
+  ItemTreeNode* handle = engine::lookupSection(ws(), hw, "SBENDHANDL");
+  int count = 0;
+  engine::forEachItemBelow(handle, [&](engine::Item*) { ++count; });
+  EXPECT_EQ(count, 3);
+}
+
+TEST_F(HardwareBending, ABentHandleIsDrawnBackIntoItsSectionsWithItsMarks) {
+  SceneDesign* design = addDesign(1);
+  ASSERT_NE(addDesignSection(ws(), design), nullptr);
+  ItemTreeNode* hw = section(design->section, "HARDWARE", 600);
+  lines(hw, "ALIGN", {{0, 0, 0, 1}, {1, 0, 1, 1}});
+  lines(hw, "BENDHANDLE", {{-30, 0, 30, 0}});
+  lines(hw, "BACK", {{-30, 1, 30, 1}});
+  lines(hw, "INTPT", {{-20, 0, -20, 1}, {20, 0, 20, 1}, {0, 0, 0, 1}});
+  lines(hw, "THICK", {{0, 0, 2, 0}, {0, 0, 2, 0}});
+  SolidModel* model = newSceneModel(ws());
+  model->kind = kBendHandleHardwareKind;
+  model->meshes = meshOf({{0, 0, 0}});
+  design->solidModel = model;
+  design->hardwareAngles = {60.0f, 0.0f, 0.0f};
+
+  // A first design that is no bend handle changes nothing.
+  model->kind = kBoxClipHardwareKind;
+  updateBendHandleHwSec(ws(), design);
+  ItemTreeNode* handle = engine::lookupSection(ws(), hw, "BENDHANDLE");
+  ItemTreeNode* marks = engine::lookupSection(ws(), hw, "INTPT");
+  auto itemsOf = [](ItemTreeNode* node) {
+    std::vector<engine::Item*> items;
+    engine::forEachItemBelow(node, [&](engine::Item* item) { items.push_back(item); });
+    return items;
+  };
+  ASSERT_EQ(itemsOf(handle).size(), 1u);
+  model->kind = kBendHandleHardwareKind;
+  updateBendHandleHwSec(ws(), design);
+
+  // Straight, arc, straight.
+  const std::vector<engine::Item*> bent = itemsOf(handle);
+  ASSERT_EQ(bent.size(), 3u);
+  engine::Item* chain = nullptr;
+  for (engine::Item* item : bent) engine::appendItem(&chain, engine::copyItem(item));
+  // Three marks, each a vertical line 10 long from a point of the bent handle;
+  // the handle is symmetric, so are the first two marks, and the middle one
+  // lies on the axis.
+  const std::vector<engine::Item*> mark = itemsOf(marks);
+  ASSERT_EQ(mark.size(), 3u);
+  std::vector<engine::SegmentGeom> g;
+  for (engine::Item* item : mark) {
+    ASSERT_EQ(item->kind, engine::ItemKind::Line);
+    g.push_back(static_cast<engine::LineItem*>(item)->geometry);
+  }
+  for (const engine::SegmentGeom& m : g) {
+    EXPECT_NEAR(m.end.x, m.start.x, 1e-5);
+    EXPECT_NEAR(m.end.y - m.start.y, 10.0f, 1e-4);
+    EXPECT_NEAR(engine::distanceToList(m.start, chain), 0.0f, 1e-3);
+  }
+  EXPECT_NEAR(g[0].start.x, -g[1].start.x, 1e-3);
+  EXPECT_NEAR(g[0].start.y, g[1].start.y, 1e-3);
+  EXPECT_NEAR(g[2].start.x, 0.0f, 1e-3);
+  engine::freeItemList(&chain);
 }
 
 TEST(HandleLines, KindTwentyThreeKeepsItsLengthAndBendsOneArc) {

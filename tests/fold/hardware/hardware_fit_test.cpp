@@ -81,12 +81,26 @@ TEST_F(HardwareDesign, WithoutAlignOrWithAnEmptyKindSectionIsNoHardware) {
   EXPECT_FLOAT_EQ(fit.alignX2, 4.0f);                   // read before the kind section
 }
 
-TEST_F(HardwareDesign, ARailOfOneLineIsNoHardware) {
-  HardwareFit fit;
-  initHardwareFit(&fit);
-  align();
-  lines("RAIL", {{0, 0, 1, 0}});
-  EXPECT_EQ(readHardwareKind(ws(), design_, &fit), 0);
+TEST_F(HardwareDesign, ASectionShortOfItsLinesIsNoHardware) {
+  struct Case {
+    const char* section;
+    size_t lines;
+  };
+  // Rails and the shelf and tree sections need three lines, "HCLIP" two.
+  for (const Case c : {Case{"RAIL", 1}, Case{"RAIL", 2}, Case{"PEGRAIL", 2}, Case{"SHELF", 2},
+                       Case{"SHELFT", 2}, Case{"CTREE", 2}, Case{"HCLIP", 1}}) {
+    SCOPED_TRACE(std::string(c.section) + " " + std::to_string(c.lines));
+    freshDesign();
+    HardwareFit fit;
+    initHardwareFit(&fit);
+    fit.kind = kShelfSupportKind;
+    align();
+    std::vector<Line> items;
+    for (size_t i = 0; i < c.lines; ++i) items.push_back({0, float(i), 1, float(i)});
+    lines(c.section, items);
+    EXPECT_EQ(readHardwareKind(ws(), design_, &fit), 0);
+    EXPECT_EQ(fit.kind, kNoHardwareKind);
+  }
 }
 
 TEST_F(HardwareDesign, PegRailIsReadBeforeRailAndItsGapDecidesTheKind) {
