@@ -13,7 +13,7 @@ namespace {
 CDefaultContainer* asContainer(CDefault* node) { return dynamic_cast<CDefaultContainer*>(node); }
 
 bool askAbout(std::int32_t questionId, CDefault& node) {
-  return askYesNo(fillMessage(loadResourceString(questionId), GetDisplayText(node)));
+  return askYesNo(fillMessage(LoadResourceWString(questionId), GetDisplayText(node)));
 }
 
 WText numberText(int number) {
@@ -23,7 +23,7 @@ WText numberText(int number) {
 }
 
 WText withNumber(int id, const WText& text, int number) {
-  return fillMessage(loadResourceString(id), text, &number);
+  return fillMessage(LoadResourceWString(id), text, &number);
 }
 
 }  // namespace
@@ -184,7 +184,7 @@ WText CTableDefaults::MakeNewItemName(bool isItem) {
 
 WText CDefaultContainer::MakeCopyName() {
   WText display = GetDisplayText(*this);
-  WText name = fillMessage(loadResourceString(kStrCopyOf), display);
+  WText name = fillMessage(LoadResourceWString(kStrCopyOf), display);
   for (int number = 1; parent && parent->FindChild(name, kOriginSharedThenUser); ++number)
     name = withNumber(kStrCopyOfNumbered, display, number);
   return name;

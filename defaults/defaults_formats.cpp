@@ -45,7 +45,7 @@ void appendKeptElements(CDefaultContainer& container, CDefaultsXMLSaveFile& file
   for (const WText& text : container.preservedElements) {
     XmlDocument kept = xmlParseWString(text);
     DOMElement* root = kept ? kept->get()->getDocumentElement() : nullptr;
-    if (root) element->appendChild(file.document()->get()->importNode(root, true));
+    if (root) element->appendChild(file.GetDocument()->get()->importNode(root, true));
   }
 }
 
@@ -56,17 +56,23 @@ bool isParameterSetContent(CDefaultContainer& container) {
 
 std::int32_t writeText(CDefaultContainer& container, const WText& path, const WText& rootName) {
   CDefaultsADFFile writer;
-  if (!writer.OpenForWriting(path)) return kLoadNotDone;
+  WText reason;
+  if (!openDefaultsADFFile(writer, path, true, reason)) {
+    setDefaultsErrorText(kStrCannotOpenFile, path);
+    return kLoadNotDone;
+  }
   writer.WriteText(rootName + u"\n");
-  if (!container.WriteADF(writer) || !writer.Close()) return kLoadNotDone;
-  writer.CacheAs(path);
+  // A refused value leaves the file unwritten (the writer is dropped).
+  if (!container.WriteADF(writer)) return kLoadNotDone;
+  if (!writer.Close(reason)) return kLoadNotDone;
+  writer.PublishAs(path);
   return kLoadDone;
 }
 
 std::int32_t writePackage(CDefaultContainer& container, const WText& path, const WText& rootName, std::int32_t mode) {
   CDefaultsXMLSaveFile file;
-  if (!file.create(path)) return kLoadNotDone;
-  DOMElement* root = xmlAppendElement(file.document(), file.document()->get(), rootName);
+  if (!file.Create(path)) return kLoadNotDone;
+  DOMElement* root = xmlAppendElement(file.GetDocument(), file.GetDocument()->get(), rootName);
   if (!root) return kLoadNotDone;
   if (rootName == u"DEFAULTS" && container.IsVersionedRoot()) {
     WText saved;
@@ -78,14 +84,14 @@ std::int32_t writePackage(CDefaultContainer& container, const WText& path, const
   const std::string xmlTemp = makeTempFileName(".xml");
   if (xmlTemp.empty()) return kLoadNotDone;
   std::string zipTemp;
-  if (file.writeTo(xmlTemp))
-    zipTemp = writeSingleEntryZip(platform::wstringToUtf8(stripExtension(lastPathPart(path))) + ".xml", xmlTemp);
+  if (file.Save(xmlTemp))
+    zipTemp = makeSingleEntryPackage(platform::wstringToUtf8(withoutExtension(nameAfterSeparator(path))) + ".xml", xmlTemp);
   removeFile(xmlTemp);
   if (zipTemp.empty() || !moveFileReplacing(zipTemp, nativeDefaultsPath(path))) {
     removeFile(zipTemp);
     return kLoadNotDone;
   }
-  CDefaultsFileCache::add(file.takeDocument());
+  cacheXMLFile(file.TakeDocument());
   return kLoadDone;
 }
 
@@ -105,9 +111,9 @@ bool CCADDefault::WriteADF(CDefaultsADFFile& writer) {
 
 bool CCADDefault::WriteXML(CDefaultsXMLSaveFile& file, DOMElement* parentElement) {
   if (!CanStoreValue()) return refuse(*this, fileKey);
-  DOMElement* element = xmlAppendElement(file.document(), parentElement, u"DVALUE");
+  DOMElement* element = xmlAppendElement(file.GetDocument(), parentElement, u"DVALUE");
   return xmlSetAttribute(element, u"Name", fileKey) &&
-         xmlSetAttribute(element, u"Value", GetValueText(file.targetPath()));
+         xmlSetAttribute(element, u"Value", GetValueText(file.GetName()));
 }
 
 void CCADDefault::WriteJSON(Json& object) const {
@@ -116,14 +122,22 @@ void CCADDefault::WriteJSON(Json& object) const {
 
 // ---- the text form ---------------------------------------------------------------
 
+void CDefaultContainer::RunCompletion() {
+  if (auto* entry = dynamic_cast<CTableData*>(this)) {
+    if (entry->ItemNeedsCompletion()) entry->CompleteItemValues();
+  } else if (dynamic_cast<CDefaultData*>(this) != nullptr && NeedsCompletion()) {
+    CompleteValues();
+  }
+}
+
 void CDefaultContainer::MarkRead() {
   inUse = true;
   loaded = true;
-  AfterRead();
+  SyncInUseFlags();
 }
 
 bool CDefaultContainer::ReadADF(CDefaultsADFFile& reader) {
-  BeforeRead();
+  OnBeforeRead();
   WText line;
   for (;;) {
     if (!reader.ReadLine(line)) return false;
@@ -139,7 +153,7 @@ bool CDefaultContainer::ReadADF(CDefaultsADFFile& reader) {
       value->SetValueText(cut == WText::npos ? line : line.substr(cut + 1));
     }
   }
-  if (NeedsPostReadFixup()) PostReadFixup();
+  RunCompletion();
   return ReadADFBody(reader);
 }
 
@@ -164,7 +178,7 @@ bool CDefaultContainer::ReadADFBody(CDefaultsADFFile& reader) {
 }
 
 bool CTableDefaults::ReadADF(CDefaultsADFFile& reader) {
-  BeforeRead();
+  OnBeforeRead();
   WText line;
   while (reader.ReadLine(line)) {
     if (line.empty()) continue;
@@ -227,9 +241,9 @@ bool CDefaultContainer::ReadXMLValues(CDefaultsXMLFile&, const DOMElement* eleme
 }
 
 bool CDefaultContainer::ReadXML(CDefaultsXMLFile& file, const DOMElement* element) {
-  BeforeRead();
+  OnBeforeRead();
   ReadXMLValues(file, element);
-  if (NeedsPostReadFixup()) PostReadFixup();
+  RunCompletion();
   for (DOMElement* child = xmlFirstChildElement(element); child; child = xmlNextSiblingElement(child)) {
     const WText kind = xmlNodeName(child);
     WText name;
@@ -250,7 +264,7 @@ bool CDefaultContainer::ReadXML(CDefaultsXMLFile& file, const DOMElement* elemen
 }
 
 bool CTableDefaults::ReadXML(CDefaultsXMLFile& file, const DOMElement* element) {
-  BeforeRead();
+  OnBeforeRead();
   for (DOMElement* child = xmlFirstChildElement(element); child; child = xmlNextSiblingElement(child)) {
     const WText kind = xmlNodeName(child);
     WText name;
@@ -272,7 +286,7 @@ bool CTableDefaults::ReadXML(CDefaultsXMLFile& file, const DOMElement* element) 
 
 bool CDefaultContainer::WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* parentElement, std::int32_t kind) {
   if (!inUse) return true;
-  DOMElement* element = xmlAppendElement(file.document(), parentElement, XMLElementName());
+  DOMElement* element = xmlAppendElement(file.GetDocument(), parentElement, XMLElementName());
   if (!xmlSetAttribute(element, u"Name", GetName())) return false;
   for (auto& child : children)
     if (auto* value = dynamic_cast<CCADDefault*>(child.get()))
@@ -286,7 +300,7 @@ bool CDefaultContainer::WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* 
 
 bool CTableDefaults::WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* parentElement, std::int32_t kind) {
   if (!inUse) return true;
-  DOMElement* element = xmlAppendElement(file.document(), parentElement, XMLElementName());
+  DOMElement* element = xmlAppendElement(file.GetDocument(), parentElement, XMLElementName());
   if (!xmlSetAttribute(element, u"Name", GetName())) return false;
   for (auto& child : children)
     if (auto* container = dynamic_cast<CDefaultContainer*>(child.get()))
@@ -319,7 +333,7 @@ std::int32_t writeDefaultsFile(CDefaultContainer& container, const WText& path, 
   const std::int32_t outer = currentWriteMode();
   currentWriteMode() = mode;
   const std::int32_t status =
-      isZipPath(path) ? writePackage(container, path, rootName, mode) : writeText(container, path, rootName);
+      hasZipExtension(path) ? writePackage(container, path, rootName, mode) : writeText(container, path, rootName);
   currentWriteMode() = outer;
   return status;
 }

@@ -37,7 +37,7 @@ CDefault* walkParts(CDefault& from, const WText& path, std::int32_t kind) {
 
 // The parsed package of a ".zip" path: from the cache, or extracted and parsed.
 std::shared_ptr<CDefaultsXMLFile> packageDocument(const WText& path) {
-  if (auto cached = CDefaultsFileCache::find(path)) return cached;
+  if (auto cached = findCachedXMLFile(path)) return cached;
   std::string archive;
   std::unique_ptr<platform::CINetDocContext> repoDoc;
   const std::string utf8 = platform::wstringToUtf8(path);
@@ -49,11 +49,11 @@ std::shared_ptr<CDefaultsXMLFile> packageDocument(const WText& path) {
     archive = nativeDefaultsPath(path);
   }
   std::shared_ptr<CDefaultsXMLFile> file;
-  const std::string temp = archive.empty() ? std::string() : extractFirstZipEntry(archive, ".xml");
+  const std::string temp = archive.empty() ? std::string() : extractPackageEntry(archive, ".xml");
   if (!temp.empty()) {
     auto parsed = std::make_shared<CDefaultsXMLFile>(path, nullptr);
-    if (parsed->parse(temp)) {
-      CDefaultsFileCache::add(parsed);
+    if (parsed->Parse(temp)) {
+      cacheXMLFile(parsed);
       file = parsed;
     }
     removeFile(temp);
@@ -89,7 +89,7 @@ bool pathIsMoreThanName(CDefaultContainer& container) { return container.GetPath
 
 std::int32_t readPackage(CDefaultContainer& container, const WText& path) {
   std::shared_ptr<CDefaultsXMLFile> file = packageDocument(path);
-  DOMElement* root = file ? file->rootElement() : nullptr;
+  DOMElement* root = file ? file->GetRootElement() : nullptr;
   if (!root) return kLoadNotDone;
   const WText rootName = xmlNodeName(root);
   if (rootName == u"DEFAULTS") {
@@ -97,19 +97,19 @@ std::int32_t readPackage(CDefaultContainer& container, const WText& path) {
     if (container.IsVersionedRoot() && xmlGetAttribute(root, u"LastSavedVersion", last) &&
         xmlGetAttribute(root, u"HighestSavedVersion", highest))
       container.SetSavedVersions(highest, last);
-    if (DOMElement* element = file->findElement(rootName, container.GetPath())) {
+    if (DOMElement* element = file->FindElement(rootName, container.GetPath())) {
       container.ReadXML(*file, element);
     } else {
       DOMElement* found = nullptr;
       readTopLevelSections(
           container, pathIsMoreThanName(container),
-          [&](CDefaultContainer& node) { return (found = file->findElement(rootName, node.GetName())) != nullptr; },
+          [&](CDefaultContainer& node) { return (found = file->FindElement(rootName, node.GetName())) != nullptr; },
           [&](CDefaultContainer& node) { node.ReadXML(*file, found); });
     }
     return kLoadDone;
   }
   if (rootName == u"PARAMETERS") {
-    if (DOMElement* element = file->findElement(rootName, container.GetName())) container.ReadXML(*file, element);
+    if (DOMElement* element = file->FindElement(rootName, container.GetName())) container.ReadXML(*file, element);
     return kLoadDone;
   }
   return kLoadNotDone;
@@ -117,8 +117,10 @@ std::int32_t readPackage(CDefaultContainer& container, const WText& path) {
 
 std::int32_t readText(CDefaultContainer& container, const WText& path) {
   CDefaultsADFFile reader;
-  if (!reader.OpenForReading(path)) return kLoadNotDone;
-  const WText first = reader.FirstLine();
+  WText reason;
+  if (!openDefaultsADFFile(reader, path, false, reason)) return kLoadNotDone;
+  WText first;
+  reader.ReadLine(first);
   const bool isDefaults = first.starts_with(u"DEFAULTS");
   if (!isDefaults && !first.starts_with(u"PARAMETERS")) return kLoadNotDone;
   if (reader.SeekSection(isDefaults ? container.GetPath() : container.GetName())) {
@@ -218,7 +220,7 @@ std::int32_t CDefaultContainer::LoadKind(std::int32_t kind, int flag) {
 }
 
 std::int32_t CDefaultContainer::LoadFile(const WText& path) {
-  const std::int32_t status = isZipPath(path) ? readPackage(*this, path) : readText(*this, path);
+  const std::int32_t status = hasZipExtension(path) ? readPackage(*this, path) : readText(*this, path);
   loaded = true;
   inUse = true;
   if (status != kLoadDone && originKind != kOriginUser) {

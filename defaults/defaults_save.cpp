@@ -90,7 +90,7 @@ bool CParameterSetTableData::WriteADF(CDefaultsADFFile& writer) {
 
 bool CParameterSetTableData::WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* parentElement,
                                              std::int32_t kind) {
-  if (inUse) SaveSetFile(file.targetPath(), kind);
+  if (inUse) SaveSetFile(file.GetName(), kind);
   return CTableData::WriteXMLElement(file, parentElement, kind);
 }
 

@@ -1,5 +1,6 @@
 #include "defaults/defaults_services.h"
 
+#include <cmath>
 #include <optional>
 
 #include "engine/base/engine_status.h"
@@ -86,18 +87,23 @@ std::vector<long> versionParts(const WText& text) {
 
 }  // namespace
 
-std::int32_t GetSharedDefaultsOriginKind() { return kOriginShared; }
+std::int32_t sharedDefaultsOrigin() { return kOriginShared; }
 
-WText CloudResourcesRoot() { return {}; }
+WText getRepoRootFolder() { return {}; }
 
-WText CloudDefaultsFolder() {
-  WText root = CloudResourcesRoot();
+WText getRepoDefaultsFolder() {
+  WText root = getRepoRootFolder();
   return root.empty() ? WText() : root + u"Defaults";
+}
+
+WText getRepoResourcesFolder() {
+  WText root = getRepoRootFolder();
+  return root.empty() ? WText() : root + u"Resources";
 }
 
 WText resolveDefaultsFile(std::int32_t kind) {
   if (kind == kOriginPackage) {
-    WText root = CloudResourcesRoot();
+    WText root = getRepoRootFolder();
     return root.empty() ? WText() : root + u"Defaults/CadDefaults.zip";
   }
   if (kind != kOriginShared && kind != kOriginUser) return {};
@@ -112,7 +118,7 @@ WText defaultsFileFaultText(std::int32_t kind) {
   try {
     (void)resolveDefaultsFile(kind);
   } catch (const CDefaultsException& e) {
-    return e.text();
+    return e.GetMessage();
   }
   return {};
 }
@@ -130,7 +136,7 @@ std::int32_t resolveContainerFile(CDefaultContainer& container, WText& path, std
 const WText& lastDefaultsErrorText() { return errorText(); }
 
 void setDefaultsErrorText(std::int32_t stringId, const WText& path) {
-  errorText() = fillMessage(loadResourceString(stringId), path);
+  errorText() = fillMessage(LoadResourceWString(stringId), path);
 }
 
 void setDefaultsErrorMessage(const WText& text) { errorText() = text; }
@@ -139,51 +145,123 @@ void setDefaultsErrorMessage(const WText& text) { errorText() = text; }
 
 bool isRepoPath(const WText& path) { return platform::StartsWithRepoScheme(platform::wstringToUtf8(path)); }
 
-WText fileNamePart(const WText& path) {
+WText fileNameOfPath(const WText& path) {
   std::size_t cut = lastSeparator(path);
   return trimmed(cut == WText::npos ? path : path.substr(cut + 1));
 }
 
-WText folderPart(const WText& path) {
+WText folderOfPath(const WText& path) {
   std::size_t cut = lastSeparator(path);
   return cut == WText::npos ? WText() : trimmed(path.substr(0, cut));
 }
 
-WText extensionPart(const WText& path) {
+WText extensionOfPath(const WText& path) {
   std::size_t cut = path.rfind(u'.');
   return cut == WText::npos ? WText() : trimmed(path.substr(cut));
 }
 
-WText parentFolderPart(const WText& path) {
-  std::size_t cut = path.find_last_of(u"\\/:");
-  return cut == WText::npos ? WText(u".\\") : path.substr(0, cut + 1);
+namespace {
+
+// The last of the first separator found in order of preference.
+std::size_t lastOfInOrder(const WText& path, const char16_t* order) {
+  for (const char16_t* c = order; *c != u'\0'; ++c)
+    if (std::size_t cut = path.rfind(*c); cut != WText::npos) return cut;
+  return WText::npos;
 }
 
-WText lastPathPart(const WText& path) {
-  std::size_t cut = path.find_last_of(u"\\/:");
+}  // namespace
+
+WText directoryOfPath(const WText& path, bool noDefault) {
+  const std::size_t cut = lastOfInOrder(path, u"\\/:");
+  if (cut == WText::npos) return noDefault ? WText() : WText(u".\\");
+  return path.substr(0, cut + 1);
+}
+
+WText nameAfterSeparator(const WText& path) {
+  const std::size_t cut = lastOfInOrder(path, !path.empty() && path.front() == u'@' ? u":/\\" : u"\\/:");
   return cut == WText::npos ? path : path.substr(cut + 1);
 }
 
-WText stripTrailingSeparators(const WText& path) {
+WText withoutTrailingSeparators(const WText& path) {
   WText out = path;
   while (!out.empty() && (out.back() == u'\\' || out.back() == u'/')) out.pop_back();
   return out;
 }
 
-WText stripExtension(const WText& path) {
+WText withoutExtension(const WText& path) {
   std::size_t cut = path.rfind(u'.');
   return cut == WText::npos ? path : path.substr(0, cut);
 }
 
-WText replaceSlashes(const WText& path) {
+WText slashesToUnderscores(const WText& path) {
   WText out = path;
   for (char16_t& c : out)
     if (c == u'/') c = u'_';
   return out;
 }
 
-bool isZipPath(const WText& path) { return lower(extensionPart(path)) == u".zip"; }
-bool isAdfPath(const WText& path) { return lower(extensionPart(path)) == u".adf"; }
+bool hasZipExtension(const WText& path) { return lower(extensionOfPath(path)) == zipExtension; }
+bool hasADFExtension(const WText& path) { return lower(extensionOfPath(path)) == adfExtension; }
+bool fileHasZipExtension(const CDefaultsFileBase& file) { return hasZipExtension(file.GetName()); }
+bool fileHasADFExtension(const CDefaultsFileBase& file) { return hasADFExtension(file.GetName()); }
+
+WText registryValueName(std::int32_t kind) {
+  if (kind == kOriginShared) return u"SYSTEMDFLT";
+  if (kind == kOriginUser) return u"USERDFLT";
+  return {};
+}
+
+WText programRegistryKey(const WText&) { return kDefaultsRegistryKey; }
+
+bool parseVersionTriple(const WText& text, std::uint16_t& major, std::uint16_t& minor, std::uint16_t& build) {
+  major = minor = build = 0;
+  std::uint16_t* parts[] = {&major, &minor, &build};
+  std::size_t from = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (from > text.size()) return i > 0;
+    const std::size_t cut = text.find(u'.', from);
+    const WText part = text.substr(from, cut == WText::npos ? WText::npos : cut - from);
+    // As "%hu" reads: leading blanks, digits, the value cut to 16 bits.
+    std::size_t at = part.find_first_not_of(u" \t\n\r\f\v");
+    if (at != WText::npos && part[at] == u'+') ++at;
+    if (at == WText::npos || at >= part.size() || part[at] < u'0' || part[at] > u'9') return i > 0;
+    unsigned long value = 0;
+    for (; at < part.size() && part[at] >= u'0' && part[at] <= u'9'; ++at)
+      value = (value * 10 + static_cast<unsigned long>(part[at] - u'0')) & 0xFFFFFFFFul;
+    *parts[i] = static_cast<std::uint16_t>(value);
+    if (cut == WText::npos) return true;
+    from = cut + 1;
+  }
+  return true;
+}
+
+bool isMillimetreUnitScale(float unitFactor) { return std::fabs(unitFactor - 1.0f) < 0.005f; }
+bool isKnownUnitScale(float unitFactor) { return isInchUnitScale(unitFactor) || isMillimetreUnitScale(unitFactor); }
+
+std::int32_t markLabelId(bool flag, std::int32_t labelId) {
+  return flag ? static_cast<std::int32_t>(static_cast<std::uint32_t>(labelId) | 0x80000000u) : labelId;
+}
+
+// ---- warnings ---------------------------------------------------------------------
+
+namespace {
+
+DefaultsWarningHandler& warningHandler() {
+  static DefaultsWarningHandler handler;
+  return handler;
+}
+
+}  // namespace
+
+void setDefaultsWarningHandler(DefaultsWarningHandler handler) { warningHandler() = std::move(handler); }
+
+void showDefaultsWarning(const WText& text) {
+  if (const DefaultsWarningHandler& show = warningHandler()) show(text, LoadResourceWString(kStrWarning));
+}
+
+void showDefaultsMessage(std::int32_t messageId, const WText& argument) {
+  showDefaultsWarning(CDefaultsException(messageId, argument).GetMessage());
+}
 
 WText pickHigherVersion(const WText& first, const WText& second) {
   std::vector<long> a = versionParts(first);
@@ -228,7 +306,7 @@ std::u16string ToMultiString(const CStringArrayDefault& list) {
 
 WText GetSetFileNameForKind(CParameterSetTableData& set, std::int32_t kind) {
   WText name = set.GetPathNameText();
-  return set.originKind == kOriginPackage && kind != kOriginPackage ? replaceSlashes(name) : name;
+  return set.originKind == kOriginPackage && kind != kOriginPackage ? slashesToUnderscores(name) : name;
 }
 
 WText MakeSetFileNameWithCount(CParameterSetTableData& set, const WText& name, int count) {

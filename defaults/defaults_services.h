@@ -9,11 +9,13 @@
 // paths of the shared and user files (filled on first success), the last
 // defaults error text (overwritten by each failed load, never cleared).
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "defaults/adf_file.h"
 #include "defaults/defaults_tree.h"
 
 namespace engine {
@@ -32,8 +34,9 @@ class CDefaultsException : public std::exception {
       : messageId_(messageId), argument_(std::move(argument)) {}
   std::int32_t messageId() const { return messageId_; }
   const WText& argument() const { return argument_; }
-  // The message of the id formatted with the argument.
-  WText text() const { return formatMessage(messageId_, argument_); }
+  // The message of the id with the argument put in (literally, never read
+  // as a format); the argument alone without an id.
+  WText GetMessage() const { return formatMessage(messageId_, argument_); }
   const char* what() const noexcept override { return "defaults file cannot be located"; }
 
  private:
@@ -42,7 +45,7 @@ class CDefaultsException : public std::exception {
 };
 
 // 1: the shared defaults' origin kind (no package flag is ever set).
-std::int32_t GetSharedDefaultsOriginKind();
+std::int32_t sharedDefaultsOrigin();
 // The path of the defaults file of kind 1, 2 or 8; throws CDefaultsException
 // when a registry key or value is missing or empty (kinds 1 and 2).
 WText resolveDefaultsFile(std::int32_t kind);
@@ -60,25 +63,67 @@ void setDefaultsErrorText(std::int32_t stringId, const WText& path);
 // Stores a message that has no string id of its own.
 void setDefaultsErrorMessage(const WText& text);
 
-// The cloud repository's shared resources root; empty without a connection.
-// The repository client is not part of this build, so there is no connection.
-WText CloudResourcesRoot();
-WText CloudDefaultsFolder();
+// The cloud repository's folder of global structural resources ("eri://",
+// the connection's root and "/EC:Resources/Structural/Global/"); empty
+// without a connection. The repository client is not part of this build, so
+// there is no connection.
+WText getRepoRootFolder();
+// That folder with "Defaults" or "Resources" appended; empty without it.
+WText getRepoDefaultsFolder();
+WText getRepoResourcesFolder();
 
-// Path parts ("\" separated; "/" for repository paths).
-WText fileNamePart(const WText& path);
-WText folderPart(const WText& path);
-WText extensionPart(const WText& path);
-WText parentFolderPart(const WText& path);
-WText lastPathPart(const WText& path);
-WText stripTrailingSeparators(const WText& path);
-WText stripExtension(const WText& path);
-WText replaceSlashes(const WText& path);
-bool isZipPath(const WText& path);
-bool isAdfPath(const WText& path);
+// Path parts ("\" separated; "/" for repository paths, those beginning
+// "eri://").
+// The text after the last separator (the whole path without one), blanks
+// trimmed at both ends.
+WText fileNameOfPath(const WText& path);
+// The text before the last separator, trimmed; empty without one.
+WText folderOfPath(const WText& path);
+// From the last "." to the end, trimmed; empty without a ".".
+WText extensionOfPath(const WText& path);
+// Up to and including the last "\", else the last "/", else the last ":";
+// without any, ".\" (or empty with noDefault).
+WText directoryOfPath(const WText& path, bool noDefault = false);
+// After the last "\", else "/", else ":" (a path beginning "@": after the last
+// ":", else "/", else "\"); the whole path without any.
+WText nameAfterSeparator(const WText& path);
+WText withoutTrailingSeparators(const WText& path);
+WText withoutExtension(const WText& path);
+// Every "/" made "_" (names that become repository path components).
+WText slashesToUnderscores(const WText& name);
+inline constexpr char16_t adfExtension[] = u".adf";
+inline constexpr char16_t xmlExtension[] = u".xml";
+inline constexpr char16_t zipExtension[] = u".zip";
+bool hasZipExtension(const WText& path);
+bool hasADFExtension(const WText& path);
+bool fileHasZipExtension(const CDefaultsFileBase& file);
+bool fileHasADFExtension(const CDefaultsFileBase& file);
 bool isRepoPath(const WText& path);
-// The higher of two dotted version texts (the first on a tie).
+// "SYSTEMDFLT" for kind 1, "USERDFLT" for 2, else empty.
+WText registryValueName(std::int32_t kind);
+// The program's registry key; the same for every release.
+WText programRegistryKey(const WText& release = {});
+// The higher of two dotted version texts, compared part by part as numbers
+// (a part that is not a number counts 0); the first on a tie.
 WText pickHigherVersion(const WText& first, const WText& second);
+// Major, minor and build from the first three "."-separated parts (16-bit,
+// stopping at the first part missing or not a number; all 0 first). True
+// when the first part was read.
+bool parseVersionTriple(const WText& text, std::uint16_t& major, std::uint16_t& minor, std::uint16_t& build);
+// Within 0.005 of 1 (millimetres); either unit factor.
+bool isMillimetreUnitScale(float unitFactor);
+bool isKnownUnitScale(float unitFactor);
+// A label id with bit 31 set when flag is true.
+std::int32_t markLabelId(bool flag, std::int32_t labelId);
+
+// Defaults warnings: the application installs the handler that shows a
+// task-modal box without owner, captioned "Warning" (string 22101), with
+// the information icon. Without one nothing is shown.
+using DefaultsWarningHandler = std::function<void(const WText& text, const WText& caption)>;
+void setDefaultsWarningHandler(DefaultsWarningHandler handler);
+void showDefaultsWarning(const WText& text);
+// The message of id with the argument put in literally, as a warning.
+void showDefaultsMessage(std::int32_t messageId, const WText& argument);
 
 WText UserDefaultsFolder(CDefaultContainer& container);
 // A file setting's path with its extension matched to the file being written.

@@ -162,7 +162,7 @@ const std::map<int, WText>& displayNameTable() {
 
 }  // namespace
 
-WText loadResourceString(int id) {
+WText LoadResourceWString(int id) {
   for (const std::map<int, WText>* table : {&stringTable(), &displayNameTable()}) {
     auto it = table->find(id);
     if (it != table->end()) return it->second;
@@ -192,7 +192,7 @@ WText fillMessage(const WText& message, const WText& argument, const int* number
 
 WText formatMessage(int id, const WText& argument) {
   if (id == 0) return argument;
-  WText message = loadResourceString(id);
+  WText message = LoadResourceWString(id);
   return argument.empty() ? message : fillMessage(message, argument);
 }
 

@@ -11,7 +11,7 @@ namespace defaults {
 
 using WText = std::u16string;
 
-WText loadResourceString(int id);
+WText LoadResourceWString(int id);
 
 // Ids the framework uses.
 inline constexpr int kStrCannotOpenFile = 21784;

@@ -35,7 +35,7 @@ void setQuestionHandler(QuestionHandler handler) { questionHandler() = std::move
 
 bool askYesNo(const WText& text) {
   const QuestionHandler& handler = questionHandler();
-  return handler ? handler(text, loadResourceString(kStrWarning)) : false;
+  return handler ? handler(text, LoadResourceWString(kStrWarning)) : false;
 }
 
 // ---- CDefault ------------------------------------------------------------
@@ -61,7 +61,7 @@ WText CDefault::GetStoragePath() {
 }
 
 WText GetDisplayText(CDefault& node) {
-  if (node.displayName.empty()) node.displayName = loadResourceString(node.GetLabelId());
+  if (node.displayName.empty()) node.displayName = LoadResourceWString(node.GetLabelId());
   return node.displayName;
 }
 
@@ -89,7 +89,7 @@ CCADDefault::CCADDefault(CDefaultContainer* parent, const WText& key, std::strin
     : CDefault(parent), fileKey(key) {
   this->labelId = labelId;
   this->legacyName = std::move(legacyName);
-  displayName = loadResourceString(labelId);
+  displayName = LoadResourceWString(labelId);
 }
 
 bool CCADDefault::CanStoreInText() const { return !hasLineBreak(GetValueText({})); }

@@ -50,6 +50,10 @@ namespace engine {
 struct EngineContext;
 }
 
+namespace pal {
+struct HKEY__;
+}
+
 namespace defaults {
 
 using DOMElement = XERCES_CPP_NAMESPACE::DOMElement;
@@ -164,6 +168,11 @@ class CDefault {
   // kEngineWriteDone, or kEngineWriteRefused when the engine refused one.
   virtual std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force);
 
+  // Creates (or opens) the node's registry key below the program's user key
+  // with full access: a parent's key first, then the node's own name below
+  // it; a root's path below the shared handle (registry_groups.cpp). A
+  // registry error code, 0 on success.
+  long CreateRegistryKey(pal::HKEY__*& key);
   // The path followed by "@" for a node of the user's defaults.
   WText GetStoragePath();
   // The full name of the engine variable the node mirrors: a legacy name
@@ -293,14 +302,14 @@ class CFloatDefault : public CNumDefault {
                 std::int32_t labelId = 0);
 };
 
-// A length in millimetres. While plainNumber is set the value is shown as a
+// A length in millimetres. While usesEditorFormat is set the value is shown as a
 // plain number; a group that clears it gets the application's number format.
 class CLengthDefault : public CFloatDefault {
  public:
   using CFloatDefault::CFloatDefault;
   float GetUnitScale(const engine::EngineContext* workspace) const override;
 
-  bool plainNumber = true;
+  bool usesEditorFormat = true;
 };
 
 // An area in square millimetres.
@@ -331,6 +340,8 @@ class CFileDefault : public CTextDefault {
                std::int32_t labelId = 0, bool flag = false);
   WText GetValueText(const WText& writtenFile) const override;
   bool flag = false;
+  // Set once the editor's file rectangles were fitted to a page's font.
+  bool layoutDone = false;
 };
 
 class CRegKeyDefault : public CTextDefault {
@@ -365,6 +376,11 @@ class CStringArrayDefault : public CCADDefault {
   // "$". Without force nothing is written while the full name itself is
   // defined; the first refused item ends the copy.
   std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force) override;
+  // Replaces the items by those of the registry value named by the key, in
+  // the key of the container (the texts up to the first empty one); a
+  // missing key or value keeps them. In use when the read succeeded. A
+  // registry error code.
+  long ReadFromRegistry();
 };
 
 // ---------------------------------------------------------------------------
@@ -399,6 +415,12 @@ class CDefaultContainer : public CDefault {
   void InheritOrigin() override;
   CDefault* FindChild(const WText& name, std::int32_t originKind) override;
   std::int32_t WriteToEngine(engine::EngineContext* workspace, bool force) override;
+  // Groups kept in the current user's part of the registry (origin kind 7):
+  // every string list below the container read from, or written to, its
+  // container's key (registry_groups.h). 0, or 2 when a defaults error came
+  // out of a child; registry errors are not reported.
+  virtual std::int32_t ReadFromRegistry();
+  virtual std::int32_t WriteToRegistry();
 
   // Operations containers add.
   virtual bool RemoveFromParent() { return false; }
@@ -411,10 +433,15 @@ class CDefaultContainer : public CDefault {
   // Writers of the text and XML forms; false when a value cannot be stored.
   virtual bool WriteXMLElement(CDefaultsXMLSaveFile& file, DOMElement* parentElement, std::int32_t kind);
   virtual bool WriteADF(CDefaultsADFFile& writer);
-  virtual void BeforeRead() {}
-  virtual void AfterRead() {}
-  virtual bool NeedsPostReadFixup() const { return false; }
-  virtual void PostReadFixup() {}
+  virtual void OnBeforeRead() {}
+  virtual void SyncInUseFlags() {}
+  // Groups whose numbered values are made from what was read (colour
+  // palettes, styles, subtypes) answer true and make them.
+  virtual bool NeedsCompletion() const { return false; }
+  virtual void CompleteValues() {}
+  // Runs the completion after the value lines of a section were read: a
+  // table entry's own pair, else the container's.
+  void RunCompletion();
   virtual CDefaultContainer* FindByGroupId(std::int32_t id);
   virtual bool IsVersionedRoot() const { return false; }
   virtual void GetSavedVersion(WText&) const {}
@@ -528,8 +555,11 @@ class CTableData : public CDefaultData {
   virtual void UpdateFileName() {}
   virtual void AfterNamed() {}
   virtual WText GetFileExtension() const { return u".zip"; }
+  virtual bool ItemNeedsCompletion() const { return false; }
+  virtual void CompleteItemValues() {}
 
-  std::string nodeId;
+  // The path of the entry's node in the cloud repository once stored there.
+  std::string repoNodePath;
 
  protected:
   WText ADFHeader() override { return u"#" + GetName(); }
@@ -623,6 +653,18 @@ WText GetSetFilePath(CParameterSetTableData& set, std::int32_t kind);
 // name as it stands. Empty for other kinds or a name that is not a plain
 // file name.
 WText GetSetFileSavePath(CParameterSetTableData& set, std::int32_t kind, const WText& writtenFile);
+
+// Picks a set's name from the start-up design defaults' parameter-set group.
+using DefaultSetNamePicker = std::function<WText(CDefaultParameterSets&)>;
+// Fills a new parameter set from a stored set: the named one, or with an
+// empty name the one pickName gives from a temporary start-up design
+// defaults folder (user_defaults_catalogue.cpp) (loaded shared, then user). The table is loaded (shared,
+// then user), the name resolved as a defaults path, and a set found there of
+// the entry's own class reads its own file; its content is then copied into
+// the entry's. Nothing is reported: without a name, or when no set of that
+// class has it, the entry keeps what it was made with.
+void loadFromNamedSet(CParameterSetTableData& entry, CTableDefaults& table, const DefaultSetNamePicker& pickName,
+                      const WText& name);
 
 // The root of the user defaults ("Defaults"): the start-up, design and
 // property folders, then the catalogues and tables in their fixed order (the

@@ -1,30 +1,31 @@
 #include "defaults/defaults_xml_file.h"
 
-#include "defaults/adf_file.h"
 #include "platform/strings.h"
 
 namespace defaults {
 
 namespace {
 
-std::vector<std::shared_ptr<CDefaultsXMLFile>>& xmlCache() {
-  static std::vector<std::shared_ptr<CDefaultsXMLFile>> cache;
-  return cache;
+std::vector<std::shared_ptr<CDefaultsXMLFile>>& defaultsXMLFiles() {
+  static std::vector<std::shared_ptr<CDefaultsXMLFile>> files;
+  return files;
 }
 
 }  // namespace
 
-DOMElement* CDefaultsXMLFile::rootElement() const {
-  return document_ ? document_->get()->getDocumentElement() : nullptr;
+DOMElement* CDefaultsXMLFile::GetRootElement() const {
+  return document_ ? xmlFirstChildElement(document_->get()) : nullptr;
 }
 
-bool CDefaultsXMLFile::parse(const std::string& nativePath) {
-  document_ = platform::xmlParseFile(platform::utf8StringToWide(nativePath));
-  return document_ != nullptr;
+bool CDefaultsXMLFile::Parse(const std::string& nativePath) {
+  XmlDocument parsed = platform::xmlParseFile(platform::utf8StringToWide(nativePath));
+  if (!parsed) return false;
+  document_ = std::move(parsed);
+  return true;
 }
 
-DOMElement* CDefaultsXMLFile::findElement(const WText& rootName, const WText& nodePath) const {
-  DOMElement* element = rootElement();
+DOMElement* CDefaultsXMLFile::FindElement(const WText& rootName, const WText& nodePath) const {
+  DOMElement* element = GetRootElement();
   if (!element || xmlNodeName(element) != rootName) return nullptr;
   if (nodePath.empty()) return element;
   std::size_t from = 0;
@@ -41,35 +42,36 @@ DOMElement* CDefaultsXMLFile::findElement(const WText& rootName, const WText& no
   return element;
 }
 
-bool CDefaultsXMLSaveFile::create(const WText& targetPath) {
-  target_ = targetPath;
+bool CDefaultsXMLSaveFile::Create(const WText& name) {
+  name_ = name;
   document_ = xmlCreateDocument();
   return document_ != nullptr;
 }
 
-bool CDefaultsXMLSaveFile::writeTo(const std::string& nativePath) {
+bool CDefaultsXMLSaveFile::Save(const std::string& nativePath) {
+  if (!document_) return false;
   return platform::xmlWriteFile(document_, platform::utf8StringToWide(nativePath), true, true);
 }
 
-std::shared_ptr<CDefaultsXMLFile> CDefaultsXMLSaveFile::takeDocument() {
-  return std::make_shared<CDefaultsXMLFile>(target_, std::move(document_));
+std::shared_ptr<CDefaultsXMLFile> CDefaultsXMLSaveFile::TakeDocument() {
+  return std::make_shared<CDefaultsXMLFile>(name_, std::move(document_));
 }
 
-void CDefaultsFileCache::add(std::shared_ptr<CDefaultsXMLFile> file) {
-  if (!file) return;
-  remove(file->path());
-  xmlCache().push_back(std::move(file));
-}
-
-std::shared_ptr<CDefaultsXMLFile> CDefaultsFileCache::find(const WText& path) {
-  for (const auto& file : xmlCache())
-    if (samePathNoCase(file->path(), path)) return file;
+std::shared_ptr<CDefaultsXMLFile> findCachedXMLFile(const WText& name) {
+  for (const auto& file : defaultsXMLFiles())
+    if (samePathNoCase(file->GetName(), name)) return file;
   return nullptr;
 }
 
-void CDefaultsFileCache::remove(const WText& path) {
-  auto& cache = xmlCache();
-  std::erase_if(cache, [&](const auto& file) { return samePathNoCase(file->path(), path); });
+void cacheXMLFile(std::shared_ptr<CDefaultsXMLFile> file) {
+  if (!file) return;
+  dropCachedXMLFile(file->GetName());
+  defaultsXMLFiles().push_back(std::move(file));
+}
+
+void dropCachedXMLFile(const WText& name) {
+  if (name.empty()) return;
+  std::erase_if(defaultsXMLFiles(), [&](const auto& file) { return samePathNoCase(file->GetName(), name); });
 }
 
 }  // namespace defaults

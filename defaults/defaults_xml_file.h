@@ -1,13 +1,15 @@
 #pragma once
-// The XML form of the defaults as files: a parsed document with the path it
-// stands for (CDefaultsXMLFile), a document being built for a save
-// (CDefaultsXMLSaveFile), and the process-wide cache of parsed documents
-// (CDefaultsFileCache), searched by path without regard to case, living for
-// the run and only ever replaced.
+// The XML form of the defaults as files: a parsed document held under a name
+// (CDefaultsXMLFile), a document being built for a save (CDefaultsXMLSaveFile),
+// and the process-wide registry of parsed documents, searched by name without
+// regard to case and changed only by replacing or dropping a name, so that a
+// package is parsed once. Documents with a document type declaration are
+// refused by the XML layer (no DTD, entity or external file is ever read).
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "defaults/adf_file.h"
 #include "defaults/defaults_strings.h"
 #include "platform/xml_layer.h"
 
@@ -28,42 +30,51 @@ using platform::xmlParseWString;
 using platform::xmlSetAttribute;
 using platform::xmlWriteToString;
 
-class CDefaultsXMLFile {
+class CDefaultsXMLFile : public CDefaultsFileBase {
  public:
-  CDefaultsXMLFile(WText path, XmlDocument document) : path_(std::move(path)), document_(std::move(document)) {}
-  const WText& path() const { return path_; }
-  DOMElement* rootElement() const;
-  // Replaces the document by the parse of a file (native path).
-  bool parse(const std::string& nativePath);
-  // The element of a "\"-separated node path below a root of the given name:
-  // each part selects the first child element whose "Name" equals it exactly.
-  // An empty path gives the root element; a missing part gives null.
-  DOMElement* findElement(const WText& rootName, const WText& nodePath) const;
+  CDefaultsXMLFile(WText name, XmlDocument document) : name_(std::move(name)), document_(std::move(document)) {}
+  WText GetName() const override { return name_; }
+  virtual void SetName(const WText& name) { name_ = name; }
+  // Replaces the document by the parse of a file (native path); a file that
+  // does not parse leaves the document held and answers false.
+  bool Parse(const std::string& nativePath);
+  // The document's first child element, or null.
+  DOMElement* GetRootElement() const;
+  // The element of a "\"-separated node path below a root of the given name
+  // (case counts): each part selects the first child element whose "Name"
+  // equals it exactly. An empty path gives the root element; a missing part
+  // gives null.
+  DOMElement* FindElement(const WText& rootName, const WText& nodePath) const;
   const XmlDocument& document() const { return document_; }
 
  private:
-  WText path_;
+  WText name_;
   XmlDocument document_;
 };
 
-class CDefaultsXMLSaveFile {
+class CDefaultsXMLSaveFile : public CDefaultsFileBase {
  public:
-  bool create(const WText& targetPath);
-  bool writeTo(const std::string& nativePath);
-  std::shared_ptr<CDefaultsXMLFile> takeDocument();
-  const XmlDocument& document() const { return document_; }
-  const WText& targetPath() const { return target_; }
+  // Sets the name (the file being written) and makes an empty document.
+  bool Create(const WText& name);
+  WText GetName() const override { return name_; }
+  const XmlDocument& GetDocument() const { return document_; }
+  // Writes the document pretty-printed to a native path, replacing a file
+  // there; false without a document.
+  bool Save(const std::string& nativePath);
+  // Hands the document over as a parsed file of the same name; the save file
+  // keeps none.
+  std::shared_ptr<CDefaultsXMLFile> TakeDocument();
 
  private:
-  WText target_;
+  WText name_;
   XmlDocument document_;
 };
 
-class CDefaultsFileCache {
- public:
-  static void add(std::shared_ptr<CDefaultsXMLFile> file);
-  static std::shared_ptr<CDefaultsXMLFile> find(const WText& path);
-  static void remove(const WText& path);
-};
+// The registry of parsed files.
+std::shared_ptr<CDefaultsXMLFile> findCachedXMLFile(const WText& name);
+// Replaces every file of the same name by file (nothing for null).
+void cacheXMLFile(std::shared_ptr<CDefaultsXMLFile> file);
+// Drops every file of that name (nothing for an empty name).
+void dropCachedXMLFile(const WText& name);
 
 }  // namespace defaults

@@ -81,7 +81,7 @@ std::map<WText, WText>& TreeLastRegKeys() {
 
 std::int32_t LoadTreeLastRegKeys() {
   CDefTreeLastRegKey group;
-  const std::int32_t result = ReadFromRegistry(group);
+  const std::int32_t result = group.ReadFromRegistry();
   const std::vector<WText>& pairs = group.LastRegKeyList().stringList;
   for (size_t i = 0; i + 1 < pairs.size(); i += 2) TreeLastRegKeys()[pairs[i]] = pairs[i + 1];
   return result;
@@ -96,7 +96,7 @@ std::int32_t SaveTreeLastRegKeys() {
   }
   group.SetChanged(true);
   group.inUse = true;
-  return WriteToRegistry(group);
+  return group.WriteToRegistry();
 }
 
 }  // namespace defaults

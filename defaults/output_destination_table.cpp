@@ -47,7 +47,7 @@ std::unique_ptr<CDefaultContainer> COutputDestinationTable::CreateItem(const WTe
 }
 
 void COutputDestinationTable::RegisterDestinations() {
-  const std::int32_t shared = GetSharedDefaultsOriginKind();
+  const std::int32_t shared = sharedDefaultsOrigin();
   for (auto& child : children) {
     if (auto* folder = dynamic_cast<COutputDestinationTable*>(child.get())) {
       folder->RegisterDestinations();

@@ -30,7 +30,7 @@ WText besideFile(const WText& file, const WText& name) {
 WText inPackageFolder(CParameterSetTableData& set, const WText& name) {
   if (set.ownerTable == nullptr) return name;
   const WText folder = set.ownerTable->GetPackageFolder();
-  return joined(folder.empty() ? CloudDefaultsFolder() : folder, u'/', name);
+  return joined(folder.empty() ? getRepoDefaultsFolder() : folder, u'/', name);
 }
 
 }  // namespace
@@ -60,7 +60,7 @@ WText GetSetFileSavePath(CParameterSetTableData& set, std::int32_t kind, const W
   WText name = MatchDefaultsFileExtension(writtenFile, set.GetPathNameText());
   const bool plainKind = kind == kOriginNotLoaded || kind == kOriginShared || kind == kOriginUser ||
                          kind == kOriginUserFile;
-  if (plainKind && set.originKind == kOriginPackage) name = replaceSlashes(name);
+  if (plainKind && set.originKind == kOriginPackage) name = slashesToUnderscores(name);
   if (kind == kOriginNotLoaded) return name;
   if (!isPlainFileName(name)) return {};
   try {

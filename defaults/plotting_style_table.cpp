@@ -77,7 +77,7 @@ int CPlottingStyleTableItem::CopyFrom(CDefault& source, bool confirm, bool markC
   if (&source == this) return kCopyContainer;
   auto* from = dynamic_cast<CPlottingStyleTableItem*>(&source);
   if (from == nullptr) return CTableData::CopyFrom(source, confirm, markChanged);
-  if (confirm && inUse && !askYesNo(fillMessage(loadResourceString(kStrOverwriteItem), GetDisplayText(*this))))
+  if (confirm && inUse && !askYesNo(fillMessage(LoadResourceWString(kStrOverwriteItem), GetDisplayText(*this))))
     return kCopyRefused;
   // The entries in the source's number and names, so that each has its
   // counterpart (an advanced source of two entries onto a standard style, or
@@ -94,9 +94,9 @@ int CPlottingStyleTableItem::CopyFrom(CDefault& source, bool confirm, bool markC
 
 WText CPlottingStyleTableItem::MakeCopyName() {
   const WText display = GetDisplayText(*this);
-  WText name = fillMessage(loadResourceString(kStrStyleCopyOf), display);
+  WText name = fillMessage(LoadResourceWString(kStrStyleCopyOf), display);
   for (int number = 1; parent && parent->FindChild(name, kOriginSharedThenUser); ++number)
-    name = fillMessage(loadResourceString(kStrStyleCopyOfNumbered), display, &number);
+    name = fillMessage(LoadResourceWString(kStrStyleCopyOfNumbered), display, &number);
   return name;
 }
 
@@ -174,13 +174,13 @@ bool isAdvancedWithEntries(const CDefaultContainer& item) { return BoolAt(item, 
 
 }  // namespace
 
-void ApplyStandardLineType(LineTypeRecord& record) {
+void ApplyStandardLineType(PlotStyleLineTypeSeed& record) {
   const StandardAttributes a = standardAttributes(record.lineType);
   record.numbers = {a.pen, a.width, a.third, 0};
 }
 
-LineTypeRecord StandardLineTypeRecord(std::int32_t lineType) {
-  LineTypeRecord record(lineType);
+PlotStyleLineTypeSeed StandardLineTypeRecord(std::int32_t lineType) {
+  PlotStyleLineTypeSeed record(lineType);
   ApplyStandardLineType(record);
   return record;
 }
@@ -195,10 +195,10 @@ void CPlottingStyleTableItem::RemoveLineTypes() {
   });
 }
 
-CPlottingStyleLineType& CPlottingStyleTableItem::AddLineType(const WText& name, const LineTypeRecord& record) {
+CPlottingStyleLineType& CPlottingStyleTableItem::AddLineType(const WText& name, const PlotStyleLineTypeSeed& record) {
   auto& entry = Add<CPlottingStyleLineType>(name);
   static_cast<CNumDefault&>(*entry.children[0]).valueWord = static_cast<std::uint32_t>(record.lineType);
-  static_cast<CTextDefault&>(*entry.children[1]).valueText = record.selection;
+  static_cast<CTextDefault&>(*entry.children[1]).valueText = record.name;
   entry.SetAttributes(record.numbers);
   entry.inUse = true;
   return entry;
@@ -211,7 +211,7 @@ void CPlottingStyleTableItem::InitStandardLineTypes() {
 
 void CPlottingStyleTableItem::SetAdvancedLineTypes(std::int32_t count) {
   RemoveLineTypes();
-  const LineTypeRecord record(WText(u"(Remainder)"));
+  const PlotStyleLineTypeSeed record(WText(u"(Remainder)"));
   for (std::int32_t i = 0; i < count; ++i) AddLineType(entryName(i), record);
 }
 
@@ -232,12 +232,12 @@ void CPlottingStyleTableItem::CreateCountedEntries() {
   }
 }
 
-void CPlottingStyleTableItem::PostReadFixup() {
+void CPlottingStyleTableItem::CompleteItemValues() {
   CreateCountedEntries();
   entriesReset_ = true;
 }
 
-void CPlottingStyleTableItem::AfterRead() {
+void CPlottingStyleTableItem::SyncInUseFlags() {
   // A section without entries may end before the reset ran.
   if (!entriesReset_) CreateCountedEntries();
   entriesReset_ = false;

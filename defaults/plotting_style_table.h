@@ -37,25 +37,27 @@ class CPlottingStyleLineType : public CTableData {
   void SetAttributes(const std::array<std::int32_t, 4>& numbers);
 };
 
-// The values of one line-type entry: the line type, the selection text, the
-// four numbers of LineAttr and whether it is an entry of an advanced style.
-struct LineTypeRecord {
-  // The standard form: line type n, no selection, numbers 1 4 0 0.
-  explicit LineTypeRecord(std::int32_t n = 0) : lineType(n) {}
-  // The advanced form: the selection, line type 0, numbers 1 4 0 0.
-  explicit LineTypeRecord(WText selectionText) : selection(std::move(selectionText)), advanced(true) {}
+// The values from which one line-type entry of a plotting style is made: the
+// line type, or (named set) the line type's name as selection text, and the
+// four style numbers written into "LineAttr" as "%d %d %d %d".
+struct PlotStyleLineTypeSeed {
+  // Line type n by number: numbers 1 4 0 0, not named.
+  explicit PlotStyleLineTypeSeed(std::int32_t n = 0) : lineType(n) {}
+  // A line type named by text (the advanced styles' "(Remainder)"): line
+  // type 0, numbers 1 4 0 0.
+  explicit PlotStyleLineTypeSeed(WText text) : name(std::move(text)), named(true) {}
 
   std::int32_t lineType = 0;
-  WText selection;
+  WText name;
   std::array<std::int32_t, 4> numbers{1, 4, 0, 0};
-  bool advanced = false;
+  bool named = false;
 };
 
 // Gives a standard record its pen, width and third number from the standard
 // line-type table of its line type (0 to 272); the fourth number becomes 0.
-void ApplyStandardLineType(LineTypeRecord& record);
+void ApplyStandardLineType(PlotStyleLineTypeSeed& record);
 // The standard record of line type n, as ApplyStandardLineType fills it.
-LineTypeRecord StandardLineTypeRecord(std::int32_t lineType);
+PlotStyleLineTypeSeed StandardLineTypeRecord(std::int32_t lineType);
 // The line type an entry of line type 170 to 202 takes its values from; -1
 // for any other line type.
 std::int32_t InheritedLineTypeSource(std::int32_t lineType);
@@ -91,7 +93,7 @@ class CPlottingStyleTableItem : public CTableData {
   // A new entry of the name with the record's line type, selection and four
   // numbers as current values (its defaults stay 0 and empty), in use,
   // appended after the others.
-  CPlottingStyleLineType& AddLineType(const WText& name, const LineTypeRecord& record);
+  CPlottingStyleLineType& AddLineType(const WText& name, const PlotStyleLineTypeSeed& record);
   // The 273 standard entries, "LineType0" to "LineType272".
   void InitStandardLineTypes();
   void SetAdvancedLineTypes(std::int32_t count);
@@ -103,10 +105,10 @@ class CPlottingStyleTableItem : public CTableData {
   // unchanged) when no entry has it.
   bool LookupLineType(std::int32_t lineType, std::array<std::int32_t, 4>& numbers) const;
 
-  void BeforeRead() override { entriesReset_ = false; }
-  bool NeedsPostReadFixup() const override { return true; }
-  void PostReadFixup() override;
-  void AfterRead() override;
+  void OnBeforeRead() override { entriesReset_ = false; }
+  bool ItemNeedsCompletion() const override { return true; }
+  void CompleteItemValues() override;
+  void SyncInUseFlags() override;
   // A new engine plotting style of the item's name with one entry per line
   // type (and entry 99 last unless the style is advanced); the caller owns it.
   engine::StyleSet* MakeEngineStyle() const;

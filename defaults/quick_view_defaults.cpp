@@ -63,7 +63,7 @@ CStringArrayDefault& CQuickViews3D::Angles() {
 std::vector<QuickViewRecord> collectQuickViews(std::string* error) {
   std::vector<QuickViewRecord> shared;
   std::vector<QuickViewRecord> user;
-  if (!readLevel(GetSharedDefaultsOriginKind(), kQuickViewShared, &shared) ||
+  if (!readLevel(sharedDefaultsOrigin(), kQuickViewShared, &shared) ||
       !readLevel(kOriginUser, kQuickViewUser, &user)) {
     if (error != nullptr) *error = errorText();
     return {};
@@ -96,7 +96,7 @@ bool saveUserQuickViews(const std::vector<QuickViewRecord>& views, std::string* 
       return false;
     }
   } catch (const CDefaultsException& e) {
-    if (error != nullptr) *error = utf8(e.text());
+    if (error != nullptr) *error = utf8(e.GetMessage());
     return false;
   }
   std::error_code missing;

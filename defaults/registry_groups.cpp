@@ -16,6 +16,16 @@ namespace {
 constexpr std::int32_t kReadFailed = 2;
 constexpr std::int32_t kLabelDefault = 22614;
 
+struct SharedUserKey {
+  pal::HKEY handle = nullptr;
+  int users = 0;
+};
+
+SharedUserKey& sharedUserKey() {
+  static SharedUserKey shared;
+  return shared;
+}
+
 // The keys of a path: its parts between "\" separators, empty parts dropped.
 std::vector<WText> pathParts(const WText& path) {
   std::vector<WText> parts;
@@ -32,20 +42,21 @@ std::vector<WText> pathParts(const WText& path) {
   return parts;
 }
 
-// The application's key of the current user, where its settings groups live.
-WText programKey() {
-  return u"Software\\Trevan\\Trevan Zoreza";
-}
-
-// The container's key below HKEY_CURRENT_USER: opened (create false) or
-// created level by level (create true); null when it cannot be had.
-pal::HKEY containerKey(CDefaultContainer& container, bool create) {
-  WText path = programKey();
-  for (const WText& part : pathParts(container.GetPath())) path += u"\\" + part;
-  pal::HKEY key = nullptr;
-  const long result = create ? pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, path, pal::KEY_ALL_ACCESS, &key)
-                             : pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, path, 0, pal::KEY_READ, &key);
-  return result == pal::ERROR_SUCCESS ? key : nullptr;
+// Creates path below parent one level at a time, closing the levels above
+// on the way (never parent itself).
+long createLevels(pal::HKEY parent, const WText& path, pal::HKEY& key) {
+  key = nullptr;
+  pal::HKEY current = parent;
+  for (const WText& part : pathParts(path)) {
+    pal::HKEY next = nullptr;
+    const long result = pal::RegCreateKeyEx(current, part, pal::KEY_ALL_ACCESS, &next);
+    if (current != parent) pal::RegCloseKey(current);
+    if (result != pal::ERROR_SUCCESS) return result;
+    current = next;
+  }
+  if (current == parent) return pal::ERROR_INVALID_PARAMETER;
+  key = current;
+  return pal::ERROR_SUCCESS;
 }
 
 // The items of a multi-string: the texts up to the first empty one.
@@ -63,70 +74,112 @@ std::vector<WText> multiStringItems(const std::u16string& data) {
   return items;
 }
 
-void readList(CStringArrayDefault& list, pal::HKEY key) {
-  list.inUse = false;
-  if (key == nullptr) return;
-  DWORD type = 0;
-  DWORD size = 0;
-  if (pal::RegQueryValueEx(key, list.fileKey, &type, nullptr, &size) != pal::ERROR_SUCCESS) return;
-  // One character more than reported, so that the data always ends.
-  std::u16string data(size / sizeof(char16_t) + 1, u'\0');
-  DWORD read = static_cast<DWORD>(data.size() * sizeof(char16_t));
-  if (pal::RegQueryValueEx(key, list.fileKey, &type, reinterpret_cast<BYTE*>(data.data()), &read) !=
-      pal::ERROR_SUCCESS) {
-    list.stringList.clear();
-    return;
-  }
-  data.resize(read / sizeof(char16_t));
-  list.stringList = multiStringItems(data);
-  list.inUse = true;
-}
-
-void readContainer(CDefaultContainer& container) {
-  container.originKind = kOriginRegistry;
-  pal::HKEY key = containerKey(container, false);
-  for (auto& child : container.children) {
-    if (auto* list = dynamic_cast<CStringArrayDefault*>(child.get()))
-      readList(*list, key);
-    else if (auto* inner = dynamic_cast<CDefaultContainer*>(child.get()))
-      readContainer(*inner);
-  }
-  if (key != nullptr) pal::RegCloseKey(key);
-  container.inUse = true;
-  container.loaded = true;
-}
-
-bool writeContainer(CDefaultContainer& container) {
-  pal::HKEY key = nullptr;
-  bool reached = true;
-  for (auto& child : container.children) {
-    if (auto* list = dynamic_cast<CStringArrayDefault*>(child.get())) {
-      if (key == nullptr) key = containerKey(container, true);
-      if (key == nullptr) {
-        reached = false;
-        continue;
-      }
-      const std::u16string data = ToMultiString(*list);
-      (void)pal::RegSetValueEx(key, list->fileKey, pal::REG_MULTI_SZ,
-                               reinterpret_cast<const BYTE*>(data.data()),
-                               static_cast<DWORD>(data.size() * sizeof(char16_t)));
-    } else if (auto* inner = dynamic_cast<CDefaultContainer*>(child.get())) {
-      reached = writeContainer(*inner) && reached;
-    }
-  }
-  if (key != nullptr) pal::RegCloseKey(key);
-  return reached;
-}
+// Holds one use of the shared handle for a scope.
+struct UserKeyUse {
+  UserKeyUse(std::int32_t kind, DWORD access) { (void)openProgramUserKey(kind, access); }
+  ~UserKeyUse() { releaseProgramUserKey(); }
+  UserKeyUse(const UserKeyUse&) = delete;
+  UserKeyUse& operator=(const UserKeyUse&) = delete;
+};
 
 }  // namespace
 
-std::int32_t ReadFromRegistry(CDefaultContainer& group) {
-  readContainer(group);
+long openProgramUserKey(std::int32_t kind, DWORD access) {
+  SharedUserKey& shared = sharedUserKey();
+  if (++shared.users != 1 || (kind != kOriginUser && kind != kOriginSharedThenUser)) return pal::ERROR_SUCCESS;
+  if (access == pal::KEY_ALL_ACCESS) return createLevels(pal::HKEY_CURRENT_USER, programRegistryKey(), shared.handle);
+  return pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, programRegistryKey(), 0, access, &shared.handle);
+}
+
+void releaseProgramUserKey() {
+  SharedUserKey& shared = sharedUserKey();
+  if (shared.users <= 0) return;
+  if (--shared.users == 0 && shared.handle != nullptr) {
+    pal::RegCloseKey(shared.handle);
+    shared.handle = nullptr;
+  }
+}
+
+pal::HKEY programUserKey() { return sharedUserKey().handle; }
+
+long CDefault::CreateRegistryKey(pal::HKEY& key) {
+  key = nullptr;
+  pal::HKEY shared = programUserKey();
+  if (shared == nullptr) return pal::ERROR_INVALID_HANDLE;
+  if (parent == nullptr) return createLevels(shared, GetPath(), key);
+  pal::HKEY parentKey = nullptr;
+  long result = parent->CreateRegistryKey(parentKey);
+  if (result != pal::ERROR_SUCCESS) return result;
+  result = createLevels(parentKey, GetName(), key);
+  if (parentKey != shared) pal::RegCloseKey(parentKey);
+  return result;
+}
+
+long CStringArrayDefault::ReadFromRegistry() {
+  UserKeyUse use(kOriginUser, pal::KEY_READ);
+  inUse = false;
+  pal::HKEY shared = programUserKey();
+  if (shared == nullptr || parent == nullptr) return pal::ERROR_INVALID_HANDLE;
+  pal::HKEY key = nullptr;
+  long result = pal::RegOpenKeyEx(shared, parent->GetPath(), 0, pal::KEY_READ, &key);
+  if (result != pal::ERROR_SUCCESS) return result;
+  DWORD type = 0;
+  DWORD size = 0;
+  result = pal::RegQueryValueEx(key, fileKey, &type, nullptr, &size);
+  if (result == pal::ERROR_SUCCESS) {
+    // One character more than reported, so that the data always ends.
+    std::u16string data(size / sizeof(char16_t) + 1, u'\0');
+    DWORD read = static_cast<DWORD>(data.size() * sizeof(char16_t));
+    result = pal::RegQueryValueEx(key, fileKey, &type, reinterpret_cast<BYTE*>(data.data()), &read);
+    if (result == pal::ERROR_SUCCESS) {
+      data.resize(read / sizeof(char16_t));
+      stringList = multiStringItems(data);
+      inUse = true;
+    } else {
+      stringList.clear();
+    }
+  }
+  pal::RegCloseKey(key);
+  return result;
+}
+
+std::int32_t CDefaultContainer::ReadFromRegistry() {
+  originKind = kOriginRegistry;
+  try {
+    for (auto& child : children) {
+      if (auto* list = dynamic_cast<CStringArrayDefault*>(child.get()))
+        (void)list->ReadFromRegistry();
+      else if (auto* inner = dynamic_cast<CDefaultContainer*>(child.get()))
+        (void)inner->ReadFromRegistry();
+    }
+  } catch (const CDefaultsException&) {
+    inUse = false;
+    return kReadFailed;
+  }
+  inUse = true;
+  loaded = true;
   return 0;
 }
 
-std::int32_t WriteToRegistry(CDefaultContainer& group) {
-  return writeContainer(group) ? 0 : kReadFailed;
+std::int32_t CDefaultContainer::WriteToRegistry() {
+  try {
+    for (auto& child : children) {
+      if (auto* list = dynamic_cast<CStringArrayDefault*>(child.get())) {
+        const std::u16string data = ToMultiString(*list);
+        UserKeyUse use(kOriginUser, pal::KEY_ALL_ACCESS);
+        pal::HKEY key = nullptr;
+        if (CreateRegistryKey(key) != pal::ERROR_SUCCESS) continue;
+        (void)pal::RegSetValueEx(key, list->fileKey, pal::REG_MULTI_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                                 static_cast<DWORD>(data.size() * sizeof(char16_t)));
+        if (key != programUserKey()) pal::RegCloseKey(key);
+      } else if (auto* inner = dynamic_cast<CDefaultContainer*>(child.get())) {
+        (void)inner->WriteToRegistry();
+      }
+    }
+  } catch (const CDefaultsException&) {
+    return kReadFailed;
+  }
+  return 0;
 }
 
 CDefWindowPosInfo::CDefWindowPosInfo(CDefaultContainer* parent, const WText& key)

@@ -1,30 +1,34 @@
 #pragma once
 // Settings groups kept in the current user's part of the registry rather
-// than in a defaults file: every text list of such a group (and of the
+// than in a defaults file: every string list of such a group (and of the
 // containers below it) is a REG_MULTI_SZ value named by the list's key, in
-// the key HKEY_CURRENT_USER\Software\Trevan\Trevan Zoreza\<the group's
-// path> (the application's own key of the user), one registry key per level
-// of the path. The main window's placement is kept this way
+// the key HKEY_CURRENT_USER\Software\Trevan\Zoreza\<the container's path>,
+// one registry key per level of the path. Such a group is read with
+// CDefaultContainer::ReadFromRegistry (origin kind 7, which Load refuses) and
+// written with WriteToRegistry. The main window's placement is kept this way
 // (CDefWindowPosInfo, under "Application Data\DefWindowPosInfo").
+//
+// One handle of the program's user key is shared, with a use count: the
+// first user opens it, the last one closes it; keys opened below it are
+// closed by their users. Used from the user-interface thread only.
 #include <cstdint>
 
 #include "defaults/defaults_tree.h"
+#include "pal/registry.h"
 
 namespace defaults {
 
 // The origin kind of a group read from the registry.
 inline constexpr std::int32_t kOriginRegistry = 7;
 
-// Reads every text list of the group: a list whose key or value is missing
-// keeps its items and is not in use; a list that was read has the value's
-// items (the texts up to the first empty one) and is in use. The group is
-// then in use and loaded, and the answer is 0; 2 when the program's key
-// cannot be reached at all.
-std::int32_t ReadFromRegistry(CDefaultContainer& group);
-// Writes every text list of the group, creating the keys on the way; a list
-// whose write fails does not stop the others. 0, or 2 when the program's key
-// cannot be created.
-std::int32_t WriteToRegistry(CDefaultContainer& group);
+// Counts one more user of the shared handle; only the first user of kind 2
+// or 6 opens it: with full access created level by level, else opened with
+// the access given. 0 when nothing had to be done, else the registry error.
+long openProgramUserKey(std::int32_t kind, pal::DWORD access);
+// Counts one user less; the last one closes the shared handle.
+void releaseProgramUserKey();
+// The shared handle (null while closed).
+pal::HKEY programUserKey();
 
 // The main window's placement: "WindowPosInfo" (left, top, width and height
 // in pixels, as decimal texts) and "WindowMaxState" ("1" when the window was

@@ -26,7 +26,7 @@ std::int32_t intOf(const CDefaultContainer& item, size_t row) {
 void fixKind(CShortcutTable& table, const char16_t* name, std::int32_t label) {
   table.key = name;
   table.labelId = label;
-  table.displayName = loadResourceString(label);
+  table.displayName = LoadResourceWString(label);
   table.inUse = true;
   table.changed = true;
   table.loaded = true;

@@ -82,21 +82,9 @@ CSingleDesignParamSetItem::CSingleDesignParamSetItem(CTableDefaults* table, cons
 
 WText CSingleDesignParamSetItem::GetPathNameText() const { return pathName_->valueText; }
 
-void CSingleDesignParamSetItem::ApplyStartupParameterSet(CSingleDesignParamSets& table, const NamePicker& pickName,
-                                                         const WText& name) {
-  WText setName = name;
-  if (setName.empty()) {
-    CStartupDesignDefaults design;
-    (void)design.Load(kOriginSharedThenUser, 1);
-    auto* group = dynamic_cast<CDefaultParameterSets*>(design.children[CStartupDesignDefaults::kParameterSets].get());
-    if (group != nullptr && pickName) setName = pickName(*group);
-  }
-  if (setName.empty()) return;
-  (void)table.Load(kOriginSharedThenUser, 1);
-  auto* set = dynamic_cast<CSingleDesignParamSetItem*>(table.FindByPath(setName));
-  if (set == nullptr || set == this) return;
-  (void)set->Load(kOriginParameterSet, 1);
-  content->CopyFrom(*set->content, false, true);
+void CSingleDesignParamSetItem::LoadFromNamedSet(CSingleDesignParamSets& table, const NamePicker& pickName,
+                                                 const WText& name) {
+  loadFromNamedSet(*this, table, pickName, name);
 }
 
 CSingleDesignParamSets::CSingleDesignParamSets(CDefaultContainer* parent, const WText& key)
@@ -105,7 +93,7 @@ CSingleDesignParamSets::CSingleDesignParamSets(CDefaultContainer* parent, const 
 }
 
 WText CSingleDesignParamSets::GetPackageFolder() const {
-  const WText folder = CloudDefaultsFolder();
+  const WText folder = getRepoDefaultsFolder();
   return folder.empty() ? WText() : folder + u"/SingleDesignParamSets";
 }
 
@@ -116,7 +104,7 @@ std::unique_ptr<CTableDefaults> CSingleDesignParamSets::CreateSubTable(const WTe
 std::unique_ptr<CDefaultContainer> CSingleDesignParamSets::CreateItem(const WText& name) {
   auto item = std::make_unique<CSingleDesignParamSetItem>(this, name);
   CSingleDesignParamSets fresh;
-  item->ApplyStartupParameterSet(fresh, GetDefaultSingleDesignParamSet, WText());
+  item->LoadFromNamedSet(fresh, GetDefaultSingleDesignParamSet, WText());
   item->content->loaded = true;
   return item;
 }

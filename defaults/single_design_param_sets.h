@@ -90,15 +90,10 @@ class CSingleDesignParamSetItem : public CParameterSetTableData {
   CTextDefault* GetPathNameSetting() override { return pathName_; }
   CSingleDesignDefaults& Content() { return static_cast<CSingleDesignDefaults&>(*content); }
 
-  // Picks the set's name from the start-up design defaults' parameter-set group.
-  using NamePicker = std::function<WText(CDefaultParameterSets&)>;
-  // Fills this item's content from a stored set: the named one, or with an
-  // empty name the one pickName gives from the start-up design defaults
-  // (loaded shared, then user). The table is loaded (shared, then user), the
-  // name resolved as a defaults path and the set found there reads its own
-  // file; its content is then copied into this item's. Without a name, or
-  // when no set has it, the item keeps its values.
-  void ApplyStartupParameterSet(CSingleDesignParamSets& table, const NamePicker& pickName, const WText& name);
+  using NamePicker = DefaultSetNamePicker;
+  // Fills this item's content from the named stored set, or the default
+  // single-design set (loadFromNamedSet).
+  void LoadFromNamedSet(CSingleDesignParamSets& table, const NamePicker& pickName, const WText& name);
 
  private:
   CFileDefault* pathName_;

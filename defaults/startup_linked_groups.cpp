@@ -99,7 +99,7 @@ CDxfDwgOptionsDef::CDxfDwgOptionsDef(CDefaultContainer* parent, const WText& key
   Add<CDxfDwgFontMapData>(WText(u"FontMapDef"));
 }
 
-void CDxfDwgOptionsDef::BeforeRead() {
+void CDxfDwgOptionsDef::OnBeforeRead() {
   auto* table = children.size() > 1 ? dynamic_cast<CDxfDwgFontMapData*>(children[1].get()) : nullptr;
   if (table == nullptr) return;
   for (auto& child : table->children)

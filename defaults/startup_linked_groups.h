@@ -82,7 +82,7 @@ class CDxfDwgOptionsDef : public CLinkedDefaults {
   WText GetName() const override { return key.empty() ? WText(u"DXF DWG Options") : key; }
   void ReadFromApplication() override {}
   // The font-map item takes the group's origin kind when it has none yet.
-  void BeforeRead() override;
+  void OnBeforeRead() override;
 };
 
 // "Parts Management Options": export, gutters and empty part size (lengths),

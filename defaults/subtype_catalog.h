@@ -41,8 +41,8 @@ class CSubtypeItem : public CTableData {
   // While the item is being read, an entry group it does not have yet is
   // added (up to kMaxEntries) so that its values can be read into it.
   CDefault* FindChild(const WText& name, std::int32_t originKind) override;
-  void BeforeRead() override { reading_ = true; }
-  void AfterRead() override { reading_ = false; }
+  void OnBeforeRead() override { reading_ = true; }
+  void SyncInUseFlags() override { reading_ = false; }
 
   // Subtypes are 8-bit numbers: more entries than that cannot name anything.
   static constexpr int kMaxEntries = 256;

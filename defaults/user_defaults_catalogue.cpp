@@ -1,5 +1,7 @@
 #include "defaults/user_defaults_catalogue.h"
 
+#include <typeinfo>
+
 #include "defaults/bridging_formula_table.h"
 #include "defaults/dialog_position_groups.h"
 #include "defaults/dimension_format_defaults.h"
@@ -196,6 +198,23 @@ void RegisterParentPaths(CDefaultContainer& node) { IndexLabelPaths(node); }
 void RegisterDefaultsTree() {
   CTrevalnixDefaults top;
   RegisterParentPaths(top);
+}
+
+void loadFromNamedSet(CParameterSetTableData& entry, CTableDefaults& table, const DefaultSetNamePicker& pickName,
+                      const WText& name) {
+  WText setName = name;
+  if (setName.empty()) {
+    CStartupDesignDefaults design;
+    (void)design.Load(kOriginSharedThenUser, 1);
+    auto* group = dynamic_cast<CDefaultParameterSets*>(design.children[CStartupDesignDefaults::kParameterSets].get());
+    if (group != nullptr && pickName) setName = pickName(*group);
+  }
+  if (setName.empty()) return;
+  (void)table.Load(kOriginSharedThenUser, 1);
+  auto* set = dynamic_cast<CParameterSetTableData*>(table.FindByPath(setName));
+  if (set == nullptr || set == &entry || typeid(*set) != typeid(entry)) return;
+  (void)set->Load(kOriginParameterSet, 1);
+  if (entry.content && set->content) entry.content->CopyFrom(*set->content, false, true);
 }
 
 }  // namespace defaults

@@ -107,11 +107,11 @@ bool moveFileReplacing(const std::string& source, const std::string& target) {
   return replaced;
 }
 
-std::string extractFirstZipEntry(const std::string& archivePath, const std::string& extension) {
+std::string extractPackageEntry(const std::string& archivePath, const std::string& extension) {
   return engine::extractZipEntry(archivePath, nullptr, extension);
 }
 
-std::string writeSingleEntryZip(const std::string& entryName, const std::string& filePath) {
+std::string makeSingleEntryPackage(const std::string& entryName, const std::string& filePath) {
   std::string temp = makeTempFileName(".zip");
   if (temp.empty()) return {};
   zipFile archive = zipOpen64(temp.c_str(), APPEND_STATUS_CREATE);

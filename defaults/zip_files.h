@@ -35,10 +35,10 @@ bool moveFileReplacing(const std::string& source, const std::string& target);
 // The first entry of an archive (native path) copied into a new temporary file
 // with the given extension, or empty when the archive cannot be opened, has no
 // entry, or its first entry is refused.
-std::string extractFirstZipEntry(const std::string& archivePath, const std::string& extension);
+std::string extractPackageEntry(const std::string& archivePath, const std::string& extension);
 // A new temporary archive holding the file as its one entry (deflate at the
 // default level, UTF-8 name flag, made by 0x0A2D, no Zip64 fields, no comment,
 // the file's modification time); empty on failure.
-std::string writeSingleEntryZip(const std::string& entryName, const std::string& filePath);
+std::string makeSingleEntryPackage(const std::string& entryName, const std::string& filePath);
 
 }  // namespace defaults

@@ -33,11 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   Tree tree;
   if (data[0] & 1) {
-    cacheAdf(u"fuzz.adf", indexAdfText(bytes));
+    registerADFText(u"fuzz.adf", bytes);
     (void)tree.root.LoadFile(u"fuzz.adf");
   } else {
     CDefaultsXMLFile file(u"fuzz.zip", xmlParseBuffer(bytes.data(), bytes.size(), u""));
-    if (DOMElement* element = file.findElement(u"DEFAULTS", tree.root.GetPath()))
+    if (DOMElement* element = file.FindElement(u"DEFAULTS", tree.root.GetPath()))
       (void)tree.root.ReadXML(file, element);
   }
   return 0;

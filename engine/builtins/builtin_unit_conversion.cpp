@@ -1125,10 +1125,11 @@ int convertCommandUnits(int direction, std::string& text, std::string& fixingTex
 
 void addUnitConversionFunctions(BuiltinFunctions& table) {
   table.set(builtinCodeOf("CONVUNITS"), convertUnitsFunction);
+}
+
+int convertParameterLengths(const std::string& text, bool toMillimetres, std::string& converted) {
   // The formulas of standard-design parameters are lengths.
-  setExpressionUnitConverter([](const std::string& text, bool toMillimetres, std::string& converted) {
-    return convertParameterExpression(text, 1, toMillimetres, converted);
-  });
+  return convertParameterExpression(text, 1, toMillimetres, converted);
 }
 
 }  // namespace engine

@@ -84,6 +84,10 @@ int convertExpressionUnits(std::string_view text, int lengthPower, bool toMetric
 // A standard-design parameter formula: 0 (nothing done) when empty or when it
 // uses UNITS or BUNITS, else convertExpressionUnits in mode 0.
 int convertParameterExpression(std::string_view text, int lengthPower, bool toMetric, std::string& converted);
+// The same for the formulas and checks of the standard parameters, which are
+// lengths, as the unit change of a workspace converts them
+// (EngineServices::expressionUnits).
+int convertParameterLengths(const std::string& text, bool toMillimetres, std::string& converted);
 
 // The unit warning (0, 1 or 2) of a command line, with the variable's name
 // when it is not 0.

@@ -98,6 +98,12 @@ using ExpressionTextValidator = bool (*)(const std::string& text);
 // returns once the program has ended. True on success or a warning; false
 // with the code in the status given.
 using CommandLineRunner = bool (*)(std::string_view text, platform::StatusWord& status);
+// The conversion of the lengths of an expression text to millimetres (or
+// inches) for the unit change of a workspace's standard parameters
+// (engine/workspace/unit_change.h): 0 when nothing was converted (an empty
+// text, copied), 1 when converted, 2..4 when the units cannot be settled, 5
+// when the text is not an expression; converted is stored only for 0 and 1.
+using ExpressionUnitConverter = int (*)(const std::string& text, bool toMillimetres, std::string& converted);
 // The line-type check of the workspace loader (engine/workspace/workspace_load.h):
 // true with a message when the line types of an older file need the user's
 // attention. Without one a load reports nothing.
@@ -109,6 +115,10 @@ using CompositeLineTypeReader = void (*)(EngineContext* workspace, int n, std::s
 // embedded picture (engine/workspace/epsf_attributes.h); without one the pass
 // changes nothing.
 using LineTypePass = void (*)(EngineContext* workspace, ItemTreeNode* section, int value);
+
+// Loads a bridge mark's symbol by name (engine/plot_output/bridge_marks.h)
+// as a list of items centred at the origin (the caller's), or null.
+using BridgeMarkSymbolLoader = Item* (*)(EngineContext* workspace, const std::string& name);
 
 // The explosion of a dimension into its lines, texts and heads for the
 // annotation explosion (engine/dimensions/annotation_explode.h): head mode 0
@@ -197,12 +207,19 @@ struct EngineServices {
   // The nested command runner, from the statement runner; the standard-design
   // menus run their "EXE" formulas through it.
   CommandLineRunner commandLine = nullptr;
+  // The command language's conversion of the lengths of expression texts,
+  // from the built-in functions; without it a unit change keeps the formulas
+  // and checks of the standard parameters as they stand.
+  ExpressionUnitConverter expressionUnits = nullptr;
   // The loader's line-type check and the embedded pictures' line-type pass.
   LineTypeCheck lineTypeCheck = nullptr;
   LineTypePass lineTypePass = nullptr;
   // The composite line types' reader of their design, from the workspace
   // layer; without it a composite type keeps only its design's name.
   CompositeLineTypeReader compositeLineType = nullptr;
+  // The loader of the bridge marks' symbols, from the layer that reads
+  // designs; without it a mark with a symbol name draws no symbol.
+  BridgeMarkSymbolLoader bridgeMarkSymbols = nullptr;
   // The dimension kinds' explosion (engine/dimensions/dimension_explode.h).
   DimensionExploder dimensionExploder = nullptr;
   // The split command's part in the splits of stored items, from the

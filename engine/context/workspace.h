@@ -27,8 +27,10 @@
 #include "engine/context/view_marks.h"
 #include "engine/context/workspace_services.h"
 #include "engine/geometry/item_list.h"
+#include "engine/parser/parser_state.h"
 #include "engine/plot/font_metrics.h"
 #include "engine/plot/line_type_entry.h"
+#include "engine/variables/variable_globals.h"
 #include "engine/variables/variable_table.h"
 
 namespace engine {
@@ -156,10 +158,13 @@ struct WorkspaceStatementSwitches {
 // Owns its tree, part outlines, sub-workspaces, filter lists and variables:
 // not copyable; cloneWorkspace makes the one copy there is. It holds the
 // engine's services it was made with (engine/context/engine_services.h),
-// which the core's seams read for it.
+// which the core's seams read for it, and its variable store holds the
+// engine's variable and parser records, which the variable operations read
+// and report into.
 struct EngineContext {
   explicit EngineContext(const EngineServices& engineServices) : services(&engineServices) {
     variables.store.resolvers = &engineServices.variables;
+    variables.store.records = VariableRecords{&variableGlobals(), &parserState()};
   }
   // The record must outlive the workspace: a temporary one would not.
   explicit EngineContext(const EngineServices&& engineServices) = delete;

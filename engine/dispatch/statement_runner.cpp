@@ -10,6 +10,7 @@
 #include "engine/builtins/expression_services.h"
 #include "engine/dispatch/command_line_runner.h"
 #include "engine/builtins/builtin_evaluator.h"
+#include "engine/builtins/unit_conversion.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
 #include "engine/compiler/command_compiler.h"
@@ -286,6 +287,7 @@ void addStatementServices(EngineServices& services) {
   addBuiltinExpressionServices(services.builtinExpressions);
   addBuiltinFunctions(services.builtins);
   addLibraryFunctions(services.builtins);
+  services.expressionUnits = &convertParameterLengths;
   CommandHandlers& table = services.commands;
   table.set(kCmdExecute, &executeProgram);
   table.set(kCmdGosub, &executeProgram);

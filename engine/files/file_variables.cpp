@@ -99,7 +99,7 @@ std::int32_t addEntry(TableRead& r, VariableTable& table, std::int32_t word) {
   std::int32_t cell = 0;
   lookupTableKey(word, table, block, position, cell);
   if (cell != 0) {
-    reportUndefinedVariablePart(engineStatus().statusCode, -magnitudeOf(word));
+    reportUndefinedVariablePart(&r.store, engineStatus().statusCode, -magnitudeOf(word));
     engineGlobals().statusCode.set(status::UIVDEF);
     return 0;
   }
@@ -404,7 +404,7 @@ bool readFileVariables(VariableWorkspace* ws, std::int32_t wantedKey, PageStream
     r.collecting = r.wanted == 0;
     readTableLevel(r, 1, &out, kTopLevelBudget);
     if (fl.status.isBlank() && r.wanted != 0 && !r.wantedSeen)
-      reportUndefinedVariablePart(engineStatus().statusCode, -r.wanted);
+      reportUndefinedVariablePart(&store, engineStatus().statusCode, -r.wanted);
   }
   closeWorkspaceFile(fl, file);
   if (fl.status.isBlank()) return true;
@@ -458,7 +458,7 @@ void readFileVariable(VariableWorkspace* ws, const VariableName& source, int cre
     r.found = wholeSource;
     readNamedLevel(r, 1, true, kTopLevelBudget);
     closeWorkspaceFile(fl, file);
-    if (fl.status.isBlank() && !r.found) reportUndefinedWholeName(engineStatus().statusCode, source);
+    if (fl.status.isBlank() && !r.found) reportUndefinedWholeName(ws, engineStatus().statusCode, source);
     return;
   }
   closeWorkspaceFile(fl, file);

@@ -29,6 +29,7 @@
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
+#include "engine/variables/variable_globals.h"
 
 namespace engine {
 
@@ -362,7 +363,7 @@ int mergeUserLineTypes(EngineContext* source, int code, EngineContext* destinati
   if (!copyVariableFrom(&source->variables.store, to, engineStatus().statusCode, definitionName(code - 40),
                         definitionName(n + 1)))
     return 0;
-  VariableGlobals& g = engineGlobals();
+  VariableGlobals& g = *recordsOf(to).variables;
   const int16_t muted = g.messageMuting;
   g.messageMuting = 1;
   setNumberVariable(to, engineStatus().statusCode, "TYPES.NTYPE", static_cast<float>(n + 1));

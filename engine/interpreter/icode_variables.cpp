@@ -68,7 +68,7 @@ void readOtherFileVariable(IcodeRun& r, const VariableName& name) {
   request.name = name;
   const bool found = matchStoredVariables(file, request);
   if (!statusBlank(r)) return;
-  if (!found) return reportUndefinedWholeName(engineStatus().statusCode, name);
+  if (!found) return reportUndefinedWholeName(variablesOf(r), engineStatus().statusCode, name);
   // A text that does not fit the pool is refused with "UITBUF" by the push.
   if (name.kind == kNumberVariable) (void)pushNumberValue(r, request.number);
   else (void)pushTextValue(r, request.text);
@@ -99,7 +99,7 @@ VariableCell* existingCell(IcodeRun& r, VariableWorkspace* ws, const VariableNam
   int position = 0;
   int32_t cell = 0;
   lookupVariableCell(ws, engineStatus().statusCode, name, 0, block, position, cell);
-  if (statusBlank(r) && cell == 0) reportUndefinedWholeName(engineStatus().statusCode, name);
+  if (statusBlank(r) && cell == 0) reportUndefinedWholeName(ws, engineStatus().statusCode, name);
   return statusBlank(r) ? cellAt(variableStoreOf(*ws), cell) : nullptr;
 }
 
@@ -225,7 +225,7 @@ void programSlot(IcodeRun& r, int code) {
     int32_t part = 0;
     if (fileCode > 0) readProgramTableEntry(r.fl, fileCode, table, v, false, part);
     r.fl.status.text[0] = ' ';  // the name is only for the message
-    reportUndefinedVariablePart(engineStatus().statusCode, part);
+    reportUndefinedVariablePart(ws, engineStatus().statusCode, part);
     return (void)failRun(r, status::UIVUND);
   }
   frameSlot(r, variableStoreOf(*ws), cell, code - 139);

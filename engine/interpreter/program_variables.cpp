@@ -332,7 +332,7 @@ void allocateLevelVariables(EngineGlobals& g, VariableStore& ws, const ProgramTa
         const bool argumentText = isValueArgument(a) ? argumentPart == kTextArgumentCode : variableKindOfPart(argumentPart) == 1;
         const bool localText = variableKindOfPart(key) == 1;
         if (argumentText != localText) {
-          reportUndefinedVariablePart(engineStatus().statusCode, key);
+          reportUndefinedVariablePart(&ws, engineStatus().statusCode, key);
           g.statusCode.set(status::UIVTYP);
           return;
         }

@@ -84,12 +84,12 @@ void touchPartTime(EngineContext* workspace, int part) {
   if (workspace == nullptr || part > workspace->partCount) return;
   // While the parts' values are read or composed into a design, nothing of
   // the canvas changes for the user: no stamps.
-  if (variableGlobals().partGeometryMode != 0) return;
+  if (recordsOf(&workspace->variables.store).variables->partGeometryMode != 0) return;
   writeStamp(workspace, part, stampClock()());
 }
 
 void stampPartTimes(EngineContext* workspace, int mode) {
-  if (workspace == nullptr || variableGlobals().partGeometryMode != 0) return;
+  if (workspace == nullptr || recordsOf(&workspace->variables.store).variables->partGeometryMode != 0) return;
   std::vector<int> parts;
   if (workspace->partCount <= 0) {
     parts = {0};

@@ -8,6 +8,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/drawing/type_compare.h"
@@ -33,8 +34,6 @@ constexpr int16_t kKeptLineType = 99;
 constexpr float kTickThroughOrigin = 0.02f;
 constexpr int16_t kBottomCentre = 7;
 constexpr int16_t kTopCentre = 1;
-
-BridgeMarkSymbolLoader symbolLoader = nullptr;
 
 struct Bridge {
   float position = 0.0f;
@@ -100,7 +99,8 @@ Item* symbolTicks(const Item* symbol) {
 const Item* loadedSymbol(EngineContext* workspace, BridgeMarkEntry& entry) {
   if (!entry.symbolLoaded) {
     entry.symbolLoaded = true;
-    if (symbolLoader && !entry.symbolName.empty()) entry.symbol.reset(symbolLoader(workspace, entry.symbolName));
+    const BridgeMarkSymbolLoader load = servicesOf(workspace).bridgeMarkSymbols;
+    if (load && !entry.symbolName.empty()) entry.symbol.reset(load(workspace, entry.symbolName));
     for (Item* item = entry.symbol.get(); item; item = item->next)
       if (item->typeCode != kKeptLineType) item->typeCode = kMarkLineType;
   }
@@ -185,8 +185,6 @@ void buildMark(EngineContext* workspace, BridgeMarkEntry& entry, int kind, float
 }
 
 }  // namespace
-
-void setBridgeMarkSymbolLoader(BridgeMarkSymbolLoader loader) { symbolLoader = loader; }
 
 int bridgeAtChainJoin(ItemScan* scan, const Item* listStart, float scale, int end, const LineItem& line) {
   const LineItem* neighbour = nullptr;

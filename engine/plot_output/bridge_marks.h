@@ -54,11 +54,6 @@ struct BridgeMarkTable {
   std::vector<BridgeMarkEntry> entries;
 };
 
-// Loads a mark symbol by name as a list of items centred at the origin
-// (the caller's), or null. Installed by the layer that reads designs.
-using BridgeMarkSymbolLoader = Item* (*)(EngineContext* workspace, const std::string& name);
-void setBridgeMarkSymbolLoader(BridgeMarkSymbolLoader loader);
-
 // The marks of the line's bridges as a new list (the caller's), null when
 // it has none. scan: the scan the line came from (its neighbours are looked
 // up in the scan's section), or null: then listStart is an element of the

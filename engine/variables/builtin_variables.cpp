@@ -59,7 +59,7 @@ int roundHalfAway(float value) {
 // The number getter on a name built here, keeping the caller's muting switch
 // (the getter sets it back to 0 when done).
 int readNumber(VariableWorkspace* ws, platform::StatusWord& status, const std::string& name, float& value) {
-  VariableGlobals& g = variableGlobals();
+  VariableGlobals& g = *recordsOf(ws).variables;
   const int16_t muting = g.messageMuting;
   const int result = getNumberVariable(ws, status, name, value);
   g.messageMuting = muting;
@@ -103,9 +103,9 @@ void resolveStyleSize(VariableWorkspace* ws, platform::StatusWord& status, int p
 }
 
 // Whether the name takes part in the redirections at all.
-bool redirectable(const VariableName& name, int part) {
+bool redirectable(const VariableWorkspace* ws, const VariableName& name, int part) {
   if (part <= 0) return false;
-  if (variableGlobals().partGeometryMode == kPartGeometryCompose && name.count == 1) return true;
+  if (recordsOf(ws).variables->partGeometryMode == kPartGeometryCompose && name.count == 1) return true;
   return name.count == 3;
 }
 
@@ -118,13 +118,14 @@ void addBuiltinVariables(BuiltinVariableResolvers& resolvers) {
 
 int getTableNumberVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view text,
                            float& value) {
-  VariableGlobals& g = variableGlobals();
   value = 0.0f;
   if (!ws) return 0;
+  const VariableRecords records = recordsOf(ws);
+  VariableGlobals& g = *records.variables;
   const int16_t muting = g.messageMuting;
   g.messageMuting = 1;
   VariableName name;
-  parseVariableName(status, text, 1, static_cast<int>(text.size()), name);
+  parseVariableName(*records.parser, status, text, 1, static_cast<int>(text.size()), name);
   int found = 0;
   if (status.isBlank() && name.kind == kNumberVariable) {
     VariableTableBlock* block = nullptr;
@@ -145,7 +146,7 @@ int resolveBuiltinVariable(VariableWorkspace* ws, platform::StatusWord& status, 
                            int& found, float& value) {
   found = 0;
   const int part = ws ? workspaceCurrentPart(*ws) : 0;
-  if (!redirectable(name, part)) return 0;
+  if (!redirectable(ws, name, part)) return 0;
   const std::string text = variableNameText(name);
   if (text == "L" || text == "W" || text == "D") {
     resolveStyleSize(ws, status, part, text[0], found, value);
@@ -174,14 +175,14 @@ int resolveBuiltinVariable(VariableWorkspace* ws, platform::StatusWord& status, 
 int resolveBuiltinStringVariable(VariableWorkspace* ws, platform::StatusWord& status,
                                  const VariableName& name, VariableName& out) {
   const int part = ws ? workspaceCurrentPart(*ws) : 0;
-  if (variableGlobals().partGeometryMode != kPartGeometryCompose || name.count != 1 || part <= 0)
-    return 0;
+  const VariableRecords records = recordsOf(ws);
+  if (records.variables->partGeometryMode != kPartGeometryCompose || name.count != 1 || part <= 0) return 0;
   const std::string text = variableNameText(name);
   if (!listed(kBoardTextNames, text)) return 0;
   const std::string record = boardRecordName(ws, text);
   if (record.empty()) return 0;
   VariableName parsed;
-  parseVariableName(status, record, 1, static_cast<int>(record.size()), parsed);
+  parseVariableName(*records.parser, status, record, 1, static_cast<int>(record.size()), parsed);
   if (!status.isBlank()) return 0;
   out = parsed;
   return 1;
@@ -205,12 +206,13 @@ int getDbRecordString(VariableWorkspace* ws, platform::StatusWord& status, const
   out[0] = '\0';
   char name[kDbRecordNameSize];
   if (!ws || !member || !dbRecordPrefix(ws, member, name, kDbRecordNameSize)) return 0;
-  VariableGlobals& g = variableGlobals();
+  const VariableRecords records = recordsOf(ws);
+  VariableGlobals& g = *records.variables;
   const std::string text(name, strnlen(name, kDbRecordNameSize));
   VariableName parsed;
   const int16_t muting = g.messageMuting;
   g.messageMuting = 1;
-  parseVariableName(status, text, 1, static_cast<int>(text.size()), parsed);
+  parseVariableName(*records.parser, status, text, 1, static_cast<int>(text.size()), parsed);
   int16_t length = 0;
   if (status.isBlank() && parsed.kind == kTextVariable)
     getStringVariablePath(ws, status, parsed, out, capacity - 1, length);
@@ -314,7 +316,7 @@ bool kindFromMenus(VariableWorkspace* ws, platform::StatusWord& status, const st
 
 int stdParamTypeByName(VariableWorkspace* ws, platform::StatusWord& status, std::string_view name) {
   // Menu reads may leave an undefined variable's message in the command line.
-  ParserState& parser = parserState();
+  ParserState& parser = *recordsOf(ws).parser;
   const auto savedLine = parser.commandLine;
   const int16_t savedLength = parser.lineLength;
   std::string upper(name);

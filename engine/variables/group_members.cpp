@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/status_word.h"
+#include "engine/parser/parser_state.h"
 #include "engine/variables/variable_globals.h"
 #include "platform/status_codes.h"
 
@@ -20,9 +21,10 @@ std::string_view fieldText(std::string_view field) {
 }
 
 // Parses the field; false with the parser's status when malformed.
-bool parseField(platform::StatusWord& status, std::string_view field, VariableName& name) {
+bool parseField(const VariableWorkspace* ws, platform::StatusWord& status, std::string_view field,
+                VariableName& name) {
   const std::string_view text = fieldText(field);
-  parseVariableName(status, text, 1, static_cast<int>(text.size()), name);
+  parseVariableName(*recordsOf(ws).parser, status, text, 1, static_cast<int>(text.size()), name);
   if (text.empty() && status.isBlank()) status.set(status::UIDMIS);
   return status.isBlank();
 }
@@ -42,7 +44,7 @@ void walkMembers(VariableWorkspace* ws, platform::StatusWord& status, VariableTa
     if (table) lookupTableKey(part, *table, block, position, found);
     cell = cellOf(ws, found);
     if (!cell) {
-      reportUndefinedVariablePart(status, part);
+      reportUndefinedVariablePart(ws, status, part);
       return;
     }
     kind = variableKindOfPart(part);
@@ -65,7 +67,7 @@ void lookupWhole(VariableWorkspace* ws, platform::StatusWord& status, const Vari
   lookupVariableCell(ws, status, name, 0, block, position, found);
   if (!status.isBlank()) return;
   cell = cellOf(ws, found);
-  if (!cell) reportUndefinedVariable(status, name, name.count);
+  if (!cell) reportUndefinedVariable(ws, status, name, name.count);
 }
 
 // Shared frame of the typed getters: the member when it has the kind asked
@@ -96,10 +98,10 @@ int16_t copyText(const std::string& text, char* out, int capacity) {
 VariableCell* memberForWrite(VariableWorkspace* ws, platform::StatusWord& status, VariableTable* table,
                              std::string_view field, bool create) {
   VariableName name;
-  if (!parseField(status, field, name)) return nullptr;
+  if (!parseField(ws, status, field, name)) return nullptr;
   const int32_t part = name.parts[0];
   if (!ws || !table || table->empty()) {
-    reportUndefinedVariablePart(status, part);
+    reportUndefinedVariablePart(ws, status, part);
     return nullptr;
   }
   VariableTableBlock* block = nullptr;
@@ -108,7 +110,7 @@ VariableCell* memberForWrite(VariableWorkspace* ws, platform::StatusWord& status
   lookupTableKey(part, *table, block, position, cell);
   if (cell) return cellOf(ws, cell);
   if (!create) {
-    reportUndefinedVariablePart(status, part);
+    reportUndefinedVariablePart(ws, status, part);
     return nullptr;
   }
   VariableStore& store = variableStoreOf(*ws);
@@ -126,7 +128,7 @@ void getMemberValue(VariableWorkspace* ws, platform::StatusWord& status, Variabl
   cell = nullptr;
   kind = kNumberVariable;
   VariableName name;
-  if (!parseField(status, field, name)) return;
+  if (!parseField(ws, status, field, name)) return;
   if (table)
     walkMembers(ws, status, table, name, cell, kind);
   else

@@ -4,9 +4,11 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/parser/parser_state.h"
 #include "engine/variables/builtin_variables.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
+#include "engine/variables/variable_globals.h"
 #include "engine/variables/variable_name.h"
 
 namespace engine {
@@ -280,7 +282,7 @@ void copyPartParametersTo(VariableWorkspace* ws, platform::StatusWord& status, i
   if (!ws || !other) return;
   const std::string group = "STDR.P" + std::to_string(a) + ".PVARS.";
   VariableName name;
-  parseVariableName(status, group, 1, static_cast<int>(group.size()), name);
+  parseVariableName(*recordsOf(ws).parser, status, group, 1, static_cast<int>(group.size()), name);
   VariableTable* table = nullptr;
   if (status.isBlank()) findVariableTable(ws, status, name, table);
   status.clear();

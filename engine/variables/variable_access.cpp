@@ -22,15 +22,16 @@ BuiltinTextResolver textResolverOf(const VariableWorkspace* ws) {
   return ws && ws->resolvers ? ws->resolvers->text : nullptr;
 }
 
-// Parses the dotted text with the undefined-variable message muted, runs the
-// work when the name is sound, and answers whether the status stayed blank;
-// the status is cleared either way.
+// Parses the dotted text with the undefined-variable message of the store's
+// records muted, runs the work when the name is sound, and answers whether
+// the status stayed blank; the status is cleared either way.
 template <typename Work>
-bool withDottedName(platform::StatusWord& status, std::string_view text, Work work) {
-  VariableGlobals& g = variableGlobals();
+bool withDottedName(VariableWorkspace* ws, platform::StatusWord& status, std::string_view text, Work work) {
+  const VariableRecords records = recordsOf(ws);
+  VariableGlobals& g = *records.variables;
   g.messageMuting = 1;
   VariableName name;
-  parseVariableName(status, text, 1, static_cast<int>(text.size()), name);
+  parseVariableName(*records.parser, status, text, 1, static_cast<int>(text.size()), name);
   if (status.isBlank()) work(name);
   g.messageMuting = 0;
   const bool ok = status.isBlank();
@@ -100,7 +101,7 @@ int getNumberVariable(VariableWorkspace* ws, platform::StatusWord& status, std::
                       float& value) {
   value = 0.0f;
   if (!ws) return 0;
-  return withDottedName(status, text,
+  return withDottedName(ws, status, text,
                         [&](const VariableName& name) {
                           if (requireKind(status, name, kNumberVariable))
                             getNumberVariablePath(ws, status, name, value);
@@ -126,7 +127,7 @@ int getStringVariable(VariableWorkspace* ws, platform::StatusWord& status, std::
                       int capacity) {
   if (!out || capacity <= 0) return 0;
   int16_t length = 0;
-  const bool ok = withDottedName(status, text, [&](const VariableName& name) {
+  const bool ok = withDottedName(ws, status, text, [&](const VariableName& name) {
     if (requireKind(status, name, kTextVariable))
       getStringVariablePath(ws, status, name, out, capacity - 1, length);
   });
@@ -138,7 +139,7 @@ int getStringVariable(VariableWorkspace* ws, platform::StatusWord& status, std::
 int getStringVariableStd(VariableWorkspace* ws, platform::StatusWord& status, std::string_view text,
                          std::string& out) {
   out.clear();
-  const bool ok = withDottedName(status, text, [&](const VariableName& name) {
+  const bool ok = withDottedName(ws, status, text, [&](const VariableName& name) {
     if (requireKind(status, name, kTextVariable)) getStringVariablePathStd(ws, status, name, out);
   });
   if (!ok) out.clear();
@@ -149,7 +150,7 @@ int setNumberVariable(VariableWorkspace* ws, platform::StatusWord& status, std::
                       float value) {
   if (!text.empty() && text.back() == '$') return setStringVariable(ws, status, text, std::string_view());
   if (!text.empty() && text.back() == '.') return 0;
-  return withDottedName(status, text,
+  return withDottedName(ws, status, text,
                         [&](const VariableName& name) { setNumberVariablePath(ws, status, name, 1, value); })
              ? 1
              : 0;
@@ -162,7 +163,7 @@ int setIntVariable(VariableWorkspace* ws, platform::StatusWord& status, std::str
 int setStringVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view text,
                       std::string_view value) {
   if (!text.empty() && text.back() == '.') return 0;
-  return withDottedName(status, text,
+  return withDottedName(ws, status, text,
                         [&](const VariableName& name) {
                           if (requireKind(status, name, kTextVariable))
                             setStringVariablePath(ws, status, name, 1, value.data(),
@@ -173,10 +174,11 @@ int setStringVariable(VariableWorkspace* ws, platform::StatusWord& status, std::
 }
 
 int defineVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view text) {
-  VariableGlobals& g = variableGlobals();
+  const VariableRecords records = recordsOf(ws);
+  VariableGlobals& g = *records.variables;
   g.messageMuting = 1;
   VariableName name;
-  parseVariableName(status, text, 1, static_cast<int>(text.size()), name);
+  parseVariableName(*records.parser, status, text, 1, static_cast<int>(text.size()), name);
   if (status.isBlank()) createVariablePath(ws, status, name);
   g.messageMuting = 0;
   if (status.isBlank()) return 1;
@@ -188,7 +190,8 @@ int defineVariable(VariableWorkspace* ws, platform::StatusWord& status, std::str
 }
 
 int deleteVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view text) {
-  return withDottedName(status, text, [&](const VariableName& name) { removeVariablePath(ws, status, name); })
+  return withDottedName(ws, status, text,
+                        [&](const VariableName& name) { removeVariablePath(ws, status, name); })
              ? 1
              : 0;
 }
@@ -225,7 +228,7 @@ void getNumberVariablePath(VariableWorkspace* ws, platform::StatusWord& status, 
       if (found)
         value = resolved;
       else
-        reportUndefinedWholeName(status, name);
+        reportUndefinedWholeName(ws, status, name);
       return;
     }
   }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/status_word.h"
+#include "engine/parser/parser_state.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_globals.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -78,7 +80,7 @@ VariableTable* sourceTable(VariableWorkspace* ws, platform::StatusWord& status, 
   int position = 1;
   lookupVariableCell(ws, status, name, 0, block, position, cell);
   VariableCell* holder = statusBlank(status) ? cellAt(variableStoreOf(*ws), cell) : nullptr;
-  if (!holder && statusBlank(status)) reportUndefinedWholeName(status, name);
+  if (!holder && statusBlank(status)) reportUndefinedWholeName(ws, status, name);
   return holder ? &holder->members : nullptr;
 }
 
@@ -196,13 +198,15 @@ void copyBetween(VariableWorkspace* from, VariableWorkspace* to, platform::Statu
 }
 
 template <typename Copy>
-int copyByText(platform::StatusWord& status, std::string_view from, std::string_view to, Copy copy) {
+int copyByText(const VariableWorkspace* ws, platform::StatusWord& status, std::string_view from,
+               std::string_view to, Copy copy) {
   const platform::StatusWord before = status;
   status.clear();
+  ParserState& parser = *recordsOf(ws).parser;
   VariableName source;
   VariableName target;
-  parseVariableName(status, from, 1, static_cast<int>(from.size()), source);
-  parseVariableName(status, to, 1, static_cast<int>(to.size()), target);
+  parseVariableName(parser, status, from, 1, static_cast<int>(from.size()), source);
+  parseVariableName(parser, status, to, 1, static_cast<int>(to.size()), target);
   if (status.isBlank()) copy(source, target);
   const bool ok = status.isBlank();
   status = before;
@@ -233,7 +237,7 @@ void copyVariableBetweenWorkspaces(VariableWorkspace* from, VariableWorkspace* t
 
 int copyVariable(VariableWorkspace* ws, platform::StatusWord& status, std::string_view from,
                  std::string_view to) {
-  return copyByText(status, from, to, [&](const VariableName& s, const VariableName& t) {
+  return copyByText(ws, status, from, to, [&](const VariableName& s, const VariableName& t) {
     copyVariablePath(ws, status, s, 1, t);
   });
 }
@@ -241,7 +245,7 @@ int copyVariable(VariableWorkspace* ws, platform::StatusWord& status, std::strin
 int copyVariableFrom(VariableWorkspace* from, VariableWorkspace* to, platform::StatusWord& status,
                      std::string_view fromName, std::string_view toName) {
   if (!from || !to) return 0;
-  return copyByText(status, fromName, toName, [&](const VariableName& s, const VariableName& t) {
+  return copyByText(from, status, fromName, toName, [&](const VariableName& s, const VariableName& t) {
     copyVariableBetweenWorkspaces(from, to, status, s, t);
   });
 }
@@ -276,18 +280,19 @@ int copyDesignInfoVariables(VariableWorkspace* from, VariableWorkspace* to, plat
                             int set, std::string_view sourceGroup, std::string_view targetGroup) {
   status.clear();
   if (!from || !to) return 0;
+  ParserState& parser = *recordsOf(from).parser;
   std::vector<int32_t> excluded;
   if (set == 2) {
     for (const char* group : kDbRecordGroups) {
       int32_t part = 0;
-      packNamePartText(status, group, 1, static_cast<int>(std::string_view(group).size()), part);
+      packNamePartText(parser, status, group, 1, static_cast<int>(std::string_view(group).size()), part);
       excluded.push_back(part < 0 ? -part : part);
     }
   }
   VariableName source;
   VariableName target;
-  parseVariableName(status, sourceGroup, 1, static_cast<int>(sourceGroup.size()), source);
-  parseVariableName(status, targetGroup, 1, static_cast<int>(targetGroup.size()), target);
+  parseVariableName(parser, status, sourceGroup, 1, static_cast<int>(sourceGroup.size()), source);
+  parseVariableName(parser, status, targetGroup, 1, static_cast<int>(targetGroup.size()), target);
   const bool groups = source.kind == kGroupVariable && target.kind == kGroupVariable && target.count < 6;
   if (status.isBlank() && !groups) status.set(status::UIVTYP);
   if (status.isBlank()) defineVariable(to, status, targetGroup);

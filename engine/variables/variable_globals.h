@@ -3,7 +3,9 @@
 // with their local variables, the muting of undefined-variable messages, the
 // names of the running command's VARiable option and the assignment trace.
 //
-// variableGlobals() reaches it from code that needs nothing else of the block.
+// variableGlobals() reaches it from code that needs nothing else of the block;
+// the operations on a variable store read it (with the parser record) through
+// the store's records instead (recordsOf).
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -58,6 +60,11 @@ struct VariableGlobals {
 
 // The variable record of the engine's global block.
 VariableGlobals& variableGlobals();
+
+// The records the operations on a store use: the store's; the engine's own
+// (the variable record and the parser record of the engine's global block)
+// for work without a store and on a store given none.
+VariableRecords recordsOf(const VariableWorkspace* ws);
 
 // Hands an assignment to the record's trace writer while the assignment trace
 // is on.

@@ -6,7 +6,6 @@
 
 #include "platform/status_word.h"
 #include "engine/parser/parser_state.h"
-#include "engine/variables/variable_globals.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -146,9 +145,14 @@ int32_t variableKindOfPart(int32_t part) {
   return kNumberVariable;
 }
 
+void packNamePartText(ParserState& parser, platform::StatusWord& status, std::string_view text, int first,
+                      int last, int32_t& out) {
+  packPart(status, parser.errorColumn, text, first, last, out);
+}
+
 void packNamePartText(platform::StatusWord& status, std::string_view text, int first, int last,
                       int32_t& out) {
-  packPart(status, parserState().errorColumn, text, first, last, out);
+  packNamePartText(parserState(), status, text, first, last, out);
 }
 
 void packNamePart(ParserState& parser, platform::StatusWord& status, int first, int last, int32_t& out) {
@@ -163,9 +167,14 @@ void packLineNamePart(platform::StatusWord& status, int16_t n, int32_t& out) {
            out);
 }
 
+int32_t parseVariableName(ParserState& parser, platform::StatusWord& status, std::string_view text, int first,
+                          int last, VariableName& out) {
+  return parseName(status, parser.errorColumn, text, first, last, out);
+}
+
 int32_t parseVariableName(platform::StatusWord& status, std::string_view text, int first, int last,
                           VariableName& out) {
-  return parseName(status, parserState().errorColumn, text, first, last, out);
+  return parseVariableName(parserState(), status, text, first, last, out);
 }
 
 void splitVariableName(ParserState& parser, platform::StatusWord& status, int first, int last,

@@ -40,9 +40,11 @@ int32_t variableKindOfPart(int32_t part);
 
 // Packs characters first..last (1-based, inclusive) of text into one part.
 // Errors (in status, with the parser record's error column = last; for the
-// text forms the engine's parser record): "UIVLNG" more than six
+// text forms without a parser record the engine's): "UIVLNG" more than six
 // characters, "UIDMIS" no character before the suffix, "UIVNAM" a digit first
 // or a character outside the alphabet. On error out is left unchanged.
+void packNamePartText(ParserState& parser, platform::StatusWord& status, std::string_view text, int first,
+                      int last, int32_t& out);
 void packNamePartText(platform::StatusWord& status, std::string_view text, int first, int last, int32_t& out);
 // The same on the command-line buffer of the parser record.
 void packNamePart(ParserState& parser, platform::StatusWord& status, int first, int last, int32_t& out);
@@ -53,6 +55,8 @@ void packLineNamePart(platform::StatusWord& status, int16_t n, int32_t& out);
 // seventh part, "UIDINV" for "&" outside the start of an absolute name, the
 // packing errors of each part, and "UIDMIS" for an empty span. Returns the
 // kind (0 after an error). An earlier status is not cleared.
+int32_t parseVariableName(ParserState& parser, platform::StatusWord& status, std::string_view text, int first,
+                          int last, VariableName& out);
 int32_t parseVariableName(platform::StatusWord& status, std::string_view text, int first, int last,
                           VariableName& out);
 // The same on the command-line buffer of the parser record.

@@ -43,8 +43,9 @@ void searchIn(VariableTable* table, int32_t key, CellSearch& s) {
 
 // One-part names found last, by their key: in a workspace's own table, and
 // among the program frames ("&" names). Looked up again while no table
-// changed (and, for "&" names, with the same frames searched), a name needs
-// no search. Only names that were found are kept.
+// changed (and, for "&" names, with the same frames of the same variable
+// record searched), a name needs no search. Only names that were found are
+// kept.
 struct RootHit {
   uint64_t changes = ~uint64_t{0};
   int32_t key = 0;
@@ -54,6 +55,7 @@ struct RootHit {
 struct FrameHit {
   uint64_t changes = ~uint64_t{0};
   int32_t key = 0;
+  const VariableGlobals* record = nullptr;
   int16_t currentFrame = 0;
   int16_t lowest = 0;
   CellSearch search;
@@ -65,14 +67,14 @@ std::array<FrameHit, size_t{1} << kHitBits> frameHits;
 // The scope rules; returns the search of the last part reached.
 CellSearch searchVariable(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name,
                           int mode) {
-  VariableGlobals& g = variableGlobals();
+  VariableGlobals& g = *recordsOf(ws).variables;
   CellSearch s;
   const int32_t first = name.parts[0];
   const bool onePart = name.count == 1;
   if (name.relative) {
     ProgramFrame& frame = currentFrame(g);
     if (frame.recordCount <= 0) {
-      reportUndefinedVariable(status, name, 1);
+      reportUndefinedVariable(ws, status, name, 1);
       status.set(status::NOCREC);
       return s;
     }
@@ -82,7 +84,7 @@ CellSearch searchVariable(VariableWorkspace* ws, platform::StatusWord& status, c
       if (s.cell) break;
     }
     if (!s.cell && !(mode == 1 && onePart)) {
-      reportUndefinedVariable(status, name, 1);
+      reportUndefinedVariable(ws, status, name, 1);
       return s;
     }
   } else if (first < 0) {
@@ -95,29 +97,29 @@ CellSearch searchVariable(VariableWorkspace* ws, platform::StatusWord& status, c
     }
     if (!s.cell) {
       if (!onePart || mode == 0 || !ws || !workspaceIsOpen(*ws)) {
-        reportUndefinedVariable(status, name, 1);
+        reportUndefinedVariable(ws, status, name, 1);
         return s;
       }
     }
   } else {
     const int lowest = (mode == 0 || !onePart) ? 0 : g.lowestNewLocalFrame;
     FrameHit& hit = frameHits[static_cast<uint32_t>(first * 0x9E3779B1u) >> (32 - kHitBits)];
-    if (hit.changes == variableTableChanges() && hit.key == first && hit.currentFrame == g.currentFrame &&
-        hit.lowest == lowest) {
+    if (hit.changes == variableTableChanges() && hit.key == first && hit.record == &g &&
+        hit.currentFrame == g.currentFrame && hit.lowest == lowest) {
       s = hit.search;
     } else {
       for (int f = g.currentFrame; f >= lowest && f >= 0; --f) {
         searchIn(&g.frames[static_cast<size_t>(f)].locals, first, s);
         if (s.cell) {
           s.frame = f;
-          hit = FrameHit{variableTableChanges(), first, g.currentFrame, static_cast<int16_t>(lowest), s};
+          hit = FrameHit{variableTableChanges(), first, &g, g.currentFrame, static_cast<int16_t>(lowest), s};
           break;
         }
       }
     }
     if (!s.cell) {
       if (mode == 0 || !onePart) {
-        reportUndefinedVariable(status, name, 1);
+        reportUndefinedVariable(ws, status, name, 1);
         return s;
       }
       searchIn(&currentFrame(g).locals, first, s);
@@ -129,7 +131,7 @@ CellSearch searchVariable(VariableWorkspace* ws, platform::StatusWord& status, c
     if (!members) break;
     searchIn(members, name.parts[static_cast<size_t>(i - 1)], s);
     if (!s.cell && !(i == name.count && mode == 1)) {
-      reportUndefinedVariable(status, name, i);
+      reportUndefinedVariable(ws, status, name, i);
       break;
     }
   }
@@ -179,11 +181,13 @@ void releaseCellContent(VariableStore& store, int32_t cell, int32_t kind) {
 
 }  // namespace
 
-void reportUndefinedVariable(platform::StatusWord& status, const VariableName& name, int failingPart) {
-  VariableGlobals& g = variableGlobals();
+void reportUndefinedVariable(const VariableWorkspace* ws, platform::StatusWord& status,
+                             const VariableName& name, int failingPart) {
+  const VariableRecords records = recordsOf(ws);
+  VariableGlobals& g = *records.variables;
   failingPart = std::clamp(failingPart, 1, std::max<int>(1, std::min<int>(name.count, 6)));
   if (!g.messageMuting) {
-    ParserState& parser = parserState();
+    ParserState& parser = *records.parser;
     std::memcpy(parser.commandLine.data() + 1, "Variable ", 9);
     VariableName shown = name;
     shown.count = static_cast<int16_t>(failingPart);
@@ -195,15 +199,16 @@ void reportUndefinedVariable(platform::StatusWord& status, const VariableName& n
   g.lastFailingPart = name.parts[static_cast<size_t>(failingPart - 1)];
 }
 
-void reportUndefinedWholeName(platform::StatusWord& status, const VariableName& name) {
-  reportUndefinedVariable(status, name, name.count);
+void reportUndefinedWholeName(const VariableWorkspace* ws, platform::StatusWord& status,
+                              const VariableName& name) {
+  reportUndefinedVariable(ws, status, name, name.count);
 }
 
-void reportUndefinedVariablePart(platform::StatusWord& status, int32_t part) {
+void reportUndefinedVariablePart(const VariableWorkspace* ws, platform::StatusWord& status, int32_t part) {
   VariableName name;
   name.parts[0] = part;
   name.count = 1;
-  reportUndefinedVariable(status, name, 1);
+  reportUndefinedVariable(ws, status, name, 1);
 }
 
 int32_t rememberedOnePartCell(const VariableWorkspace* ws, int32_t key, int createMode) {
@@ -213,10 +218,11 @@ int32_t rememberedOnePartCell(const VariableWorkspace* ws, int32_t key, int crea
     const RootHit& hit = rootHits[place];
     return ws != nullptr && hit.changes == changes && hit.key == key && hit.ws == ws ? hit.search.cell : 0;
   }
-  const VariableGlobals& g = variableGlobals();
+  const VariableGlobals& g = *recordsOf(ws).variables;
   const int lowest = createMode == 0 ? 0 : g.lowestNewLocalFrame;
   const FrameHit& hit = frameHits[place];
-  return hit.changes == changes && hit.key == key && hit.currentFrame == g.currentFrame && hit.lowest == lowest
+  return hit.changes == changes && hit.key == key && hit.record == &g && hit.currentFrame == g.currentFrame &&
+                 hit.lowest == lowest
              ? hit.search.cell
              : 0;
 }
@@ -242,7 +248,7 @@ static bool searchPathTable(VariableWorkspace* ws, platform::StatusWord& status,
   bool parentFound = false;
   s = searchMember(ws, status, name, parentFound);
   if (!parentFound) {
-    if (status.isBlank()) reportUndefinedVariable(status, name, name.count - 1);
+    if (status.isBlank()) reportUndefinedVariable(ws, status, name, name.count - 1);
     return false;
   }
   return true;
@@ -253,7 +259,7 @@ void createVariablePath(VariableWorkspace* ws, platform::StatusWord& status, con
   if (!searchPathTable(ws, status, name, s)) return;
   if (!status.isBlank() || !ws || !s.table) return;
   if (s.cell) {
-    reportUndefinedVariable(status, name, name.count);
+    reportUndefinedVariable(ws, status, name, name.count);
     status.set(status::UIVDEF);
     return;
   }
@@ -283,12 +289,12 @@ void createVariablePath(VariableWorkspace* ws, platform::StatusWord& status, con
 }
 
 void removeVariablePath(VariableWorkspace* ws, platform::StatusWord& status, const VariableName& name) {
-  VariableGlobals& g = variableGlobals();
+  VariableGlobals& g = *recordsOf(ws).variables;
   CellSearch s;
   if (!searchPathTable(ws, status, name, s)) return;
   if (!status.isBlank()) return;
   if (!s.cell || !ws || !s.table) {
-    reportUndefinedWholeName(status, name);
+    reportUndefinedWholeName(ws, status, name);
     return;
   }
   VariableStore& store = variableStoreOf(*ws);

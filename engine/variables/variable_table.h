@@ -25,6 +25,8 @@
 namespace engine {
 
 struct BuiltinVariableResolvers;
+struct ParserState;
+struct VariableGlobals;
 
 inline constexpr int kTableBlockEntries = 15;
 inline constexpr int kCellsPerPage = 64;
@@ -74,6 +76,16 @@ struct CellPage {
   std::array<VariableCell, kCellsPerPage> cells;
 };
 
+// The engine's records the operations on a store read and report into (not
+// owned): the variable record (the program frames with their "&" names and
+// current records, the message muting, the part-geometry mode:
+// variable_globals.h) and the parser record, whose command line takes the
+// undefined-variable message and whose error column marks a refused name.
+struct VariableRecords {
+  VariableGlobals* variables = nullptr;
+  ParserState* parser = nullptr;
+};
+
 struct VariableStore {
   std::array<std::unique_ptr<CellPage>, kCellPageCount> pages;
   int32_t topLevelCounter = kTopLevelCellStart;
@@ -98,6 +110,11 @@ struct VariableStore {
   // null, as in a store of its own, looks every name up in the tables. Not
   // owned; kept by initVariableStore and releaseVariableStore.
   const BuiltinVariableResolvers* resolvers = nullptr;
+  // The records its operations use (recordsOf, variable_globals.h): a
+  // workspace's store is given the engine's when the workspace is made; a
+  // store given none uses the engine's too. Kept by initVariableStore and
+  // releaseVariableStore.
+  VariableRecords records;
 };
 
 // The record the variable operations take as their workspace argument.
@@ -166,11 +183,15 @@ bool workspaceNearlyFull(const VariableStore* store, int32_t memberCount, int32_
 
 // --- names ----------------------------------------------------------------
 
-// Unless muted, writes "Variable " and the name's parts 1..failingPart into the
-// command line; sets "UIVUND" when the status is blank; keeps the failing part.
-void reportUndefinedVariable(platform::StatusWord& status, const VariableName& name, int failingPart);
-void reportUndefinedWholeName(platform::StatusWord& status, const VariableName& name);
-void reportUndefinedVariablePart(platform::StatusWord& status, int32_t part);
+// Unless the store's records mute it, writes "Variable " and the name's parts
+// 1..failingPart into their command line; sets "UIVUND" when the status is
+// blank; keeps the failing part in their variable record. ws may be null
+// (the engine's records).
+void reportUndefinedVariable(const VariableWorkspace* ws, platform::StatusWord& status,
+                             const VariableName& name, int failingPart);
+void reportUndefinedWholeName(const VariableWorkspace* ws, platform::StatusWord& status,
+                              const VariableName& name);
+void reportUndefinedVariablePart(const VariableWorkspace* ws, platform::StatusWord& status, int32_t part);
 
 // Finds the cell of a name in its scope: record fields in the current
 // records, "&" names in the program frames, others in the root table; then

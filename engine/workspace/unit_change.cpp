@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/base/tolerances.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/builtin_variables.h"
@@ -17,8 +18,6 @@ namespace engine {
 namespace {
 
 constexpr int32_t kLaidOutCanvasMode = 3;
-
-ExpressionUnitConverter gConverter = nullptr;
 
 struct Divisors {
   float weightPerArea;
@@ -87,15 +86,17 @@ void convertPartVariables(VariableWorkspace* vars, int part, float factor, const
 
 // Stores the converted text when the converter answers 0 or 1.
 template <typename Store>
-void convertText(const std::string& text, bool toMillimetres, Store store) {
-  if (!gConverter) return;
+void convertText(ExpressionUnitConverter converter, const std::string& text, bool toMillimetres,
+                 Store store) {
+  if (!converter) return;
   std::string converted;
-  const int answer = text.empty() ? 0 : gConverter(text, toMillimetres, converted);
+  const int answer = text.empty() ? 0 : converter(text, toMillimetres, converted);
   if (text.empty()) converted.clear();
   if (answer == 0 || answer == 1) store(converted);
 }
 
-void convertMenuVariable(VariableWorkspace* vars, int m, int v, float factor, bool toMillimetres) {
+void convertMenuVariable(VariableWorkspace* vars, ExpressionUnitConverter converter, int m, int v,
+                         float factor, bool toMillimetres) {
   StdMenuVariable info;
   const int read = stdMenuVariableInfo(vars, engineStatus().statusCode, m, v, info);
   if (read == 0) return;
@@ -103,23 +104,24 @@ void convertMenuVariable(VariableWorkspace* vars, int m, int v, float factor, bo
   if (kind != 0) return;
   if (read == 2 && !isBuiltinDesignName(info.name))
     setNumberVariable(vars, engineStatus().statusCode, info.name, info.number / factor);
-  convertText(info.form, toMillimetres, [&](const std::string& t) {
+  convertText(converter, info.form, toMillimetres, [&](const std::string& t) {
     setStdMenuVariableForm(vars, engineStatus().statusCode, m, v, t);
   });
-  convertText(info.check, toMillimetres, [&](const std::string& t) {
+  convertText(converter, info.check, toMillimetres, [&](const std::string& t) {
     setStdMenuVariableCheck(vars, engineStatus().statusCode, m, v, t);
   });
-  convertText(info.errorCheck, toMillimetres, [&](const std::string& t) {
+  convertText(converter, info.errorCheck, toMillimetres, [&](const std::string& t) {
     setStdMenuVariableEcheck(vars, engineStatus().statusCode, m, v, t);
   });
 }
 
 void convertStdParameters(EngineContext* ws, float factor) {
   VariableWorkspace* vars = &ws->variables.store;
+  const ExpressionUnitConverter converter = servicesOf(ws).expressionUnits;
   const bool toMillimetres = std::fabs(ws->unitFactor - kMillimetresToInches) >= kPointTolerance;
   for (int m = 1; m <= stdMenuCount(vars, engineStatus().statusCode); ++m) {
     const int count = stdMenuVariableCount(vars, engineStatus().statusCode, m);
-    for (int v = 1; v <= count; ++v) convertMenuVariable(vars, m, v, factor, toMillimetres);
+    for (int v = 1; v <= count; ++v) convertMenuVariable(vars, converter, m, v, factor, toMillimetres);
   }
 }
 
@@ -136,8 +138,6 @@ void makePartCurrent(EngineContext* ws, int part) {
 }
 
 }  // namespace
-
-void setExpressionUnitConverter(ExpressionUnitConverter converter) { gConverter = converter; }
 
 void convertVariableUnits(EngineContext* ws, float factor) {
   if (!ws || factor == 0.0f) return;

@@ -9,8 +9,9 @@
 // in the direction the factor gives (to inches within 0.005 of 25.4).
 //
 // The formulas and checks of the standard parameters are converted by the
-// expression converter that the command language installs; until one is
-// installed those texts are kept as they stand.
+// command language's expression converter of the workspace's services
+// (EngineServices::expressionUnits); without one those texts are kept as
+// they stand.
 #include <string>
 
 namespace engine {
@@ -27,14 +28,6 @@ inline constexpr float kCostPerAreaToInches = 10.76391f;
 inline constexpr float kCostPerAreaToMillimetres = 0.09290304f;
 inline constexpr float kCostPerWeightToInches = 1.1023114f;
 inline constexpr float kCostPerWeightToMillimetres = 0.90718466f;
-
-// Converts the lengths of an expression text to millimetres (or inches).
-// Answers 0 when nothing was converted (an empty text, copied), 1 when
-// converted, 2..4 when the units cannot be settled, 5 when the text is not an
-// expression; converted is stored only for 0 and 1.
-using ExpressionUnitConverter = int (*)(const std::string& text, bool toMillimetres,
-                                        std::string& converted);
-void setExpressionUnitConverter(ExpressionUnitConverter converter);
 
 // Converts the workspace's variables: the style size and built-in design
 // variables of the workspace and of every canvas part, the board weight and

@@ -184,11 +184,12 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 51424, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 51440, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->services = source->services;
   destination->variables.store.resolvers = source->variables.store.resolvers;
+  destination->variables.store.records = source->variables.store.records;
   destination->status = source->status;
   destination->tolerance = source->tolerance;
   destination->unitFactor = source->unitFactor;

@@ -40,6 +40,7 @@
 #include "fold/creases/face_beside.h"
 #include "fold/creases/face_lines.h"
 #include "fold/creases/fold_queries.h"
+#include "fold/model/fold_check.h"
 #include "fold/outlines/crease_lines.h"
 #include "fold/outlines/part_lines.h"
 
@@ -93,14 +94,20 @@ struct Tables {
   }
 };
 
+// Most widths one table holds; a design with more is refused (the fold
+// fault "bevwidth").
+constexpr size_t kMaxWidthGroups = 210;
+
 void addToGroup(std::vector<WidthGroup>& table, float width, Item* line) {
+  engine::ItemPtr held(line);
   auto group = std::find_if(table.begin(), table.end(),
                             [&](const WidthGroup& g) { return std::fabs(g.width - width) < kTolerance; });
   if (group == table.end()) {
+    foldCheck(table.size() >= kMaxWidthGroups, "bevwidth");
     table.push_back({width, nullptr, nullptr});
     group = table.end() - 1;
   }
-  engine::appendItem(&group->lines, line);
+  engine::appendItem(&group->lines, held.release());
 }
 
 // Calls visit(Item*) for the copies of the workspace's items that pass the

@@ -33,6 +33,7 @@
 #include "fold/board/board_look.h"
 #include "fold/creases/crease_gaps.h"
 #include "fold/designs/part_chains.h"
+#include "fold/designs/tape_sections.h"
 #include "fold/faces/arrow_sections.h"
 #include "fold/faces/outline_chains.h"
 #include "fold/model/fold_line_types.h"
@@ -728,8 +729,14 @@ void FoldPartSorter::finishSlot(int32_t n) {
   } named[] = {{&slot.expandedCurves, "EXPBEZ"},
                {&slot.specialRules, "SPRULES"},
                {&slot.arrows, "PARROWS"},
-               {&slot.tapes, "TAPES"}};
+               {nullptr, "TAPES"}};
   for (const auto& sub : named) {
+    // The tapes go as coloured sections, one per chain.
+    if (!sub.list) {
+      Item* tapes = slot.tapes.take();
+      (void)makeTapeSections(request_.source, &tapes, slot.part);
+      continue;
+    }
     if (!sub.list->head) continue;
     Item* list = sub.list->take();
     const int16_t number = static_cast<int16_t>(engine::lastEntryNumber(slot.part) + kSubSectionStep);

@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/design_geometry/design_outline.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/bridge_gaps.h"

@@ -15,6 +15,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "fold/mating/pick_geometry.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
@@ -31,11 +32,6 @@ constexpr float kTabSideSlope = 0.26794919f;  // tan 15 degrees
 constexpr float kEdgeLevelSpread = 2.0f;      // end-to-end offset of an edge lying along a face
 constexpr float kAcrossDot = 0.1f;            // perpendicular normals
 constexpr float kSamePoint = engine::kPointTolerance;
-
-PanelMateDisplayRelease& displayRelease() {
-  static PanelMateDisplayRelease release = nullptr;
-  return release;
-}
 
 engine::Point2D along(const engine::Point2D& p, const engine::Point2D& u, float s) {
   return {p.x + u.x * s, p.y + u.y * s};
@@ -66,10 +62,6 @@ bool mapEdgeEnd(const SceneDesign* moving, const Face* movingFace, const SceneDe
 }
 
 }  // namespace
-
-void setPanelMateDisplayRelease(PanelMateDisplayRelease release) {
-  displayRelease() = release;
-}
 
 int32_t panelMatePromptString(int32_t code) {
   switch (code) {
@@ -130,23 +122,25 @@ PanelMateState* panelMateRecord(Scene3D* scene, bool make) {
   if (!scene) return nullptr;
   if (!scene->panelMate && make) {
     // A scene that goes frees the record here (fold/model/scene3d.h).
-    scene->releaseSteps.freePanelMateState = [](Scene3D* owner) { freePanelMateState(&owner->panelMate); };
+    scene->releaseSteps.freePanelMateState = [](Scene3D* owner) {
+      freePanelMateState(displayServicesOf(owner), &owner->panelMate);
+    };
     scene->panelMate = new PanelMateState();
   }
   return scene->panelMate;
 }
 
-void releasePanelMateDisplay(PanelMateState* state) {
+void releasePanelMateDisplay(const DisplayReleaseServices& display, PanelMateState* state) {
   if (!state) return;
   if (state->display[0] || state->display[1]) {
-    if (PanelMateDisplayRelease release = displayRelease()) release(state);
+    if (auto release = display.releasePanelMateDisplay) release(state);
   }
   state->display = {};
 }
 
-void clearPanelMateState(PanelMateState* state) {
+void clearPanelMateState(const DisplayReleaseServices& display, PanelMateState* state) {
   if (!state) return;
-  releasePanelMateDisplay(state);
+  releasePanelMateDisplay(display, state);
   engine::freeItemList(&state->overlap);
   for (engine::Loop*& loops : state->loops) engine::freeLoopList(&loops);
   for (engine::ItemTreeNode*& tree : state->trees) engine::freeItemTree(&tree);
@@ -155,9 +149,9 @@ void clearPanelMateState(PanelMateState* state) {
   *state = PanelMateState{};
 }
 
-void freePanelMateState(PanelMateState** slot) {
+void freePanelMateState(const DisplayReleaseServices& display, PanelMateState** slot) {
   if (!slot || !*slot) return;
-  clearPanelMateState(*slot);
+  clearPanelMateState(display, *slot);
   delete *slot;
   *slot = nullptr;
 }
@@ -274,7 +268,7 @@ bool endPanelMate(engine::EngineContext* workspace) {
     return false;
   }
   const bool hadDesign = scene->panelMate->movingDesign != nullptr;
-  freePanelMateState(&scene->panelMate);
+  freePanelMateState(displayServicesOf(scene), &scene->panelMate);
   scene->panelMateSelection.clear();
   releaseSelectionEntries(&scene->foldSelection);
   syncSelectionMarks(workspace);

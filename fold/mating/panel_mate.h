@@ -24,6 +24,7 @@ struct Loop;
 }  // namespace engine
 
 namespace fold {
+struct DisplayReleaseServices;
 struct Face;
 struct Mate;
 struct Scene3D;
@@ -92,16 +93,14 @@ struct PanelMateState {
 // scene.
 PanelMateState* panelMateRecord(Scene3D* scene, bool make);
 // Frees the record's lists, loops, trees and markers and the renderer's
-// resources, then zeroes it (it stays hung on the scene).
-void clearPanelMateState(PanelMateState* state);
+// resources (through the scene's display services), then zeroes it (it
+// stays hung on the scene).
+void clearPanelMateState(const DisplayReleaseServices& display, PanelMateState* state);
 // clearPanelMateState and the record itself; the slot becomes null.
-void freePanelMateState(PanelMateState** slot);
-// Gives the renderer's preview resources back (through the display release
-// services, when the renderer installed one) and clears them.
-void releasePanelMateDisplay(PanelMateState* state);
-// The renderer's release of those resources (null: none installed).
-using PanelMateDisplayRelease = void (*)(PanelMateState* state);
-void setPanelMateDisplayRelease(PanelMateDisplayRelease release);
+void freePanelMateState(const DisplayReleaseServices& display, PanelMateState** slot);
+// Gives the renderer's preview resources back (through the display services'
+// release, when they have one) and clears them.
+void releasePanelMateDisplay(const DisplayReleaseServices& display, PanelMateState* state);
 
 // How long an edge must be to take a hinge mate: 1.5 times the two
 // calipers, kept between 10 and 20.

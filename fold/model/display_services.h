@@ -37,6 +37,7 @@ struct DesignDisplayNode;
 struct Dimension3D;
 struct FaceDisplayNode;
 struct HardwareItem;
+struct PanelMateState;
 struct Scene3D;
 struct SceneDesign;
 struct SolidLabel;
@@ -97,6 +98,9 @@ struct DisplayReleaseServices {
   // highlights, the active tool, the hole selection, the hardware
   // analysis) and their records; the fields are cleared.
   void (*releaseSceneBuffers)(Scene3D* scene) = nullptr;
+  // The renderer's preview resources of the panel-mate tool
+  // (PanelMateState::display, fold/mating/panel_mate.h).
+  void (*releasePanelMateDisplay)(PanelMateState* state) = nullptr;
   // For a new solid (fold/solids/solid_loading.h): the vertex normals of
   // every mesh of the model; the move of the designs that centres the
   // scene's box on the origin (unless keep) and the camera fitted to it.

@@ -46,6 +46,9 @@ void freeFold(Fold** slot) {
   engine::freeItemList(&fold->bendItems);
   engine::freeItemList(&fold->joinedLine);
   fold->creaseCopy.reset();
+  fold->curves.reset();
+  fold->dividedCurve.reset();
+  fold->pieces.reset();
   engine::freeLoopList(&fold->loops);
   engine::freeLoopList(&fold->moreLoops);
   freeBendCurve(&fold->curveData);

@@ -17,6 +17,7 @@
 // (record_lists.h): the fold's maker sets its line, faces and angle.
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
@@ -45,6 +46,26 @@ struct BendCurve {
   void* buffers[3] = {nullptr, nullptr, nullptr};
 };
 
+// A curve of a curved fold divided into points for bending: its two ends,
+// the number of segments wanted, and the points (the first is the curve's
+// start), each with the line type of the item it lies on.
+struct CurvePoint {
+  engine::Point2D point;
+  int16_t lineType = 0;
+};
+struct FoldCurve {
+  engine::Point2D start;
+  engine::Point2D end;
+  int32_t wantedCount = 0;
+  std::vector<CurvePoint> points;
+};
+// The curves of a curved fold: its main curve and the further curves of
+// its sub-folds.
+struct FoldCurveSet {
+  FoldCurve main;
+  std::vector<FoldCurve> further;
+};
+
 struct Fold {
   Fold() = default;
   Fold(const Fold&) = delete;
@@ -61,6 +82,10 @@ struct Fold {
   // records and goes with the fold.
   engine::ItemListPtr creaseCopy;
   BendCurve* curveData = nullptr;        // owned
+  // Owned: the divided curves of a curved fold (none for other folds), and
+  // the straight pieces through the points of the curve it bends along.
+  std::unique_ptr<FoldCurveSet> curves;
+  engine::ItemListPtr dividedCurve;
   BendData* bendData = nullptr;          // owned: the bend ends of a bending fold (fold/model/bend_data)
   engine::Loop* loops = nullptr;         // owned
   engine::Loop* moreLoops = nullptr;     // owned
@@ -125,6 +150,15 @@ struct Fold {
   float wValue = 0.0f;
   float secondLineValue = 0.0f;  // the recomposed line type's second value under the fold (0 none)
   int16_t straightOverride = 0;  // set: the fold counts as straight whatever its items
+  int16_t mixedLineTypes = 0;    // set: two of its consecutive line items have different line types
+  // Where the bent part of the fold stands back from its two ends (mm, 0
+  // none), and the working copy of its line cut into the pieces it is bent
+  // in (owned; made by the fold-end trimming when missing).
+  float startTrim = 0.0f;
+  float endTrim = 0.0f;
+  engine::ItemListPtr pieces;
+  // 2: the fold is bent along its width (the bend divisions set it).
+  int16_t bendState = 0;
   // Its place in a group of folds joined along one line: 0 none, 1 and 3 the
   // group's main fold, 2 and 4 a member (4: a sub-fold placed through its
   // main fold).

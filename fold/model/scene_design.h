@@ -214,6 +214,13 @@ struct SceneDesign {
   uint8_t stateApplied = 0;    // the fold model was rebuilt from its base face after a load or change
   int16_t solveMode = 0;       // 3 while the base face is set and the fold tree rebuilt
   int16_t curvedFolds = 0;  // non-zero when the design has curved folds
+  // Once the board sides are classified (0 before): 1 when a face is curved
+  // (else 2), 1 when a fold has a preset angle (else 2), and per side (the
+  // printed side first, as the design is shown) 1 when its liner is torn
+  // along a fold, else 2.
+  uint8_t curvedFacesState = 0;
+  uint8_t presetAnglesState = 0;
+  std::array<int16_t, 2> tornTop{};
   uint8_t skipGapLadder = 0;  // set: loops round a point are traced with the two fine gaps only
   uint8_t boardSide = 0;    // set: the design is shown from the other side of its board
   // How the board's surface pattern is shifted on the inside: the shift

@@ -8,6 +8,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/sections/boxes.h"
+#include "fold/model/fold_check.h"
 
 namespace fold {
 
@@ -69,6 +70,8 @@ Item* piecesOf(const Item* item, int32_t n, Item** last) {
 }  // namespace
 
 int32_t bezierPieceCountFor(const engine::BezierItem& curve, float factor) {
+  // A tolerance of 0 (or a lost value) would count without end.
+  foldCheck(!(factor > 0.0f), "divtol");
   const Point2D p0 = curve.start;
   const Point2D p3 = curve.end;
   const float chord = engine::hypotLength(p3 - p0);
@@ -108,6 +111,7 @@ int32_t arcPieceCountByStep(float step, const Item* item) {
     return bezierPieceCountFor(*static_cast<const engine::BezierItem*>(item), step);
   const engine::LineItem* line = engine::asLine(item);
   if (!line || line->geometry.radius <= 0.0f) return 1;
+  foldCheck(!(step > 0.0f), "divtol");
   const float q = line->geometry.radius / step;
   if (q > 60.0f) {
     const float byLength = std::fabs(line->geometry.length / (60.0f * step)) * (std::sqrt(60.0f) + 0.3f);

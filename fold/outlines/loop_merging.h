@@ -64,10 +64,15 @@ struct PointBoxNode {
   int32_t count = 0;  // points below
 };
 struct PointBoxTree {
-  const engine::Point2D* points = nullptr;  // not owned
+  const engine::Point2D* points = nullptr;  // not owned, unless it is `storage`
   int32_t pointCount = 0;
   std::vector<PointBoxNode> nodes;
   int32_t root = -1;
+  // A tree that takes further points (point_index.h) keeps its points here
+  // and may hold at most pointCapacity points and nodeCapacity nodes.
+  std::vector<engine::Point2D> storage;
+  int32_t pointCapacity = 0;
+  int32_t nodeCapacity = 0;
   // The record of pointTreeLookup (side_walls.h): with allHits the second
   // child is searched even after a hit; the first two hits.
   bool allHits = false;

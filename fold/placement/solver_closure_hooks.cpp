@@ -235,6 +235,11 @@ bool hookIsMarkedClosureFold(const SceneDesign* design, const Fold* fold) {
   return hook && hook(design, fold);
 }
 
+bool hookPlacedByGusset(engine::EngineContext* workspace, SceneDesign* design) {
+  auto* hook = solverClosureHooksOf(design).placedByGusset;
+  return hook && hook(workspace, design);
+}
+
 float kind9Correction(float degrees) {
   static constexpr float x[] = {0, 1, 10, 40, 60, 90};
   static constexpr float y[] = {0, 0.5f, 2.5f, 3.5f, 4, 1};

@@ -167,6 +167,9 @@ struct SolverClosureHooks {
   // marked position.
   int32_t (*closureSlotOfFold)(const SceneDesign* design, const Fold* fold) = nullptr;
   bool (*isMarkedClosureFold)(const SceneDesign* design, const Fold* fold) = nullptr;
+  // Whether the gusset placement has placed the whole design (the fold
+  // passes then leave it alone).
+  bool (*placedByGusset)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
 };
 
 // The fold library's own table, defined with its operations
@@ -230,6 +233,7 @@ void hookAfterSolvePass(engine::EngineContext* workspace, SceneDesign* design, i
 bool hookClosureFoldAngle(engine::EngineContext* workspace, SceneDesign* design, Fold* fold, float degrees);
 int32_t hookClosureSlotOfFold(const SceneDesign* design, const Fold* fold);
 bool hookIsMarkedClosureFold(const SceneDesign* design, const Fold* fold);
+bool hookPlacedByGusset(engine::EngineContext* workspace, SceneDesign* design);
 
 // The kind-9 correction (degrees) of a fold at the angle (degrees): linear
 // between (0, 0), (1, 0.5), (10, 2.5), (40, 3.5), (60, 4) and (90, 1), held

@@ -31,8 +31,6 @@ namespace {
 
 bool isConnected(const Mate* mate) { return mate && mate->state == kMateToPartner && mate->partner; }
 
-GussetPlacementTest gGussetPlacement = nullptr;
-
 constexpr int16_t kHingeFoldKind = 6;
 constexpr int16_t kGussetMateFoldKind = 9;
 constexpr int16_t kChangedFold = 1;
@@ -45,19 +43,11 @@ constexpr int16_t kTenStep = 10;
 constexpr int16_t kSharedPointsStale = 1;
 constexpr int16_t kSharedPointsBuilt = 2;
 
-bool placedByGusset(engine::EngineContext* workspace, SceneDesign* design) {
-  return gGussetPlacement && gGussetPlacement(workspace, design);
-}
-
 }  // namespace
-
-void setGussetPlacementTest(GussetPlacementTest test) {
-  gGussetPlacement = test;
-}
 
 void placeFacesAcrossFolds(engine::EngineContext* workspace, SceneDesign* design, Fold* folds,
                            const FoldMeshSteps& mesh) {
-  if (placedByGusset(workspace, design)) return;
+  if (hookPlacedByGusset(workspace, design)) return;
   for (Fold* fold = folds; fold; fold = fold->nextFold)
     if (fold->broken != kBrokenFold) placeFaceAcrossFold(workspace, design, fold, &mesh);
 }

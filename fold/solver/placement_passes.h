@@ -6,9 +6,9 @@
 //
 // Every pass respects the fold states of the fold walk: a broken fold places
 // nothing. A design placed by its gusset data is placed by the gusset
-// placement as a whole and the fold passes leave it alone; the closure
-// support installs that test (setGussetPlacementTest); without it no design
-// counts as placed by its gusset data.
+// placement as a whole and the fold passes leave it alone; the design's
+// solver closure hooks answer that test (SolverClosureHooks::placedByGusset);
+// without an entry no design counts as placed by its gusset data.
 #include <cstdint>
 
 #include "fold/mesh/edge_ties.h"
@@ -24,10 +24,6 @@ namespace fold {
 struct Fold;
 struct Mate;
 struct SceneDesign;
-
-// True when the gusset placement has placed the whole design.
-using GussetPlacementTest = bool (*)(engine::EngineContext* workspace, SceneDesign* design);
-void setGussetPlacementTest(GussetPlacementTest test);
 
 // Unless the design is placed by its gusset data: places the far face of
 // every fold of the list (through nextFold) that is not broken, in list

@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include "pal/qt_wnd/app.h"
+#include "pal/qt_wnd/button.h"
 #include "pal/qt_wnd/control_defs.h"
 #include "pal/qt_wnd/loop.h"
 #include "pal/qt_wnd/qt_impl.h"
@@ -44,6 +45,15 @@ class ControlHook : public QObject {
       case QEvent::MouseMove:
         if (!control->handlesMessage(WM_MOUSEMOVE)) return false;
         forwardMouse(control, WM_MOUSEMOVE, static_cast<QMouseEvent*>(event));
+        return false;
+      case QEvent::MouseButtonPress:
+        // A button class that handles the left button going down hears of
+        // it (the platform's own press handling follows); other controls
+        // hear of presses through their own hooks.
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || dynamic_cast<CButton*>(control) == nullptr ||
+            !control->handlesMessage(WM_LBUTTONDOWN))
+          return false;
+        forwardMouse(control, WM_LBUTTONDOWN, static_cast<QMouseEvent*>(event));
         return false;
       case QEvent::MouseButtonRelease:
         // A class that handles the left-button release hears of it before

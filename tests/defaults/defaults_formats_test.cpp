@@ -199,13 +199,14 @@ TEST_F(DefaultsFormats, TextFormReadingRules) {
   EXPECT_TRUE(tree.root.inUse);
 }
 
-TEST_F(DefaultsFormats, AMissingMiddlePartFindsNoSection) {
-  // "Inner" stands directly below the root; the path of the group "Inner" is
-  // Defaults\Options\Inner, so this section is not its own.
-  writeFile("middle.adf", "DEFAULTS\nDefaults\n\nInner\nTitle=Wrong\n\n_\n_\n");
+TEST_F(DefaultsFormats, AMissingMiddlePartIsPassedOverAmongTheSameChildren) {
+  // The path of the group "Inner" is Defaults\Options\Inner; "Options" is
+  // missing below "Defaults", so "Inner" is sought among the same children
+  // and found there.
+  writeFile("middle.adf", "DEFAULTS\nDefaults\n\nInner\nTitle=Found\n\n_\n_\n");
   SampleTree tree;
   EXPECT_EQ(tree.inner->LoadFile(path("middle.adf")), 0);
-  EXPECT_EQ(tree.inner->text->valueText, u"Box");
+  EXPECT_EQ(tree.inner->text->valueText, u"Found");
 }
 
 TEST_F(DefaultsFormats, TruncatedSectionsFailTheirRead) {

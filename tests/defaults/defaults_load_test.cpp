@@ -166,7 +166,7 @@ TEST_F(DefaultsLoad, ResolvingThrowsTheFrameworksMessages) {
     }
   }
   CDefaultsException notSet(kStrSharedValueNotSet, u"K\\SYSTEMDFLT");
-  EXPECT_EQ(notSet.text().substr(0, 44), u"Registry value K\\SYSTEMDFLT is not set.The v");
+  EXPECT_EQ(notSet.GetMessage().substr(0, 44), u"Registry value K\\SYSTEMDFLT is not set.The v");
   EXPECT_EQ(resolveDefaultsFile(kOriginPackage), u"") << "no repository connection";
 }
 

@@ -88,20 +88,28 @@ TEST(DefaultsServices, StripOwnPath) {
 }
 
 TEST(DefaultsServices, PathPartsAndVersions) {
-  EXPECT_EQ(fileNamePart(u"C:\\a\\b.adf "), u"b.adf");
-  EXPECT_EQ(fileNamePart(u"eri://x/y/z.zip"), u"z.zip");
-  EXPECT_EQ(folderPart(u"C:\\a\\b.adf"), u"C:\\a");
-  EXPECT_EQ(folderPart(u"b.adf"), u"");
-  EXPECT_EQ(extensionPart(u"a.b.Zip"), u".Zip");
-  EXPECT_EQ(parentFolderPart(u"b.adf"), u".\\");
-  EXPECT_EQ(parentFolderPart(u"C:b.adf"), u"C:");
-  EXPECT_EQ(lastPathPart(u"C:\\a/b"), u"b");
-  EXPECT_EQ(stripExtension(u"a.b.zip"), u"a.b");
-  EXPECT_EQ(stripExtension(u"ab"), u"ab");
-  EXPECT_EQ(stripTrailingSeparators(u"a\\\\"), u"a");
-  EXPECT_TRUE(isZipPath(u"x.ZIP"));
-  EXPECT_TRUE(isAdfPath(u"x.Adf"));
-  EXPECT_FALSE(isAdfPath(u"x.adf.zip"));
+  EXPECT_EQ(fileNameOfPath(u"C:\\a\\b.adf "), u"b.adf");
+  EXPECT_EQ(fileNameOfPath(u"eri://x/y/z.zip"), u"z.zip");
+  EXPECT_EQ(folderOfPath(u"C:\\a\\b.adf"), u"C:\\a");
+  EXPECT_EQ(folderOfPath(u"b.adf"), u"");
+  EXPECT_EQ(extensionOfPath(u"a.b.Zip"), u".Zip");
+  EXPECT_EQ(directoryOfPath(u"b.adf"), u".\\");
+  EXPECT_EQ(directoryOfPath(u"C:b.adf"), u"C:");
+  EXPECT_EQ(nameAfterSeparator(u"C:\\a/b"), u"a/b") << "the last backslash comes first";
+  EXPECT_EQ(nameAfterSeparator(u"C:a/b"), u"b");
+  EXPECT_EQ(nameAfterSeparator(u"@lib:x/y\\z"), u"x/y\\z") << "a path beginning @ is cut at its last colon first";
+  EXPECT_EQ(nameAfterSeparator(u"@x/y\\z"), u"y\\z");
+  EXPECT_EQ(nameAfterSeparator(u"plain"), u"plain");
+  EXPECT_EQ(directoryOfPath(u"b.adf", true), u"");
+  EXPECT_EQ(directoryOfPath(u"a/b:c"), u"a/") << "the last slash before the last colon";
+  EXPECT_EQ(extensionOfPath(u"C:\\v.1\\file"), u".1\\file");
+  EXPECT_EQ(fileNameOfPath(u"eri://r/a\\b/c d\t"), u"c d");
+  EXPECT_EQ(withoutExtension(u"a.b.zip"), u"a.b");
+  EXPECT_EQ(withoutExtension(u"ab"), u"ab");
+  EXPECT_EQ(withoutTrailingSeparators(u"a\\\\"), u"a");
+  EXPECT_TRUE(hasZipExtension(u"x.ZIP"));
+  EXPECT_TRUE(hasADFExtension(u"x.Adf"));
+  EXPECT_FALSE(hasADFExtension(u"x.adf.zip"));
 
   struct Case {
     const char16_t* first;
@@ -110,8 +118,50 @@ TEST(DefaultsServices, PathPartsAndVersions) {
   } cases[] = {
       {u"26.07", u"26.10", u"26.10"}, {u"27.1", u"26.10", u"27.1"}, {u"26", u"26.1", u"26.1"},
       {u"26.1", u"26", u"26.1"},      {u"26.07", u"26.7", u"26.07"}, {u"", u"26.07", u"26.07"},
+      {u"27.0", u"26.9", u"27.0"},    {u"26.x", u"26.0", u"26.x"},
   };
   for (const Case& c : cases) EXPECT_EQ(pickHigherVersion(c.first, c.second), c.higher) << U(c.first);
+}
+
+TEST(DefaultsServices, VersionTriplesUnitScalesAndLabelMarks) {
+  struct Triple {
+    const char16_t* text;
+    bool read;
+    std::uint16_t major, minor, build;
+  } triples[] = {
+      {u"3.5", true, 3, 5, 0},      {u"x.5", false, 0, 0, 0},  {u"26.07.1234.9", true, 26, 7, 1234},
+      {u"7.y.3", true, 7, 0, 0},    {u"", false, 0, 0, 0},     {u"70000.1", true, 4464, 1, 0},
+  };
+  for (const Triple& t : triples) {
+    std::uint16_t major = 9, minor = 9, build = 9;
+    EXPECT_EQ(parseVersionTriple(t.text, major, minor, build), t.read) << U(t.text);
+    EXPECT_EQ(std::vector<int>({major, minor, build}), std::vector<int>({t.major, t.minor, t.build})) << U(t.text);
+  }
+  EXPECT_TRUE(isInchUnitScale(25.404f));
+  EXPECT_FALSE(isInchUnitScale(25.41f));
+  EXPECT_TRUE(isMillimetreUnitScale(1.004f));
+  EXPECT_FALSE(isMillimetreUnitScale(1.006f));
+  EXPECT_TRUE(isKnownUnitScale(25.4f));
+  EXPECT_FALSE(isKnownUnitScale(10.0f));
+  EXPECT_EQ(static_cast<std::uint32_t>(markLabelId(true, 26500)), 0x80000000u + 26500u);
+  EXPECT_EQ(markLabelId(false, 26500), 26500);
+  EXPECT_EQ(registryValueName(1), u"SYSTEMDFLT");
+  EXPECT_EQ(registryValueName(2), u"USERDFLT");
+  EXPECT_EQ(registryValueName(8), u"");
+  EXPECT_EQ(programRegistryKey(u"26.07"), u"Software\\Trevan\\Zoreza");
+}
+
+TEST(DefaultsServices, WarningsPutTheArgumentInLiterally) {
+  std::vector<std::pair<WText, WText>> shown;
+  setDefaultsWarningHandler([&](const WText& text, const WText& caption) { shown.emplace_back(text, caption); });
+  showDefaultsMessage(kStrCannotSave, u"C:\\100%s%d%n.adf");
+  showDefaultsMessage(0, u"plain %s");
+  setDefaultsWarningHandler(nullptr);
+  showDefaultsWarning(u"not shown");
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].first, u"Unable to save settings in file C:\\100%s%d%n.adf.\nTry using a different filename.");
+  EXPECT_EQ(shown[0].second, u"Warning");
+  EXPECT_EQ(shown[1].first, u"plain %s");
 }
 
 TEST(DefaultsServices, CreatesEngineVariablesForEveryDottedPrefix) {

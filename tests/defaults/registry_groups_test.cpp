@@ -28,7 +28,7 @@ class RegistryGroups : public ScratchTest {
   static std::u16string rawValue(const char16_t* name) {
     pal::HKEY key = nullptr;
     if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER,
-                          u"Software\\Trevan\\Trevan Zoreza\\Application Data\\DefWindowPosInfo", 0,
+                          u"Software\\Trevan\\Zoreza\\Application Data\\DefWindowPosInfo", 0,
                           pal::KEY_READ, &key) != 0)
       return u"<no key>";
     DWORD type = 0;
@@ -49,7 +49,7 @@ TEST_F(RegistryGroups, ListsAreWrittenAsMultiStringsAndReadBack) {
   EXPECT_EQ(group.GetLabelId(), 26851);
   group.PositionList().stringList = {u"10", u"-20", u"800", u"600"};
   // The max state stays empty: a single NUL, read back as no items.
-  ASSERT_EQ(WriteToRegistry(group), 0);
+  ASSERT_EQ(group.WriteToRegistry(), 0);
   EXPECT_EQ(rawValue(u"WindowPosInfo"), std::u16string(u"10\0-20\0"
                                                        u"800\0"
                                                        u"600\0\0",
@@ -58,7 +58,7 @@ TEST_F(RegistryGroups, ListsAreWrittenAsMultiStringsAndReadBack) {
 
   CDefWindowPosInfo read;
   read.MaxStateList().stringList = {u"built-in"};
-  EXPECT_EQ(ReadFromRegistry(read), 0);
+  EXPECT_EQ(read.ReadFromRegistry(), 0);
   EXPECT_EQ(read.PositionList().stringList, (std::vector<WText>{u"10", u"-20", u"800", u"600"}));
   EXPECT_TRUE(read.MaxStateList().stringList.empty());
   EXPECT_TRUE(read.PositionList().inUse);
@@ -69,16 +69,16 @@ TEST_F(RegistryGroups, ListsAreWrittenAsMultiStringsAndReadBack) {
 TEST_F(RegistryGroups, AMissingKeyKeepsTheBuiltInItemsAndAnEmptyItemEndsTheList) {
   CDefWindowPosInfo group;
   group.PositionList().stringList = {u"1", u"2"};
-  EXPECT_EQ(ReadFromRegistry(group), 0);
+  EXPECT_EQ(group.ReadFromRegistry(), 0);
   EXPECT_EQ(group.PositionList().stringList, (std::vector<WText>{u"1", u"2"}));
   EXPECT_FALSE(group.PositionList().inUse);
   EXPECT_TRUE(group.inUse);
 
   // A list whose second item is empty reads back with its first item only.
   group.PositionList().stringList = {u"5", u"", u"7"};
-  ASSERT_EQ(WriteToRegistry(group), 0);
+  ASSERT_EQ(group.WriteToRegistry(), 0);
   CDefWindowPosInfo read;
-  ASSERT_EQ(ReadFromRegistry(read), 0);
+  ASSERT_EQ(read.ReadFromRegistry(), 0);
   EXPECT_EQ(read.PositionList().stringList, (std::vector<WText>{u"5"}));
 }
 
@@ -87,9 +87,9 @@ TEST_F(RegistryGroups, NestedContainersWriteIntoNestedKeys) {
   CDefaultData outer(nullptr, u"Outer");
   auto& inner = outer.Add<CDefaultData>(u"Inner");
   inner.Add<CStringArrayDefault>(u"Names", std::vector<WText>{u"a", u"b"});
-  ASSERT_EQ(WriteToRegistry(outer), 0);
+  ASSERT_EQ(outer.WriteToRegistry(), 0);
   pal::HKEY key = nullptr;
-  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Trevan Zoreza\\Outer\\Inner", 0,
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Zoreza\\Outer\\Inner", 0,
                               pal::KEY_READ, &key),
             0);
   DWORD type = 0;
@@ -101,5 +101,46 @@ TEST_F(RegistryGroups, NestedContainersWriteIntoNestedKeys) {
 }
 
 }  // namespace registry_groups_test
+}  // namespace
+}  // namespace defaults_test
+
+namespace defaults_test {
+namespace {
+
+TEST_F(ScratchTest, TheProgramUserKeyIsSharedByItsUsersAndClosedByTheLast) {
+  fs::create_directories(dir / "install");
+  pal::setRegistryFiles((dir / "user.json").string(), (dir / "install/machine.json").string(),
+                        (dir / "machine.json").string());
+  using namespace defaults;
+  EXPECT_EQ(programUserKey(), nullptr);
+  EXPECT_EQ(openProgramUserKey(1, pal::KEY_ALL_ACCESS), 0) << "kind 1 opens nothing";
+  EXPECT_EQ(programUserKey(), nullptr);
+  releaseProgramUserKey();
+  ASSERT_EQ(openProgramUserKey(2, pal::KEY_ALL_ACCESS), 0);
+  pal::HKEY first = programUserKey();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(openProgramUserKey(2, pal::KEY_ALL_ACCESS), 0);
+  EXPECT_EQ(programUserKey(), first) << "a second user shares the handle";
+  CDefaultData group(nullptr, u"Group");
+  auto& inner = group.Add<CDefaultData>(u"Inner");
+  pal::HKEY key = nullptr;
+  ASSERT_EQ(inner.CreateRegistryKey(key), 0);
+  pal::RegCloseKey(key);
+  releaseProgramUserKey();
+  EXPECT_EQ(programUserKey(), first);
+  releaseProgramUserKey();
+  EXPECT_EQ(programUserKey(), nullptr);
+  pal::HKEY made = nullptr;
+  EXPECT_EQ(pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, u"Software\\Trevan\\Zoreza\\Group\\Inner", 0, pal::KEY_READ,
+                              &made),
+            0);
+  pal::RegCloseKey(made);
+  // The reads and writes of a group leave no user behind.
+  inner.Add<CStringArrayDefault>(u"L", std::vector<WText>{u"x"});
+  EXPECT_EQ(group.WriteToRegistry(), 0);
+  EXPECT_EQ(group.ReadFromRegistry(), 0);
+  EXPECT_EQ(programUserKey(), nullptr);
+}
+
 }  // namespace
 }  // namespace defaults_test

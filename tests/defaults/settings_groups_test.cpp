@@ -103,7 +103,7 @@ TEST(GroupRows, RadioChoicesUnitScalesAndNumbers) {
   auto& plain = group.Add<CFloatDefault>(u"Factor", 2.5f);
   auto& flag = group.Add<CBooleanDefault>(u"On", true);
   auto& count = group.Add<CIntegerDefault>(u"Count", -7);
-  EXPECT_TRUE(length.plainNumber);
+  EXPECT_TRUE(length.usesEditorFormat);
   engine::WorkspacePtr workspace = engine::makeWorkspace(engine::engineServices());
   workspace->unitFactor = 1.0f;
   EXPECT_EQ(length.GetUnitScale(nullptr), 25.4f);

@@ -375,14 +375,22 @@ TEST_F(ParameterSets, TheStartupSetIsAppliedByNameOrByDefault) {
   writeSets();
   CSingleDesignParamSets table;
   CSingleDesignParamSetItem item;
-  item.ApplyStartupParameterSet(table, GetDefaultSingleDesignParamSet, WText());
+  item.LoadFromNamedSet(table, GetDefaultSingleDesignParamSet, WText());
   EXPECT_EQ(IntAt(group(item, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 2);
   EXPECT_TRUE(BoolAt(group(item, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kWarn));
 
   CSingleDesignParamSets other;
   CSingleDesignParamSetItem unknown;
-  unknown.ApplyStartupParameterSet(other, GetDefaultSingleDesignParamSet, u"Defaults\\Single design parameter sets\\None");
+  unknown.LoadFromNamedSet(other, GetDefaultSingleDesignParamSet, u"Defaults\\Single design parameter sets\\None");
   EXPECT_EQ(IntAt(group(unknown, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 1);
+  // The default set is an entry of another class than the new one: it is left as made.
+  struct OtherKind : CSingleDesignParamSetItem {
+    using CSingleDesignParamSetItem::CSingleDesignParamSetItem;
+  };
+  OtherKind otherKind;
+  CSingleDesignParamSets again;
+  loadFromNamedSet(otherKind, again, GetDefaultSingleDesignParamSet, WText());
+  EXPECT_EQ(IntAt(group(otherKind, CSingleDesignStartupDefaults::kSide), CSideDefaultsSD::kSide), 1);
 
   // A new set of the table starts as a copy of the default one.
   CSingleDesignParamSets target;
@@ -459,10 +467,10 @@ TEST_F(Catalogue, ReadStylesResetTheirEntriesAndResolveInheritance) {
 TEST(PlottingStyles, AnAddedLineTypeHoldsItsRecordAndItsNumbersSetOneByOne) {
   CPlottingStyleTableItem item(nullptr, u"Direct");
   EXPECT_EQ(item.children.size(), 3u) << "built directly: the three fixed settings only";
-  LineTypeRecord record(5);
-  EXPECT_FALSE(record.advanced);
+  PlotStyleLineTypeSeed record(5);
+  EXPECT_FALSE(record.named);
   EXPECT_EQ(record.numbers, (std::array<std::int32_t, 4>{1, 4, 0, 0}));
-  record.selection = u"LAYER 2";
+  record.name = u"LAYER 2";
   record.numbers = {3, 8, 1, -1};
   CPlottingStyleLineType& entry = item.AddLineType(u"LineType0", record);
   ASSERT_EQ(item.children.size(), 4u);
@@ -491,10 +499,10 @@ TEST(PlottingStyles, AnAddedLineTypeHoldsItsRecordAndItsNumbersSetOneByOne) {
     EXPECT_EQ(entry.Attributes(), numbers) << U(text);
   }
 
-  const LineTypeRecord advanced(WText(u"(Remainder)"));
-  EXPECT_TRUE(advanced.advanced);
+  const PlotStyleLineTypeSeed advanced(WText(u"(Remainder)"));
+  EXPECT_TRUE(advanced.named);
   EXPECT_EQ(advanced.lineType, 0);
-  LineTypeRecord crease(2);
+  PlotStyleLineTypeSeed crease(2);
   ApplyStandardLineType(crease);
   EXPECT_EQ(crease.numbers, (std::array<std::int32_t, 4>{2, 4, 2, 0}));
 }
@@ -605,11 +613,11 @@ TEST(PlottingStyles, TheEngineStyleTakesEachEntrysPenWidthAndSelection) {
   const Row rows[] = {{1, {1, 4, 0, 0}, 1, 0.254f}, {2, {2, 1, 2, 5}, 202, 0.0635f}, {3, {7, 40, 12, -1}, 1207, 2.54f},
                       {4, {0, 0, 0, 0}, 0, 0.0f}};
   for (const Row& row : rows) {
-    LineTypeRecord record(row.lineType);
+    PlotStyleLineTypeSeed record(row.lineType);
     record.numbers = row.numbers;
     style->AddLineType(u"LineType" + WText(1, char16_t(u'0' + row.lineType)), record);
   }
-  LineTypeRecord rest(WText(u"(Remainder)"));
+  PlotStyleLineTypeSeed rest(WText(u"(Remainder)"));
   style->AddLineType(u"LineType5", rest);
 
   engine::StyleSet* made = style->MakeEngineStyle();

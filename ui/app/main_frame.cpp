@@ -368,7 +368,7 @@ bool CMainFrame::PlacementSavingEnabled() { return placementSaving; }
 BOOL CMainFrame::RestoreWindowPlacement() {
   defaults::CDefWindowPosInfo group;
   // A failed load is reported; whatever the group then holds is used.
-  if (defaults::ReadFromRegistry(group) != 0) showDefaultsError();
+  if (group.ReadFromRegistry() != 0) showDefaultsError();
   const std::vector<defaults::WText>& position = group.PositionList().stringList;
   if (position.size() != 4) return FALSE;
   long long values[4] = {};
@@ -405,7 +405,7 @@ void CMainFrame::SaveWindowPlacement() {
                                      number(rect.bottom - rect.top)};
   group.MaxStateList().stringList = {maximised ? u"1" : u"0"};
   group.SetChanged(true);
-  (void)defaults::WriteToRegistry(group);
+  (void)group.WriteToRegistry();
 }
 
 void CMainFrame::OnMove(int x, int y) {

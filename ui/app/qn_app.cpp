@@ -172,7 +172,7 @@ const PlacementSlot& defaultsEditorSlot() {
 
 void LoadDialogPlacements(CQNApp& app) {
   defaults::COpenDlgPosInfo group;
-  if (defaults::ReadFromRegistry(group) != 0) return;
+  if (group.ReadFromRegistry() != 0) return;
   for (const PlacementSlot& slot : PlacementSlots()) {
     if (slot.name == kDefaultsEditorSlot) continue;
     if (defaults::CStringArrayDefault* list = group.List(platform::utf8ToWide(slot.name)))
@@ -189,12 +189,12 @@ void SaveDialogPlacements(CQNApp& app) {
   }
   group.SetChanged(true);
   group.inUse = true;
-  (void)defaults::WriteToRegistry(group);
+  (void)group.WriteToRegistry();
 }
 
 void LoadDefaultsDialogPlacement(CQNApp& app) {
   defaults::CDefDlgPosInfo group;
-  if (defaults::ReadFromRegistry(group) != 0) return;
+  if (group.ReadFromRegistry() != 0) return;
   LoadPlacementSlot(app.PlacementStore(), defaultsEditorSlot(), utf8Texts(group.DefDlgPosList().stringList));
 }
 
@@ -203,7 +203,7 @@ void SaveDefaultsDialogPlacement(CQNApp& app) {
   group.DefDlgPosList().stringList = wideTexts(SavePlacementSlot(app.PlacementStore(), defaultsEditorSlot()));
   group.SetChanged(true);
   group.inUse = true;
-  (void)defaults::WriteToRegistry(group);
+  (void)group.WriteToRegistry();
 }
 
 bool RevisionInTitleSetting(bool write, bool& value) {

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "defaults/defaults_services.h"
 #include "defaults/defaults_tree.h"
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
@@ -75,10 +76,15 @@ void installDefaultsQuestions() {
     return MessageBox(nullptr, platform::wstringToUtf8(text), platform::wstringToUtf8(caption),
                       MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
   });
+  defaults::setDefaultsWarningHandler([](const defaults::WText& text, const defaults::WText& caption) {
+    (void)MessageBox(nullptr, platform::wstringToUtf8(text), platform::wstringToUtf8(caption),
+                     MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+  });
 }
 
 void removeDefaultsQuestions() {
   defaults::setSetSaveQuestionHandler(nullptr);
   defaults::setSaveAsPathHandler(nullptr);
   defaults::setQuestionHandler(nullptr);
+  defaults::setDefaultsWarningHandler(nullptr);
 }

@@ -30,8 +30,8 @@ class CSaveParamSetDlg : public CDialog {
 
 // The defaults tree's questions as this application's dialogs: the save
 // question of a parameter set's file (above), the save-as file dialog of a
-// container saved without a path, and the yes/no questions before
-// overwriting or deleting.
+// container saved without a path, the yes/no questions before overwriting or
+// deleting, and the task-modal warnings of the defaults.
 void installDefaultsQuestions();
 // Takes them away again: every question is then answered No (nothing is
 // overwritten, deleted or written).

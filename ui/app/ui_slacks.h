@@ -40,3 +40,6 @@ inline constexpr float kIntegerSlack = 0.005f;
 // Two cameras are the same history entry when every compared value differs
 // by at most this.
 inline constexpr float kSameCameraTolerance = 0.005f;
+// A number typed into a setting's editor changes the setting only when it
+// differs from the stored value by more than this (after the unit scale).
+inline constexpr float kSettingChangeSlack = 0.005f;

@@ -91,7 +91,7 @@ void CDesDoc::ApplyStartupDesignSettings() {
   // before the parameter sets keep it in a group of its own.
   defaults::CSingleDesignParamSets sets;
   defaults::CSingleDesignParamSetItem item;
-  item.ApplyStartupParameterSet(sets, defaults::GetDefaultSingleDesignParamSet, {});
+  item.LoadFromNamedSet(sets, defaults::GetDefaultSingleDesignParamSet, {});
   defaults::CSingleDesignStartupDefaults* startup = item.Content().Startup();
   const defaults::CDefaultBridging* formula =
       startup != nullptr ? dynamic_cast<const defaults::CDefaultBridging*>(

@@ -465,7 +465,7 @@ GrainSideDefaults readGrainSideDefaults(engine::EngineContext& workspace, bool u
   if (useDesignParameterSet && !engine::engineGetStringVariable(&workspace, "pset.name$", name)) name.clear();
   defaults::CSingleDesignParamSets sets;
   defaults::CSingleDesignParamSetItem item;
-  item.ApplyStartupParameterSet(sets, defaults::GetDefaultSingleDesignParamSet, platform::utf8ToWide(name.c_str()));
+  item.LoadFromNamedSet(sets, defaults::GetDefaultSingleDesignParamSet, platform::utf8ToWide(name.c_str()));
   GrainSideDefaults values;
   defaults::CSingleDesignStartupDefaults* startup = item.Content().Startup();
   if (startup == nullptr) return values;

@@ -225,7 +225,7 @@ int CMeasureTool::Start(CCadView* view) {
 
 void CMeasureTool::LoadCatalogs() {
   userCatalog_->Load(defaults::kOriginUser, 0);
-  const std::int32_t sharedKind = defaults::GetSharedDefaultsOriginKind();
+  const std::int32_t sharedKind = defaults::sharedDefaultsOrigin();
   const std::int32_t status = sharedCatalog_->Load(sharedKind, 0);
   if (status == defaults::kLoadDone) return;
   // A file that cannot be located leaves no error text of its own: the

@@ -1,7 +1,5 @@
 #include "ui/viewcore/defaults_page_metrics.h"
 
-#include <algorithm>
-
 #include "ui/viewcore/screen.h"
 
 namespace {
@@ -48,18 +46,17 @@ DefaultsPageMetrics& GenericDefaultsPageMetrics() { return processMetrics().metr
 
 double GenericDefaultsPageScale() { return processMetrics().scale; }
 
-void MeasureFileControlMetrics(int fontHeight) {
+void MeasureFileControlMetrics(int editHeight) {
   ProcessMetrics& held = processMetrics();
   DefaultsPageMetrics& m = held.metrics;
   makeFileRects(m, held.scale);
-  if (fontHeight <= 0) return;
-  // An edit line and a button one line of the font plus their frames high;
-  // the frame around them grows to hold them.
-  const int frameSpace = ScaleByDpi(held.scale, 8);
-  m.filePathEditor.bottom = std::max(m.filePathEditor.bottom, m.filePathEditor.top + fontHeight + frameSpace);
-  m.fileBrowseButton.bottom = std::max(m.fileBrowseButton.bottom, m.fileBrowseButton.top + fontHeight + frameSpace);
-  m.fileFrame.bottom =
-      std::max(m.fileFrame.bottom, std::max(m.filePathEditor.bottom, m.fileBrowseButton.bottom) + frameSpace);
+  if (editHeight <= 0) return;
+  // The path line is one edit high, the frame ends a margin below it and the
+  // browse button is a square as high as the line.
+  m.filePathEditor.bottom = m.filePathEditor.top + editHeight;
+  m.fileFrame.bottom = m.filePathEditor.bottom + ScaleByDpi(held.scale, 12);
+  m.fileBrowseButton.right = m.fileBrowseButton.left + editHeight;
+  m.fileBrowseButton.bottom = m.fileBrowseButton.top + editHeight;
 }
 
 RECT OptionFrameRect(const DefaultsPageMetrics& metrics, double scale, int optionCount) {

@@ -27,9 +27,11 @@ DefaultsPageMetrics MakeDefaultsPageMetrics(double scale);
 // The process-wide set, made for the desktop's display scale at its first use.
 DefaultsPageMetrics& GenericDefaultsPageMetrics();
 // The file rectangles made again from their 96-DPI values at the scale the
-// set was made for, their heights then fitted to a dialog font of the given
-// line height (pixels; nothing is fitted for 0 or less).
-void MeasureFileControlMetrics(int fontHeight);
+// set was made for, then fitted to an edit of the given outer height h
+// (pixels; nothing is fitted for 0 or less): the path edit h high, the frame
+// ending ScaleByDpi(12) below it, the browse button an h by h square at its
+// top-left corner.
+void MeasureFileControlMetrics(int editHeight);
 // The frame of the option buttons of a setting with optionCount options:
 // the option frame with its bottom at top + button height x (count + 1) +
 // ScaleByDpi(2).

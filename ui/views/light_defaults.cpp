@@ -77,7 +77,7 @@ bool SaveLightDefaults(engine::EngineContext* workspace, engine::EngineView* vie
       return false;
     }
   } catch (const defaults::CDefaultsException& e) {
-    if (error) *error = utf8(e.text());
+    if (error) *error = utf8(e.GetMessage());
     return false;
   }
   std::error_code missing;

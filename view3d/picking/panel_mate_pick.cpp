@@ -20,6 +20,7 @@
 #include "fold/mating/panel_mate.h"
 #include "fold/mating/panel_mate_pair.h"
 #include "fold/mating/pick_geometry.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
@@ -52,7 +53,7 @@ const engine::Item* faceRegion(const fold::Face* face) {
 // The redraw the pick asks for when the preview goes: the renderer's
 // resources, the scene's fold selection and the marks taken from it.
 void dropPreview(engine::EngineContext* workspace, fold::Scene3D* scene, fold::PanelMateState* state) {
-  fold::releasePanelMateDisplay(state);
+  fold::releasePanelMateDisplay(fold::displayServicesOf(scene), state);
   fold::releaseSelectionEntries(&scene->foldSelection);
   fold::syncSelectionMarks(workspace);
 }
@@ -172,7 +173,7 @@ int32_t panelMatePick(engine::EngineContext* workspace, engine::EngineView* view
     if (state->movingDesign || first.design) changed = 1;
     if (state->overlap) changed = 1;
     if (changed) dropPreview(workspace, scene, state);
-    fold::clearPanelMateState(state);
+    fold::clearPanelMateState(fold::displayServicesOf(scene), state);
     if (first.design && !first.design->solidModel) state->movingDesign = first.design;
     state->result = result;
     return result;

@@ -13,6 +13,8 @@
 
 #include "engine/base/bridge_layout.h"
 #include "engine/base/chained_string.h"
+#include "engine/context/engine_services.h"
+#include "engine/context/workspace.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 
@@ -209,6 +211,34 @@ TEST_F(BridgeMarksTest, AMissingSymbolIsATickAndKindSevenLiesAlongTheLine) {
   // No bridges, no marks.
   LineItem* plain = line({0, 0}, {5, 0}, {}, 1.0f);
   EXPECT_EQ(makeBridgeMarks(nullptr, nullptr, plain, *plain, table, nullptr, false), nullptr);
+}
+
+// A named symbol comes from the loader of the workspace's services: its items
+// are drawn at the bridge, taking the mark line type unless they keep theirs.
+TEST_F(BridgeMarksTest, ASymbolMarkDrawsTheItemsTheServicesLoad) {
+  EngineServices services;
+  services.bridgeMarkSymbols = [](EngineContext*, const std::string& name) -> Item* {
+    if (name != "BAR") return nullptr;
+    LineItem* first = testkit::line({-2, -2}, {2, -2}, {.type = 1});
+    first->next = testkit::line({-2, 2}, {2, 2}, {.type = 99});
+    return first;
+  };
+  WorkspacePtr workspace = makeWorkspace(services);
+  BridgeMarkEntry e;
+  e.threshold = 5.0f;
+  e.kind = 3;
+  e.symbolName = "BAR";
+  table.entries.push_back(std::move(e));
+  LineItem* l = line({0, 0}, {20, 0}, {5}, 1.0f);
+  Marks m(makeBridgeMarks(workspace.get(), nullptr, l, *l, table, nullptr, false));
+  ASSERT_EQ(m.lines().size(), 2u);
+  EXPECT_EQ(m.lines()[0]->typeCode, 17);
+  EXPECT_EQ(m.lines()[1]->typeCode, 99);
+  for (const LineItem* mark : m.lines()) {
+    EXPECT_NEAR(std::fmin(mark->geometry.start.x, mark->geometry.end.x), 3.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(std::fmax(mark->geometry.start.x, mark->geometry.end.x), 7.0f, testkit::kRoundingTolerance);
+    EXPECT_NEAR(std::fabs(mark->geometry.start.y), 2.0f, testkit::kRoundingTolerance);
+  }
 }
 
 }  // namespace bridge_marks_test

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/base/engine_status.h"
+#include "engine/parser/parser_state.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_globals.h"
 #include "engine/variables/variable_table.h"
 #include "fixture.h"
 
@@ -254,6 +259,49 @@ TEST_F(ScopeTest, FullCellRangesRefuseNewVariables) {
   create("H.");
   create("H.M");
   EXPECT_EQ(cellOf("H.M"), 6465);
+}
+
+// A store given records of its own searches their program frames, mutes and
+// reports into them, and leaves the engine's records as they were; a local
+// name found in one record's frames is not found in another's.
+TEST_F(ScopeTest, AStoreGivenRecordsOfItsOwnReadsAndReportsIntoThem) {
+  auto own = std::make_unique<engine::VariableGlobals>();
+  engine::ParserState parser;
+  store.records = engine::VariableRecords{own.get(), &parser};
+  engine::setCommandLine("KEEP");
+
+  engine::VariableTableBlock* block = nullptr;
+  int position = 0;
+  int32_t cell = 0;
+  engine::lookupVariableCell(&store, engine::engineStatus().statusCode, parse("Q.R"), 0, block, position,
+                             cell);
+  EXPECT_EQ(status(), "UIVUND");
+  EXPECT_EQ(std::string(engine::commandLineSpan(parser, 1, parser.lineLength)), "Variable Q.");
+  EXPECT_EQ(own->lastFailingPart, parse("Q.").parts[0]);
+  EXPECT_EQ(commandLine(), "KEEP");
+  EXPECT_EQ(g.lastFailingPart, 0);
+  g.statusCode.clear();
+
+  // The dotted-name operations mute the store's record, and leave it unmuted.
+  float value = -1.0f;
+  EXPECT_EQ(engine::getNumberVariable(&store, engine::engineStatus().statusCode, "NONE", value), 0);
+  EXPECT_EQ(std::string(engine::commandLineSpan(parser, 1, parser.lineLength)), "Variable Q.");
+  EXPECT_EQ(own->messageMuting, 0);
+  // A refused name marks its column in the store's parser record.
+  EXPECT_EQ(engine::setNumberVariable(&store, engine::engineStatus().statusCode, "AB.1X", 1.0f), 0);
+  EXPECT_EQ(parser.errorColumn, 5);
+  EXPECT_EQ(g.errorColumn, engine::kNoErrorColumn);
+
+  create("&L");
+  EXPECT_EQ(status(), "");
+  EXPECT_EQ(cellOf("&L"), 65);
+  EXPECT_EQ(engine::countTableEntries(own->frames[0].locals), 1);
+  EXPECT_TRUE(g.frames[0].locals.empty());
+  store.records = engine::VariableRecords{};  // the engine's records again
+  EXPECT_EQ(cellOf("&L"), 0);
+  store.records = engine::VariableRecords{own.get(), &parser};
+  EXPECT_EQ(cellOf("&L"), 65);
+  store.records = engine::VariableRecords{};
 }
 
 }  // namespace variable_scope_test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/engine_services.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/parts_table.h"
 #include "engine/session/engine_globals.h"
@@ -26,11 +27,10 @@ class UnitChangeTest : public ::testing::Test {
   void SetUp() override {
     engineGlobals() = EngineGlobals{};
     services.set(&EngineServices::variables, BuiltinVariableResolvers{});
-    setExpressionUnitConverter(nullptr);
+    services.set(&EngineServices::expressionUnits, ExpressionUnitConverter{});
     ws = newWorkspace(engine::engineServices());
   }
   void TearDown() override {
-    setExpressionUnitConverter(nullptr);
     releaseWorkspace(ws);
     freeWorkspaceRecord(&ws);
     engineGlobals() = EngineGlobals{};
@@ -165,7 +165,7 @@ TEST_F(UnitChangeTest, StandardParametersOfLengthKind) {
     set(p.name, p.value);
   }
   setText("STDV.M1.V1.CHECK$", "BAD");
-  setExpressionUnitConverter(markingConverter);
+  services.set(&EngineServices::expressionUnits, &markingConverter);
   ws->unitFactor = kMillimetresToInches;  // the document has switched to inches
   convertVariableUnits(ws, kMillimetresToInches);
   for (const Param& p : params) EXPECT_FLOAT_EQ(number(p.name), p.expected) << p.name;

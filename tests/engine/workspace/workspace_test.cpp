@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/context/workspace_services.h"
 #include "engine/geometry/item_list.h"
+#include "engine/parser/parser_state.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
+#include "engine/variables/variable_globals.h"
 
 namespace engine {
 namespace {
@@ -318,6 +322,23 @@ TEST(Workspace, TheVariablesAnswerTheBuiltinNamesOfTheServicesHeld) {
   EXPECT_FLOAT_EQ(read(*source), 42.0f);
   EXPECT_FLOAT_EQ(read(*copy), 42.0f);
   EXPECT_FLOAT_EQ(read(*plain), -1.0f);
+}
+
+// A workspace's variables read and report into the engine's records, and a
+// clone into the records of its source.
+TEST(Workspace, TheVariablesUseTheEngineRecordsAndACloneItsSources) {
+  WorkspacePtr source = makeWorkspace(builtinServices());
+  EXPECT_EQ(source->variables.store.records.variables, &variableGlobals());
+  EXPECT_EQ(source->variables.store.records.parser, &parserState());
+  auto own = std::make_unique<VariableGlobals>();
+  ParserState parser;
+  source->variables.store.records = VariableRecords{own.get(), &parser};
+  WorkspacePtr copy = makeWorkspace(builtinServices());
+  cloneWorkspace(source.get(), copy.get());
+  EXPECT_EQ(copy->variables.store.records.variables, own.get());
+  EXPECT_EQ(copy->variables.store.records.parser, &parser);
+  copy.reset();
+  source.reset();
 }
 
 }  // namespace workspace_test

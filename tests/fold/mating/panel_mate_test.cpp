@@ -17,6 +17,7 @@
 #include "engine/geometry/line_items.h"
 #include "fold/mating/drag_snapping.h"
 #include "fold/mating/pick_geometry.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
@@ -333,6 +334,31 @@ TEST_F(PanelMate, EndFreesTheRecordAndClearsTheTool) {
   panelMateRecord(scene, true);
   engine::engineCancelPanelMate(&ws);
   EXPECT_EQ(scene->panelMate, nullptr);
+}
+
+// The renderer's preview resources go back through the scene's display
+// services when the record is cleared or freed, once each time.
+TEST_F(PanelMate, ThePreviewResourcesGoBackThroughTheScenesDisplayServices) {
+  static int released = 0;
+  static DisplayReleaseServices display;
+  display.releasePanelMateDisplay = [](PanelMateState* state) {
+    ++released;
+    EXPECT_TRUE(state->display[0] || state->display[1]);
+  };
+  released = 0;
+  scene->display = &display;
+  int resource = 0;
+  PanelMateState* state = panelMateRecord(scene, true);
+  state->display[0] = &resource;
+  clearPanelMateState(displayServicesOf(scene), state);
+  EXPECT_EQ(released, 1);
+  EXPECT_EQ(state->display[0], nullptr);
+  clearPanelMateState(displayServicesOf(scene), state);  // nothing left to give back
+  EXPECT_EQ(released, 1);
+  state->display[1] = &resource;
+  EXPECT_FALSE(endPanelMate(&ws));
+  EXPECT_EQ(released, 2);
+  scene->display = nullptr;
 }
 
 TEST_F(PanelMate, DragOutlineSnaps) {

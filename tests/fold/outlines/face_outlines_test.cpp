@@ -15,6 +15,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/tree_build.h"
+#include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/model_lists.h"
 #include "fold/outlines/face_copy_sync.h"
@@ -279,6 +280,58 @@ TEST_F(FaceComparisons, AFacesOutlineAndHolesReachTheSameFaceOfEveryCopy) {
   engine::freeItemList(&second->displayOutline);
   engine::freeItemTree(&second->outlineSection);
   second->holes = nullptr;
+}
+
+TEST_F(FaceComparisons, InsideLinesAndTheTessellationReachTheSameFaceOfEveryCopy) {
+  // The inside lines go to the copies' faces on the same inside section, as
+  // a copy each (every design frees its own); the tessellation goes to the
+  // face's node, the copies' faces and their own other nodes, so that all
+  // of them draw from one.
+  SceneDesign* master = addDesign(2);
+  Face* face = master->faces->nextFace;
+  engine::Item* insideItems = squareAt(5);
+  engine::buildItemTree(&insideItems, 0, &face->insideSection);
+  face->insideItems = squareAt(6);
+  FaceTessellation mesh{};
+  FaceDisplayNode ownNode{};
+  FaceDisplayNode otherNode{};
+  face->tessellation = &mesh;
+  face->displayNode = &ownNode;
+  SceneDesign* copy = newDesign3D();
+  appendSceneDesign(ws(), copy);
+  copy->masterDesign = master;
+  Face* same = testing::appendNewFace(&copy->faces);
+  same->insideSection = face->insideSection;
+  same->outlineSection = face->insideSection;  // the mesh is matched by the outline section
+  face->outlineSection = face->insideSection;
+  same->insideItems = squareAt(7);
+  same->displayNode = &otherNode;
+  Face* shared = testing::appendNewFace(&copy->faces);  // drawn from the face's own node
+  shared->displayNode = &ownNode;
+
+  syncFaceInnerListToCopies(ws(), master, face);
+  ASSERT_NE(same->insideItems, nullptr);
+  EXPECT_NE(same->insideItems, face->insideItems);
+  EXPECT_EQ(engine::countItems(same->insideItems), engine::countItems(face->insideItems));
+  EXPECT_FLOAT_EQ(engine::curveItemStart(*same->insideItems).x, engine::curveItemStart(*face->insideItems).x);
+  EXPECT_EQ(shared->insideItems, nullptr);
+
+  syncFaceMeshToCopies(ws(), master, face);
+  EXPECT_EQ(ownNode.tessellation, &mesh);
+  EXPECT_EQ(same->tessellation, &mesh);
+  EXPECT_EQ(otherNode.tessellation, &mesh);
+
+  for (Face* f = copy->faces; f; f = f->nextFace) {
+    engine::freeItemList(&f->insideItems);
+    f->insideSection = f->outlineSection = nullptr;
+    f->displayNode = nullptr;
+    f->tessellation = nullptr;
+  }
+  engine::freeItemList(&face->insideItems);
+  engine::freeItemTree(&face->insideSection);
+  face->outlineSection = nullptr;
+  face->displayNode = nullptr;
+  face->tessellation = nullptr;
 }
 
 TEST_F(FaceComparisons, AFaceIsMadeRoundAPoint) {

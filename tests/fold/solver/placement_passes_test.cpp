@@ -14,6 +14,7 @@
 #include "fold/model/edge_table.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/closure_tables.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/placement/solver_closure_hooks.h"
@@ -33,7 +34,6 @@ constexpr float kQuarterTurn = 1.5707964f;
 
 class PlacementPasses : public testing::SceneFixture {
  protected:
-  void TearDown() override { setGussetPlacementTest(nullptr); }
   // Three unit faces in a row, each fold turned a quarter, the middle fold
   // (between faces 2 and 3) broken.
   SceneDesign* strip() {
@@ -75,11 +75,14 @@ TEST_F(PlacementPasses, TheScenePassFollowsTreeFoldsAndSkipsBrokenOnes) {
 
 TEST_F(PlacementPasses, ADesignPlacedByItsGussetDataIsLeftAlone) {
   SceneDesign* d = strip();
-  setGussetPlacementTest([](engine::EngineContext*, SceneDesign*) { return true; });
+  SolverClosureHooks hooks = solverClosureHooks();
+  hooks.placedByGusset = [](engine::EngineContext*, SceneDesign*) { return true; };
+  const ClosureTables own{.solver = &hooks};
+  d->closureTables = &own;
   placeSceneFolds(ws());
   refreshDesignPlacement(ws(), d);
   EXPECT_EQ(at(d->faces->nextFace, {2, 0}).z, 0.0f);
-  setGussetPlacementTest(nullptr);
+  d->closureTables = nullptr;
   refreshDesignPlacement(ws(), d);
   EXPECT_NEAR(std::fabs(at(d->faces->nextFace, {2, 0}).z), 1.0f, testkit::kComputedTolerance);
 }

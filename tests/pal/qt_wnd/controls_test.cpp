@@ -3,8 +3,10 @@
 // modeless dialog is a child of its parent when its template says so. The
 // combo box tells its parent when its open list closes.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include "pal/resources/resource_chain.h"
 #include "test_classes.h"
@@ -77,6 +79,41 @@ TEST_F(Controls, CheckBoxesToggleAndDisabledButtonsIgnoreClicks) {
   EXPECT_EQ(host.clicked.back(), 21u);
   box->SendMessage(BM_SETCHECK, BST_CHECKED);
   EXPECT_TRUE(static_cast<QAbstractButton*>(box->nativeWidget())->isChecked());
+}
+
+// A button class that follows the left button going down.
+class PressButton : public CButton {
+ public:
+  void OnLButtonDown(UINT, CPoint point) { presses.push_back(point); }
+  std::vector<CPoint> presses;
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(PressButton, CButton)
+  ON_WM_LBUTTONDOWN()
+END_MESSAGE_MAP()
+
+TEST_F(Controls, AButtonClassThatHandlesThePressHearsOfItAndTheClickStillFollows) {
+  PressButton press;
+  ASSERT_TRUE(press.Create("p", BS_AUTOCHECKBOX | WS_VISIBLE, CRect(0, 0, 40, 20), &host, 25));
+  CButton* plain = add(26, BS_PUSHBUTTON);
+  auto send = [](QWidget* widget, QEvent::Type type, Qt::MouseButton button) {
+    QMouseEvent event(type, QPointF(5, 7), widget->mapToGlobal(QPointF(5, 7)), button, button, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+  };
+  auto* widget = static_cast<QWidget*>(press.nativeWidget());
+  send(widget, QEvent::MouseButtonPress, Qt::RightButton);
+  EXPECT_TRUE(press.presses.empty()) << "the right button is not forwarded";
+  send(widget, QEvent::MouseButtonPress, Qt::LeftButton);
+  ASSERT_EQ(press.presses.size(), 1u);
+  EXPECT_EQ(press.presses[0], CPoint(5, 7));
+  send(widget, QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_EQ(press.GetCheck(), BST_CHECKED) << "the platform's own click handling still runs";
+  EXPECT_EQ(host.clicked, (std::vector<UINT>{25}));
+  send(static_cast<QWidget*>(plain->nativeWidget()), QEvent::MouseButtonPress, Qt::LeftButton);
+  send(static_cast<QWidget*>(plain->nativeWidget()), QEvent::MouseButtonRelease, Qt::LeftButton);
+  EXPECT_EQ(host.clicked, (std::vector<UINT>{25, 26}));
+  press.DestroyWindow();
 }
 
 TEST_F(Controls, AModelessChildDialogLivesInsideItsParent) {

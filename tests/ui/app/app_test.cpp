@@ -642,7 +642,7 @@ namespace app_test_cases {
 
 // A list of a group kept under "Application Data" in the user's registry.
 std::vector<std::u16string> registryList(const char16_t* group, const char16_t* list) {
-  std::u16string path = std::u16string(u"Software\\Trevan\\Trevan Zoreza\\Application Data\\") + group;
+  std::u16string path = std::u16string(u"Software\\Trevan\\Zoreza\\Application Data\\") + group;
   pal::HKEY key = nullptr;
   if (pal::RegOpenKeyEx(pal::HKEY_CURRENT_USER, path, 0, pal::KEY_READ, &key) != 0) return {u"<no key>"};
   pal::DWORD type = 0;
@@ -667,7 +667,7 @@ std::vector<std::u16string> registryList(const char16_t* group, const char16_t* 
 }
 
 void writeRegistryList(const char16_t* group, const char16_t* list, const std::vector<std::u16string>& items) {
-  std::u16string path = std::u16string(u"Software\\Trevan\\Trevan Zoreza\\Application Data\\") + group;
+  std::u16string path = std::u16string(u"Software\\Trevan\\Zoreza\\Application Data\\") + group;
   pal::HKEY key = nullptr;
   ASSERT_EQ(pal::RegCreateKeyEx(pal::HKEY_CURRENT_USER, path, pal::KEY_ALL_ACCESS, &key), 0);
   std::u16string data;

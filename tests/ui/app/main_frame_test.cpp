@@ -97,7 +97,7 @@ void savePlacement(std::vector<std::u16string> position, std::vector<std::u16str
   defaults::CDefWindowPosInfo group;
   group.PositionList().stringList = std::move(position);
   group.MaxStateList().stringList = std::move(maxState);
-  ASSERT_EQ(defaults::WriteToRegistry(group), 0);
+  ASSERT_EQ(group.WriteToRegistry(), 0);
 }
 
 struct SavedPlacement {
@@ -105,7 +105,7 @@ struct SavedPlacement {
 };
 SavedPlacement savedPlacement() {
   defaults::CDefWindowPosInfo group;
-  (void)defaults::ReadFromRegistry(group);
+  (void)group.ReadFromRegistry();
   return {group.PositionList().stringList, group.MaxStateList().stringList};
 }
 

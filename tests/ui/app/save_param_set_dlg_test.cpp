@@ -1,9 +1,12 @@
 // The question before a parameter set's own file is written, as the
-// defaults tree asks it through the application's dialog.
+// defaults tree asks it through the application's dialog; the choice of a
+// new import tuning file's format.
 #include "ui/app/save_param_set_dlg.h"
+#include "ui/app/new_import_tuning_file_dlg.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,4 +106,49 @@ TEST_F(SaveParamSet, TheYesNoQuestionsAreTheApplicationsBoxes) {
 }
 
 }  // namespace save_param_set_dlg_test
+}  // namespace
+
+namespace {
+namespace new_import_tuning_file_dlg_test {
+
+class NewImportTuningFile : public pal_test::App {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(pal::res::loadResourceLibrary(ZOREZA_LINGPAK_DIR, "en").loaded); }
+};
+
+TEST_F(NewImportTuningFile, TheListOpensOnTheFirstFormatAndOkGivesTheChosenCode) {
+  struct Case {
+    int pick;  // -1: confirm at once
+    UINT command;
+    std::optional<std::int32_t> chosen;
+  } cases[] = {{-1, IDOK, 6}, {9, IDOK, 13}, {10, IDOK, 14}, {3, IDCANCEL, std::nullopt}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pick);
+    pal_test::ModalScript script;
+    std::vector<std::pair<std::string, DWORD_PTR>> lines;
+    int selected = -2;
+    script.expectDialog(CNewImportTuningFileDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
+      auto& ask = dynamic_cast<CNewImportTuningFileDlg&>(dialog);
+      CComboBox& list = ask.FormatList();
+      lines.clear();
+      for (int i = 0; i < list.GetCount(); ++i) lines.emplace_back(list.GetLBText(i), list.GetItemData(i));
+      selected = list.GetCurSel();
+      if (c.pick >= 0) (void)list.SetCurSel(c.pick);
+      ask.SendMessage(WM_COMMAND, c.command, 0);
+      return -1;
+    });
+    CNewImportTuningFileDlg dialog;
+    (void)dialog.DoModal();
+    EXPECT_EQ(script.pending(), 0u);
+    EXPECT_EQ(selected, 0);
+    const std::vector<std::pair<std::string, DWORD_PTR>> expected = {
+        {"Trevan", 6}, {"CFF2", 8}, {"DDES", 5},   {"DDES3", 11},  {"DXF", 4},     {"EPSF", 3},
+        {"HPGL", 7},   {"QXB", 9},  {"Elcede", 10}, {"PDF", 13},   {"DWG/DXF", 14},
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(dialog.ChosenFormat(), c.chosen);
+  }
+}
+
+}  // namespace new_import_tuning_file_dlg_test
 }  // namespace

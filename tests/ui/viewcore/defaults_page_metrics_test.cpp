@@ -4,6 +4,7 @@
 #include <array>
 
 #include "ui/viewcore/defaults_page_metrics.h"
+#include "ui/viewcore/screen.h"
 
 namespace defaults_page_metrics_test {
 
@@ -54,12 +55,15 @@ TEST(DefaultsPageMetrics, TheProcessSetKeepsItsScaleAndFileMeasurementStartsFrom
   GenericDefaultsPageMetrics().fileFrame = RECT{0, 0, 1, 1};
   MeasureFileControlMetrics(0);
   EXPECT_EQ(of(GenericDefaultsPageMetrics().fileFrame), of(expected.fileFrame));
-  // A tall dialog font makes the path line and the frame around it taller.
-  MeasureFileControlMetrics(60);
+  // An edit 30 pixels high: the path line that high, the frame 12 scaled
+  // pixels below it, the browse button a 30-pixel square at its corner.
+  MeasureFileControlMetrics(30);
   const DefaultsPageMetrics& tall = GenericDefaultsPageMetrics();
-  EXPECT_GE(tall.filePathEditor.bottom - tall.filePathEditor.top, 60);
-  EXPECT_GT(tall.fileFrame.bottom, tall.filePathEditor.bottom);
   EXPECT_EQ(tall.filePathEditor.top, expected.filePathEditor.top);
+  EXPECT_EQ(tall.filePathEditor.bottom, expected.filePathEditor.top + 30);
+  EXPECT_EQ(tall.fileFrame.bottom, tall.filePathEditor.bottom + ScaleByDpi(scale, 12));
+  EXPECT_EQ(of(tall.fileBrowseButton), (Rect{expected.fileBrowseButton.left, expected.fileBrowseButton.top,
+                                             expected.fileBrowseButton.left + 30, expected.fileBrowseButton.top + 30}));
   MeasureFileControlMetrics(0);
 }
 
