@@ -397,7 +397,7 @@ TEST_F(FoldStateWriters, ClosingWritesAFoldedCopyBackToItsCanvas) {
   Fold* opened = copy->folds->nextFold;
   opened->angle = 0.75f;
   const int openedOrder = carton->folds->nextFold->sourceNumber;
-  for (const char* name : {"FOLDA.D2.", "FOLDA.D2.BS1."})
+  for (const char* name : {"FOLDA.", "FOLDA.D2.", "FOLDA.D2.BS1."})
     ASSERT_GE(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, name), 1);
   auto stale = [&] {
     ASSERT_EQ(engine::setStringVariable(storeOf(&target), engine::engineStatus().statusCode, "FOLDA.D2.BASEF$",

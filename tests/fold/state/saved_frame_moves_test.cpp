@@ -34,6 +34,8 @@ class SavedFrameMoves : public testing::SceneFixture {
       engine::insertItemInSection(ws(), line, section, nullptr);
     }
     // Design 1 and its copy on part 3, design 2 on part 4.
+    for (const char* group : {"FOLDA.", "FOLDA.D2."})
+      ASSERT_NE(engine::defineVariable(store(), engine::engineStatus().statusCode, group), 0) << group;
     number("FOLDA.NFOLDS", 1);
     text("FOLDA.I1$", "(S1:P3,1.01)");
     number("FOLDA.D2.NFOLDS", 1);
@@ -41,6 +43,7 @@ class SavedFrameMoves : public testing::SceneFixture {
     saved.rotation = {{{0.0f, 0.0f, 1.0f}, {0.6f, 0.8f, 0.0f}, {-0.8f, 0.6f, 0.0f}}};
     saved.translation = engine::Point3D{1.0f, 2.0f, 3.0f};
     writeBaseFrame(ws(), "FOLDA.", saved, 0);
+    ASSERT_NE(engine::defineVariable(store(), engine::engineStatus().statusCode, "FOLDA.C1."), 0);
     copyFrame = saved;
     copyFrame.translation = engine::Point3D{-4.0f, 5.0f, 6.0f};
     writeBaseFrame(ws(), "FOLDA.C1.", copyFrame, 0);
