@@ -94,7 +94,7 @@ std::vector<std::pair<Vector2D, double>> circlesThrough(const Line& a, const Lin
 
 // The centre at distance r on the positive sides of both lines.
 std::optional<Vector2D> centreAtRadius(const Line& a, const Line& b, double r) {
-  const double det = a.n.x * b.n.y - a.n.y * b.n.x;
+  const double det = cross(a.n, b.n);
   if (std::fabs(det) < kEps) return std::nullopt;
   const double ra = a.c + r, rb = b.c + r;
   return Vector2D{(ra * b.n.y - a.n.y * rb) / det, (a.n.x * rb - ra * b.n.x) / det};

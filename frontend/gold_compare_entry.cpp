@@ -97,7 +97,7 @@ std::vector<SegmentGeom> compareLayerItems(const std::vector<SegmentGeom>& a, co
       if (d > tolerance) continue;
       Point2D otherTangent;
       segmentTangentAt(other, near, otherTangent);
-      if (std::fabs(tangent.x * otherTangent.x + tangent.y * otherTangent.y) <= kParallel) continue;
+      if (std::fabs(dot(tangent, otherTangent)) <= kParallel) continue;
       best = std::min(
           best, std::max({d, hypotLength(piece.start - other.start), hypotLength(piece.end - other.end)}));
     }

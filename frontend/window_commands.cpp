@@ -12,27 +12,28 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/view_plot.h"
 #include "engine/dispatch/dispatcher.h"
 #include "engine/expressions/option_values.h"
 #include "engine/geometry/fit_scale.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
 #include "engine/plot/plot_context.h"
+#include "engine/plot_output/screen_output.h"
+#include "engine/plot_output/view_marks.h"
 #include "engine/session/engine_globals.h"
 #include "engine/session/text_output.h"
+#include "engine/session/text_screen.h"
 #include "engine/workspace_commands/plot_commands.h"
 #include "frontend/engine_window_layer.h"
 #include "frontend/engine_windows.h"
 #include "frontend/front_end_commands.h"
 #include "frontend/input_loop.h"
-#include "frontend/text_grid.h"
-#include "frontend/screen_events.h"
 #include "frontend/rubber_band.h"
-#include "frontend/window_echo.h"
-#include "engine/design_plot/view_plot.h"
-#include "engine/plot_output/screen_output.h"
-#include "engine/plot_output/view_marks.h"
-#include "engine/session/text_screen.h"
+#include "frontend/screen_events.h"
+#include "frontend/text_grid.h"
 #include "frontend/view_entries.h"
+#include "frontend/window_echo.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -311,7 +312,7 @@ void zoomCommand(const CommandCall& call) {
   if (!scaled) factor = std::min((box.xmax - box.xmin) / (dx + 0.1f), (box.ymax - box.ymin) / (dy + 0.1f));
   if (!(factor >= kSmallestFactor && factor <= kLargestScale)) return (void)g.statusCode.set(status::UIPSCA);
   if (std::fabs(presentScale * factor) > kLargestScale) factor = kLargestScale / presentScale;
-  const Point2D centre{(first.x + second.x) / 2.0f, (first.y + second.y) / 2.0f};
+  const Point2D centre = midPoint(first, second);
   const Point2D target{(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f};
   const Transform2D zoom{target.x - factor * centre.x, target.y - factor * centre.y, factor, 0.0f, 0.0f, factor};
   Transform2D next;

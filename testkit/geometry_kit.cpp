@@ -56,16 +56,28 @@ Item* listOf(std::initializer_list<Item*> items) {
   return list;
 }
 
-LineItem* arc(Point2D c, float r, float a0, float sweep, int16_t type) {
-  LineItem* item = engine::newItemOf<LineItem>();
-  item->typeCode = type;
-  engine::SegmentGeom& g = item->geometry;
+engine::SegmentGeom arcGeometry(Point2D c, float r, float a0, float sweep) {
+  engine::SegmentGeom g;
   g.centre = c;
   g.radius = r;
   g.start = {c.x + r * std::cos(a0), c.y + r * std::sin(a0)};
   g.end = {c.x + r * std::cos(a0 + sweep), c.y + r * std::sin(a0 + sweep)};
   g.sweep = sweep;
   g.length = std::fabs(sweep) * r;
+  return g;
+}
+
+engine::SegmentGeom polarArcGeometry(Point2D c, float r, float a0, float sweep) {
+  engine::SegmentGeom g = arcGeometry(c, r, a0, sweep);
+  engine::polarPoint(c, r, a0, g.start);
+  engine::polarPoint(c, r, a0 + sweep, g.end);
+  return g;
+}
+
+LineItem* arc(Point2D c, float r, float a0, float sweep, int16_t type) {
+  LineItem* item = engine::newItemOf<LineItem>();
+  item->typeCode = type;
+  item->geometry = arcGeometry(c, r, a0, sweep);
   return item;
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
 
 namespace engine {
@@ -58,8 +59,14 @@ engine::Item* listOf(const std::vector<ItemT*>& items) {
   for (ItemT* item : items) list = listOf({list, static_cast<engine::Item*>(item)});
   return list;
 }
-// The arc about c of radius r from the angle a0 through sweep (radians,
-// counterclockwise when positive); its ends and length in single precision.
+// The geometry of the arc about c of radius r from the angle a0 through sweep
+// (radians, counterclockwise when positive); its ends and length in single
+// precision.
+engine::SegmentGeom arcGeometry(engine::Point2D c, float r, float a0, float sweep);
+// The same arc with its ends by engine::polarPoint: each worked out in double
+// precision from the single-precision angle and rounded once.
+engine::SegmentGeom polarArcGeometry(engine::Point2D c, float r, float a0, float sweep);
+// An arc item of the arcGeometry.
 engine::LineItem* arc(engine::Point2D c, float r, float a0, float sweep, int16_t type = 1);
 engine::LineItem* arc(engine::Point2D c, float r, float a0, float sweep, const LineFields& fields);
 // The arc about c of radius r from start to end through sweep, its ends

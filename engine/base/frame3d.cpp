@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 
 namespace engine {
@@ -40,7 +41,14 @@ float normalize3D(Point3D* v) {
   return length;
 }
 
-void subtractPoints3D(const Point3D& a, const Point3D& b, Point3D* out) { *out = {b.x - a.x, b.y - a.y, b.z - a.z}; }
+Point3D normalizedCopy3D(Point3D v) {
+  normalize3D(&v);
+  return v;
+}
+
+void subtractPoints3D(const Point3D& a, const Point3D& b, Point3D* out) {
+  *out = b - a;
+}
 
 float unitVectorBetween3D(const Point3D& a, const Point3D& b, Point3D* out) {
   subtractPoints3D(a, b, out);
@@ -85,7 +93,7 @@ void invertTransform3D(const Frame3D& f, Frame3D* out) {
 }
 
 void inverseTransformPoint3D(const Point3D& p, const Frame3D& f, Point3D* out) {
-  const Point3D d{p.x - f.translation.x, p.y - f.translation.y, p.z - f.translation.z};
+  const Point3D d = p - f.translation;
   *out = rowTimesTransposed(d, f.rotation);
 }
 

@@ -50,6 +50,8 @@ void initBox3D(Box3D* box);
 // Divides v by its length when that exceeds 1e-7 (the single-precision
 // length compared in double precision); returns the length.
 float normalize3D(Point3D* v);
+// v divided as normalize3D divides it, as a value.
+Point3D normalizedCopy3D(Point3D v);
 // out = b − a, the vector from a to b.
 void subtractPoints3D(const Point3D& a, const Point3D& b, Point3D* out);
 // out = the unit vector from a to b, or the raw difference when the points

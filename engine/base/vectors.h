@@ -148,6 +148,10 @@ inline double lengthD(Point3D v) {
 constexpr Point3D lerp(Point3D a, Point3D b, float t) {
   return a + (b - a) * t;
 }
+// Halfway between a and b, each coordinate's sum halved.
+constexpr Point3D midPoint(Point3D a, Point3D b) {
+  return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, (a.z + b.z) * 0.5f};
+}
 
 // The row vector v times the rotation r, v·r: row i of r is the image of unit
 // axis i (the frames' convention, engine/base/frame3d.h).
@@ -156,15 +160,24 @@ constexpr Point3D operator*(Point3D v, const Rotation3D& r) {
           v.x * r[0][2] + v.y * r[1][2] + v.z * r[2][2]};
 }
 
-// v / |v| when |v| (by hypot) exceeds limit, else v unchanged; a limit of 0
-// gives the unit vector, or (0, 0) for the zero vector.
-inline Point2D normalized(Point2D v, float limit) {
+// v / |v| when |v| (by hypot) exceeds limit, else fallback: the direction a
+// routine takes where a vector is too short to have one of its own (the zero
+// vector, an axis, or v itself).
+inline Point2D normalizedOr(Point2D v, float limit, Point2D fallback) {
   const float l = hypotLength(v);
-  return l > limit ? Point2D{v.x / l, v.y / l} : v;
+  return l > limit ? Point2D{v.x / l, v.y / l} : fallback;
+}
+inline Point3D normalizedOr(Point3D v, float limit, Point3D fallback) {
+  const float l = length(v);
+  return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : fallback;
+}
+// normalizedOr with v unchanged as the fallback; a limit of 0 gives the unit
+// vector, or (0, 0) for the zero vector.
+inline Point2D normalized(Point2D v, float limit) {
+  return normalizedOr(v, limit, v);
 }
 inline Point3D normalized(Point3D v, float limit) {
-  const float l = length(v);
-  return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
+  return normalizedOr(v, limit, v);
 }
 
 // A plane vector in double precision, for routines whose results depend on
@@ -202,6 +215,11 @@ constexpr double cross(Vector2D a, Vector2D b) {
 }
 inline double hypotLength(Vector2D v) {
   return std::hypot(v.x, v.y);
+}
+// normalizedOr in double precision.
+inline Vector2D normalizedOr(Vector2D v, double limit, Vector2D fallback) {
+  const double l = hypotLength(v);
+  return l > limit ? Vector2D{v.x / l, v.y / l} : fallback;
 }
 // segmentDistance in double precision, for points held as Vector2D.
 inline double segmentDistanceD(Vector2D p, Vector2D a, Vector2D b) {

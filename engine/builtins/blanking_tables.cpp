@@ -12,6 +12,7 @@
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
@@ -124,7 +125,7 @@ void barProfile(const ItemTreeNode* bar, float width, BlankingGridRow& row, BarI
       if (bend < 0.0f) bend += kTwoPi;
       segment.bendAngle = bend;
       segment.bendRadius = pendingRadius < kTolerance ? 0.0f : pendingRadius;
-      segment.bendChord = {s.start.x - previousEnd.x, s.start.y - previousEnd.y};
+      segment.bendChord = s.start - previousEnd;
       row.profile.push_back(segment);
       bendBefore = pendingBend;
     }

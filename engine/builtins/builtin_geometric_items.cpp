@@ -239,7 +239,7 @@ void alignScaleValue(EngineGlobals& g, int) {
   if (!(lengthP < kTolerance / userUnitScale()) && !(lengthQ < kTolerance)) {
     const float r = lengthQ / lengthP;
     const Point2D v = p3 - p1;
-    const float along = v.x * dirP.x + v.y * dirP.y;
+    const float along = dot(v, dirP);
     const float across = v.x * -dirP.y + v.y * dirP.x;
     result = {q1.x + dirQ.x * along * r - dirQ.y * across, q1.y + dirQ.y * along * r + dirQ.x * across};
   }

@@ -3,18 +3,19 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/guide_line.h"
-#include "engine/command_params/param_report.h"
 #include "engine/command_params/item_params.h"
+#include "engine/command_params/param_report.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/current_context.h"
 #include "engine/context/cursor.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
-#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segment_parts.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/section_cursor.h"
 #include "platform/status_codes.h"
@@ -295,7 +296,7 @@ bool getPositionArgs(EngineGlobals& g, float unitScale, Placement& out) {
   out.transform.ox += offset.x;
   out.transform.oy += offset.y;
   if (optionPresent(g, o.position)) return getPointParam(g, o.position, unitScale, out.target);
-  if (fromWithBy) out.target = Point2D{out.from.x + offset.x, out.from.y + offset.y};
+  if (fromWithBy) out.target = out.from + offset;
   return true;
 }
 

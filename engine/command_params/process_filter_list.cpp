@@ -28,7 +28,6 @@ constexpr std::array<StageWord, 5> kLeadingStageWords{{
 
 constexpr size_t kWordBufferLength = 4096;
 constexpr float kSmallestFactor = kPointTolerance;
-constexpr float kAngleTolerance = 1e-5f;
 constexpr float kQuarterTurn = 1.5707964f;
 constexpr float kRadiansPerDegree = 0.01745329f;
 constexpr float kArcTolerance = 0.0254f;

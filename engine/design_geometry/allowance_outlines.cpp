@@ -431,7 +431,7 @@ Item* leftHalfPlane(Point2D p, Point2D q, float reach) {
   const Point2D e{q.x + u.x * reach, q.y + u.y * reach};
   const Point2D n{-u.y * 2.0f * reach, u.x * 2.0f * reach};
   Item* list = nullptr;
-  const Point2D corners[4] = {s, e, {e.x + n.x, e.y + n.y}, {s.x + n.x, s.y + n.y}};
+  const Point2D corners[4] = {s, e, e + n, s + n};
   for (int i = 0; i < 4; ++i) appendItem(&list, makeLine(corners[i], corners[(i + 1) % 4]));
   return list;
 }
@@ -577,7 +577,7 @@ void joinBendChains(EngineContext* workspace, Chain* cuts, Chain** bends, Chain*
           if (hypotLength(p - q) > kCandidateTolerance) continue;
           Point2D in = otherEnd == 0 ? unitTangent(*other->items, 0.0f) : unitTangent(*lastOf(other->items), 1.0f);
           if (otherEnd == 1) in = {-in.x, -in.y};
-          if (out.x * in.x + out.y * in.y <= kCosThreeDegrees) continue;
+          if (dot(out, in) <= kCosThreeDegrees) continue;
           candidate = other;
           candidateEnd = otherEnd;
           atEnd = end;

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/arc_splitting.h"
@@ -452,7 +453,7 @@ int circleTangentToThreeLines(const SegmentGeom& l1, const SegmentGeom& l2, cons
   unitVectorBetween({signQ * ub.x, signQ * ub.y}, uc, bisectorQ, length);
   if (std::fabs(crossProduct(bisectorP, bisectorQ)) < kParallel) return 0;
   Point2D c;
-  lineIntersectionFlag(p, {p.x + bisectorP.x, p.y + bisectorP.y}, q, {q.x + bisectorQ.x, q.y + bisectorQ.y}, found, c);
+  lineIntersectionFlag(p, p + bisectorP, q, q + bisectorQ, found, c);
   if (!found) return 0;
   Point2D foot;
   float along = 0.0f;

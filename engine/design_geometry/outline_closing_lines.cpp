@@ -21,6 +21,7 @@
 #include "engine/geometry/element_offsets.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/geometry/transform.h"
 #include "engine/kernel/loops.h"
@@ -144,7 +145,7 @@ bool cutLineNearGrooveGap(EngineContext* workspace, const Item& a, const Item& b
   if (w < kTolerance) return false;
   const Point2D e = pathEnd(a);
   const Point2D s = pathStart(b);
-  const Point2D m{(e.x + s.x) / 2.0f, (e.y + s.y) / 2.0f};
+  const Point2D m = midPoint(e, s);
   const float radius = std::min(hypotLength(e - s), 0.42f * w) + 0.1f * w + 0.05f;
   for (const Item* item = treeItems(tree); item; item = item->next) {
     if (!isPathItem(item)) continue;
@@ -198,7 +199,7 @@ Item* allowanceBridgeLines(EngineContext* workspace, int n, ItemTreeNode* tree, 
       nearestPointOnPath(*nearest, mid, foot, at, dd);
       const float nearestLength = itemLength(nearest);
       const Point2D t2 = unitTangentAt(*nearest, nearestLength > 0.0f ? at / nearestLength : 0.5f);
-      const bool against = t1.x * t2.x + t1.y * t2.y < 0.0f;
+      const bool against = dot(t1, t2) < 0.0f;
       approximateBeziers(workspace, &copy);
       for (Item* piece = copy; piece; piece = piece->next) {
         if (LineItem* line = asLine(piece)) line->marker = against ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/loops.h"
@@ -70,7 +71,7 @@ bool pointOnProbe(const Item* item, const SegmentGeom& probe, float xmax, Point2
     const SegmentGeom& g = line->geometry;
     const float limit = xmax - std::min(0.015f, 0.03f * g.length + kPointTolerance);
     if (g.start.x >= limit && g.end.x >= limit) {
-      point = Point2D{(g.start.x + g.end.x) / 2.0f, (g.start.y + g.end.y) / 2.0f};
+      point = midPoint(g.start, g.end);
       return true;
     }
   }

@@ -538,7 +538,7 @@ void classifyCurveOverlap(EngineContext* workspace, const OverlapCheck& check, I
   if (extent < 30.0f * tau) {
     for (auto [tq, tr] : {std::pair{c, nc.t}, std::pair{e, ne.t}}) {
       const Point2D u = tangentAt(fq, tq), v = tangentAt(fr, tr);
-      if (std::fabs(u.x * v.x + u.y * v.y) < 0.9988f) return;
+      if (std::fabs(dot(u, v)) < 0.9988f) return;
     }
   }
   const Point2D runStart = qPoint(c), runEnd = qPoint(e);

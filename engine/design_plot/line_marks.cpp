@@ -95,8 +95,8 @@ void drawDirectionArrow(EngineView* view, PlotContext* plot, const SegmentGeom& 
   arrowTip(segment, tip, dir);
   const Point2D base{tip.x - d * dir.x, tip.y - d * dir.y};
   const Point2D side{-dir.y * 0.3f * d, dir.x * 0.3f * d};
-  drawLineBetween(view, plot, pen, Point2D{base.x + side.x, base.y + side.y}, tip);
-  drawLineBetween(view, plot, pen, tip, Point2D{base.x - side.x, base.y - side.y});
+  drawLineBetween(view, plot, pen, base + side, tip);
+  drawLineBetween(view, plot, pen, tip, base - side);
 }
 
 void drawLineMarks(EngineView* view, PlotContext* plot, const ViewDisplayOptions& settings, const Item* item,

@@ -13,6 +13,7 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_anchors.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_context.h"
@@ -122,7 +123,7 @@ void drawBoxGrips(CScreenPlot& surface, const Item& item, Point2D a, Point2D b, 
   const bool group = item.kind == ItemKind::Section && item.typeCode >= kFirstGroupClass &&
                      item.typeCode <= kLastGroupClass;
   const int32_t kind = group ? kGripGroupBox : kGripBox;
-  const auto middle = [](Point2D p, Point2D q) { return Point2D{(p.x + q.x) * 0.5f, (p.y + q.y) * 0.5f}; };
+  const auto middle = [](Point2D p, Point2D q) { return midPoint(p, q); };
   const Point2D top = middle(b, d);
   const Point2D bottom = middle(a, c);
   const Point2D points[9] = {b, top, d, middle(a, b), middle(top, bottom), middle(c, d), a, bottom, c};
@@ -207,8 +208,7 @@ void drawItemGrips(CScreenPlot& surface, const Item& item, const SectionCursor& 
       const auto& arrow = static_cast<const ArrowItem&>(item);
       drawGrip(surface, arrow.start, kGripStart);
       drawGrip(surface, arrow.end, kGripEnd);
-      drawGrip(surface, Point2D{(arrow.start.x + arrow.end.x) * 0.5f, (arrow.start.y + arrow.end.y) * 0.5f},
-               kGripMiddle);
+      drawGrip(surface, midPoint(arrow.start, arrow.end), kGripMiddle);
       break;
     }
     case ItemKind::Text:

@@ -10,6 +10,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/diemaking/tool_path_stages.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
@@ -126,7 +127,7 @@ bool ChannelFrame::contains(Point2D p) const {
   const Point2D q = toLocal(p);
   const float d2 = offset * offset;
   if (q.y >= 0.0f && q.y <= length && std::fabs(q.x) <= offset) return true;
-  if (q.x * q.x + q.y * q.y <= d2) return true;
+  if (dot(q, q) <= d2) return true;
   return q.x * q.x + (q.y - length) * (q.y - length) <= d2;
 }
 

@@ -213,7 +213,7 @@ void extendChainsToSheetEdge(EngineContext* workspace, const BoundingBox& b, Str
           const Point2D by = n - e;
           Item* first = c->items;
           const Point2D firstEnd = pathEnd(*first);
-          moveItemEnd(kMoveEnd, Point2D{firstEnd.x + by.x, firstEnd.y + by.y}, *first);
+          moveItemEnd(kMoveEnd, firstEnd + by, *first);
           for (Item* i = first->next; i; i = i->next) translateItem(i, by);
         }
       }

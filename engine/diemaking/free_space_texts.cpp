@@ -304,7 +304,7 @@ bool fitTextIntoSpace(EngineContext* workspace, const SectionCursor& cursor, Fre
   textBlockCorners(block, text.justification, corners);
   const Point2D diagonal = corners[2] - corners[0];
   const Point2D anti = corners[3] - corners[1];
-  const float t = std::max(std::fabs(diagonal.x * d.x + diagonal.y * d.y), std::fabs(anti.x * d.x + anti.y * d.y));
+  const float t = std::max(std::fabs(dot(diagonal, d)), std::fabs(dot(anti, d)));
   const float u = t > 5.0f * h ? 2.0f * h / t : 0.3f;
   const int row = text.justification / 3;
   const float v = 0.4f * h * static_cast<float>(row - 1);
@@ -358,7 +358,7 @@ bool fitTextIntoSpace(EngineContext* workspace, const SectionCursor& cursor, Fre
   // Into the frame of the rays: the origin at (0, 0), the text along x.
   TextPlacement local = text.placement;
   const Point2D offset = block.position - origin;
-  local.position = {offset.x * d.x + offset.y * d.y, offset.x * n.x + offset.y * n.y};
+  local.position = {dot(offset, d), dot(offset, n)};
   local.angle = 0.0f;
   BoundingBox box;
   textItemBox(local, text.justification, true, &box);

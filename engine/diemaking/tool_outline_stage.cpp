@@ -61,8 +61,8 @@ void offsetToolSides(const LineItem& path, float h, LineItem** right, LineItem**
   const float signedH = g.sweep < 0.0f ? -h : h;
   auto arcPiece = [&](float radius, bool reversed) -> LineItem* {
     if (radius < kTol) return nullptr;
-    const Point2D a = unitFrom(g.centre, g.start);
-    const Point2D b = unitFrom(g.centre, g.end);
+    const Point2D a = normalizedOr(g.start - g.centre, 0.0f, Point2D{1.0f, 0.0f});
+    const Point2D b = normalizedOr(g.end - g.centre, 0.0f, Point2D{1.0f, 0.0f});
     SegmentGeom s;
     s.centre = g.centre;
     s.radius = radius;
@@ -146,12 +146,6 @@ void flushToolOutline(ScanFilterNode* stage) {
 }
 
 }  // namespace
-
-Point2D unitFrom(Point2D from, Point2D to) {
-  const float d = hypotLength(to - from);
-  if (d <= 0.0f) return {1.0f, 0.0f};
-  return {(to.x - from.x) / d, (to.y - from.y) / d};
-}
 
 Point2D leftNormalAt(const SegmentGeom& g, bool atEnd) {
   if (g.length < kTol) return {0.0f, 1.0f};

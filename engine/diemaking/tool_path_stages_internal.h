@@ -6,8 +6,6 @@
 
 namespace engine {
 
-// Unit vector from one point towards another ((1, 0) when they coincide).
-Point2D unitFrom(Point2D from, Point2D to);
 // The unit normal to the left of the direction of travel at the segment's
 // start or end ((0, 1) for a segment shorter than 0.005).
 Point2D leftNormalAt(const SegmentGeom& g, bool atEnd);

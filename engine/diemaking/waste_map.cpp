@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/diemaking/connector_runs.h"
 #include "engine/diemaking/waste_records.h"
 #include "engine/geometry/arc_splitting.h"
@@ -253,7 +254,7 @@ bool findEdgeAttachment(StripPiece* pieces, Point2D a, const Point2D* b, float t
     Point2D unit;
     float length = 0.0f;
     unitVectorBetween(a, *b, unit, length);
-    chord = makeLine(a - unit, Point2D{b->x + unit.x, b->y + unit.y});
+    chord = makeLine(a - unit, *b + unit);
   }
   bool found = false;
   for (StripPiece* piece = pieces; piece && !found; piece = onlyFirstPiece(pieces, all) ? nullptr : piece->next) {

@@ -7,6 +7,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/annotation_explode.h"
@@ -145,7 +146,7 @@ void clipExtensionLine(EngineContext* workspace, int mode, Point2D base, Point2D
     const size_t count = ring.records.size();
     for (size_t k = 0; k < count && drawn; ++k) {
       const ExtensionLineRecord& r = ring.records[(ring.newest + k) % count];
-      const Point2D fromBase{r.start.x - base.x, r.start.y - base.y};
+      const Point2D fromBase = r.start - base;
       if (std::fabs(crossProduct(fromBase, u)) > kPointTolerance) continue;
       if (std::fabs(crossProduct(r.vector, u)) > kPointTolerance) continue;
       const float a = dotProduct(fromBase, u);
@@ -162,7 +163,7 @@ void clipExtensionLine(EngineContext* workspace, int mode, Point2D base, Point2D
   end = along(base, u, length);
   if (!workspace) return;
   ExtensionLineRing& ring = rings()[workspace];
-  const ExtensionLineRecord record{start, {end.x - start.x, end.y - start.y}};
+  const ExtensionLineRecord record{start, end - start};
   if (ring.records.size() < size_t(kExtensionLineRingSize)) {
     // A new record goes after the newest, before the oldest.
     const size_t at = ring.records.empty() ? 0 : ring.newest + 1;

@@ -43,13 +43,6 @@ float halfTextAlong(const DimensionItem& dim, Point2D v) {
   return 0.5f * textScaleForDirection(v, dim.placement);
 }
 
-Point2D unitFrom(Point2D p, Point2D q, float& distance) {
-  Point2D u;
-  unitVectorBetween(p, q, u, distance);
-  distance = pointDistance(p, q);
-  return u;
-}
-
 bool rebuilding(const EngineContext* workspace) { return workspace && workspace->rebuilding; }
 
 LineItem* newLine(Point2D a, Point2D b, int16_t lineType) {
@@ -205,12 +198,11 @@ void placeDistanceDimension(EngineContext* workspace, Point2D reference, Dimensi
                             bool& leader, bool postypeGiven, const DimensionLayoutOptions& options) {
   Point2D& p1 = dim.points[0];
   Point2D& p2 = dim.points[1];
-  float length = 0.0f;
-  Point2D d = unitFrom(p1, p2, length);
+  Point2D d = unitBetween(p1, p2);
+  float length = pointDistance(p1, p2);
   Point2D n = leftNormal(d);
   if (pointsCoincide(p1, p2)) {
-    float l = 0.0f;
-    n = unitFrom(p1, dim.points[2], l);
+    n = unitBetween(p1, dim.points[2]);
   }
   clearStatus(engineStatus());
   if (lineThrough || extend) {
@@ -258,8 +250,8 @@ void placeDistanceDimension(EngineContext* workspace, Point2D reference, Dimensi
     }
     if (extensionMode != 1 && extensionMode != 2) continue;
     if (extensionLength == defaultLength && extensionLength > kPointTolerance) continue;
-    float lineLength = 0.0f;
-    const Point2D along = unitFrom(base, outer, lineLength);
+    const Point2D along = unitBetween(base, outer);
+    const float lineLength = pointDistance(base, outer);
     if ((extensionMode == 2 || lineLength > extensionLength) && std::fabs(extensionLength) > kPointTolerance)
       outer = addPoints(base, scaleVector(extensionLength, lineLength > 0.0f ? along : n));
   }
@@ -298,8 +290,10 @@ void layoutDistanceDimension(EngineContext* workspace, Point2D reference, Dimens
 void chooseAngleSector(EngineContext* workspace, Point2D reference, DimensionItem& dim, Point2D vertex) {
   float r1 = 0.0f;
   float r2 = 0.0f;
-  Point2D u1 = unitFrom(vertex, dim.points[0], r1);
-  Point2D u2 = unitFrom(vertex, dim.points[1], r2);
+  Point2D u1 = unitBetween(vertex, dim.points[0]);
+  r1 = pointDistance(vertex, dim.points[0]);
+  Point2D u2 = unitBetween(vertex, dim.points[1]);
+  r2 = pointDistance(vertex, dim.points[1]);
   double t1 = std::atan2(u1.y, u1.x);
   double t2 = std::atan2(u2.y, u2.x);
   const float sweep = normalizeAngle(t2 - t1);
@@ -344,8 +338,10 @@ bool layoutAngleDimension(EngineContext* workspace, int16_t font, Point2D refere
   lineLineIntersection(dim.points.data(), vertex);
   float r = 0.0f;
   float r1 = 0.0f;
-  Point2D u1 = unitFrom(vertex, dim.points[0], r1);
-  Point2D u2 = unitFrom(vertex, dim.points[1], r);
+  Point2D u1 = unitBetween(vertex, dim.points[0]);
+  r1 = pointDistance(vertex, dim.points[0]);
+  Point2D u2 = unitBetween(vertex, dim.points[1]);
+  r = pointDistance(vertex, dim.points[1]);
   // A stub of an extension line collapses onto its arc end.
   for (int i = 0; i < 2; ++i)
     if (pointDistance(dim.points[i], dim.points[i + 2]) < 0.5f * size + kPointTolerance)
@@ -369,9 +365,8 @@ bool layoutAngleDimension(EngineContext* workspace, int16_t font, Point2D refere
     enforceMinimumOffset(dim.points[i], i == 0 ? u1 : u2, 0.5f * size, dim.points[i + 2]);
   if (mode == kLayoutNew || position || extend) {
     chooseAngleSector(workspace, reference, dim, vertex);
-    float l = 0.0f;
-    u1 = unitFrom(vertex, dim.points[0], l);
-    u2 = unitFrom(vertex, dim.points[1], l);
+    u1 = unitBetween(vertex, dim.points[0]);
+    u2 = unitBetween(vertex, dim.points[1]);
   }
   const float t1 = std::atan2(u1.y, u1.x);
   const float t2 = std::atan2(u2.y, u2.x);
@@ -412,8 +407,8 @@ bool layoutAngleDimension(EngineContext* workspace, int16_t font, Point2D refere
       continue;
     }
     if ((extensionMode == 1 || extensionMode == 2) && std::fabs(extensionLength) > kPointTolerance) {
-      float lineLength = 0.0f;
-      const Point2D along = unitFrom(dim.points[i], dim.points[i + 2], lineLength);
+      const Point2D along = unitBetween(dim.points[i], dim.points[i + 2]);
+      const float lineLength = pointDistance(dim.points[i], dim.points[i + 2]);
       if (extensionMode == 2 || extensionLength < lineLength)
         dim.points[i + 2] = addPoints(dim.points[i], scaleVector(extensionLength, along));
     }
@@ -431,7 +426,8 @@ bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, Dimensio
   const bool rebuild = rebuilding(workspace);
   const Point2D centre = dim.points[3];
   float r = 0.0f;
-  Point2D d = unitFrom(centre, dim.points[1], r);
+  Point2D d = unitBetween(centre, dim.points[1]);
+  r = pointDistance(centre, dim.points[1]);
   Point2D& text = dim.placement.position;
   bool fromCentre = pointsWithin(dim.points[2], centre, kPointTolerance);
   if (fromCentre && arrow > r && pointDistance(text, centre) < r) {
@@ -443,11 +439,13 @@ bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, Dimensio
     fromCentre = false;
   }
   float e = 0.0f;
-  Point2D c = unitFrom(dim.points[2], dim.points[0], e);
+  Point2D c = unitBetween(dim.points[2], dim.points[0]);
+  e = pointDistance(dim.points[2], dim.points[0]);
   if (!leaderPoint && fromCentre && position && pointDistance(text, centre) > margin) leaderPoint = true;
   float k = 0.0f;
   if (leaderPoint) {
-    Point2D b = unitFrom(centre, reference, k);
+    Point2D b = unitBetween(centre, reference);
+    k = pointDistance(centre, reference);
     if (k < 0.1f) {
       if (!rebuild) {
         engineStatus().statusCode.set(kTooCloseToCentre);
@@ -519,7 +517,8 @@ bool layoutRadiusDimension(EngineContext* workspace, Point2D reference, Dimensio
   }
   if (position) {
     dim.points[2] = addPoints(centre, scaleVector(run + r, d));
-    c = unitFrom(dim.points[2], text, e);
+    c = unitBetween(dim.points[2], text);
+    e = pointDistance(dim.points[2], text);
     const float half = beside ? 0.0f : halfTextAlong(dim, c);
     if (half > e) {
       dim.points[0] = text;
@@ -667,7 +666,7 @@ Item* distanceLeaderItems(const DimensionItem& dim) {
   unitVectorBetween(p1, p2, d, length);
   // The foot of the middle on the line through the text parallel to the
   // dimension line: the leader ends short of the text on that side.
-  const Point2D foot = addPoints(t, scaleVector(dotProduct(d, {m.x - t.x, m.y - t.y}), d));
+  const Point2D foot = addPoints(t, scaleVector(dotProduct(d, m - t), d));
   Point2D u;
   float l = 0.0f;
   unitVectorBetween(t, foot, u, l);
@@ -682,7 +681,7 @@ Item* distanceLeaderItems(const DimensionItem& dim) {
 }
 
 void enforceMinimumOffset(Point2D base, Point2D direction, float length, Point2D& point) {
-  const float offset = dotProduct({point.x - base.x, point.y - base.y}, direction);
+  const float offset = dotProduct(point - base, direction);
   if (std::fabs(offset) >= length) return;
   point = addPoints(base, scaleVector(offset < 0.0f ? -length : length, direction));
 }
@@ -702,7 +701,7 @@ float extensionGap(const EngineContext* workspace, float textSize) {
 
 void layoutRadiusFromCentre(DimensionItem& dim, Point2D d, float r) {
   const Point2D tip = dim.points[1];
-  const float t = dotProduct({dim.placement.position.x - tip.x, dim.placement.position.y - tip.y}, d);
+  const float t = dotProduct(dim.placement.position - tip, d);
   dim.placement.position = addPoints(tip, scaleVector(t, d));
   const float half = dimensionTextPlacement(dim) == 1 ? 0.0f : halfTextAlong(dim, d);
   const float w = dim.kind == ItemKind::Diameter ? 2.0f * r : r - 0.5f * dim.placement.size;

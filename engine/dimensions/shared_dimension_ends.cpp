@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_explode.h"
 #include "engine/geometry/points.h"
@@ -58,7 +59,7 @@ void markSharedEnds(DimensionItem* const* dims, size_t count) {
       for (const auto& pair : kPairs) {
         const Point2D pa = a.points[size_t(pair[0])];
         const Point2D pb = b.points[size_t(pair[1])];
-        const Point2D v{pb.x - pa.x, pb.y - pa.y};
+        const Point2D v = pb - pa;
         if (std::fabs(dotProduct(v, u)) >= 0.01f || std::fabs(crossProduct(u, v)) >= 0.5f * a.placement.size)
           continue;
         const bool aFirst = pair[0] == 0;

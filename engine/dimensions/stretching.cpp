@@ -115,7 +115,7 @@ void slideDistanceDimensionEnd(EngineContext* workspace, Point2D w, DimensionIte
   const Point2D a = dim.points[0];
   const Point2D b = dim.points[1];
   Point2D foot;
-  alongMeasure(a, b, Point2D{b.x + w.x, b.y + w.y}, &foot);
+  alongMeasure(a, b, b + w, &foot);
   const Point2D moved = foot - b;
   dim.points[1] = foot;
   shift(dim.points[3], moved, 1.0f);

@@ -11,6 +11,7 @@
 #include "engine/base/workspace_reading.h"
 #include "engine/dimensions/text_placement.h"
 #include "engine/drawing/font_table.h"
+#include "engine/geometry/points.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/plot/text_measure.h"
 #include "engine/sections/boxes.h"
@@ -229,8 +230,7 @@ void updateDimensionText(EngineContext* workspace, DimensionItem& dim) {
   dim.value = value;
   if (!measureDimensionText(workspace, dim)) return;
   if (dim.dimensionKind == 5) {
-    placeTextItem(workspace, dim, kQuietPlacement, Point2D{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f}, -1.0f, 0.0f,
-                  0.0f);
+    placeTextItem(workspace, dim, kQuietPlacement, midPoint(a, b), -1.0f, 0.0f, 0.0f);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/chained_string.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/geometry/box_clip.h"
@@ -162,7 +163,7 @@ void placeTextItem(EngineContext* workspace, DimensionItem& dim, int mode, Point
   // D, how far the text lies from the first arrow, and the run to the
   // second: along the line, or round the arc (measured from the arc's middle
   // so that a text on either side of it is found beyond its nearer end).
-  float along = dotProduct(u, {t.x - a1.x, t.y - a1.y});
+  float along = dotProduct(u, t - a1);
   float run = length;
   if (line.arc) {
     const double middle = static_cast<double>(startAngle) + sweep / 2.0;

@@ -1,11 +1,10 @@
 #include "engine/dimensions/transform_dimensions.h"
 
-#include "engine/dimensions/dimension_layout.h"
-
 #include <cmath>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -33,8 +32,8 @@ void copyDimensionFields(const DimensionItem& from, DimensionItem& to) {
 void remeasureDistance(DimensionItem& dim) {
   auto& p = dim.points;
   const Point2D t = dim.placement.position;
-  Point2D u{p[0].x - p[2].x, p[0].y - p[2].y};
-  Point2D v{p[1].x - p[3].x, p[1].y - p[3].y};
+  Point2D u = p[0] - p[2];
+  Point2D v = p[1] - p[3];
   if (dotProduct(u, v) < 0.0f) v = {-v.x, -v.y};
   const Point2D w = addPoints(u, v);
   Point2D n;
@@ -45,7 +44,7 @@ void remeasureDistance(DimensionItem& dim) {
     n = {along.y, -along.x};  // a quarter turn clockwise
   }
   for (int i = 0; i < 2; ++i) {
-    const float k = dotProduct(n, {t.x - p[i].x, t.y - p[i].y});
+    const float k = dotProduct(n, t - p[i]);
     p[i] = {p[i].x + n.x * k, p[i].y + n.y * k};
   }
   dim.value = pointDistance(p[0], p[1]);
@@ -65,7 +64,7 @@ void remeasureAngle(DimensionItem& dim) {
     Point2D direction;
     if (unitVectorBetween(inner, outer, direction, length) == 0.0f) continue;
     const Point2D moved{crossing.x + direction.x * reach, crossing.y + direction.y * reach};
-    const Point2D shift{moved.x - outer.x, moved.y - outer.y};
+    const Point2D shift = moved - outer;
     outer = moved;
     inner = addPoints(inner, shift);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/drawing/bezier_arcs.h"
@@ -48,7 +49,7 @@ Item* reversed(Item* list) {
 // |ab|, across, back).
 Item* makeCap(int shape, Point2D a, Point2D b) {
   if (shape == 1) {
-    const Point2D c{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    const Point2D c = midPoint(a, b);
     const float r = pointDistance(a, b) * 0.5f;
     // The half circle bulges away from the strip: to the left of a -> b
     // (the outline runs clockwise).
@@ -67,7 +68,7 @@ Item* makeCap(int shape, Point2D a, Point2D b) {
     if (len > 0.0f) {
       const float h = len * 0.5f;
       const Point2D out{-dy / len * h, dx / len * h};
-      const Point2D a2{a.x + out.x, a.y + out.y}, b2{b.x + out.x, b.y + out.y};
+      const Point2D a2 = a + out, b2(b + out);
       Item* list = makeLine(a, a2);
       appendItem(&list, makeLine(a2, b2));
       appendItem(&list, makeLine(b2, b));
@@ -92,7 +93,7 @@ Item* outlinePiece(float width, int capShape, const Item* piece) {
   if (pointsCoincide(ls, rs) || pointsCoincide(le, re)) {
     // A degenerate piece: a full circle of radius h about its middle.
     freeItemList(&left);
-    const Point2D c{(rs.x + re.x) * 0.5f, (rs.y + re.y) * 0.5f};
+    const Point2D c = midPoint(rs, re);
     freeItemList(&right);
     const Point2D p{c.x + h, c.y};
     LineItem* first = makeLine(p, {c.x - h, c.y});

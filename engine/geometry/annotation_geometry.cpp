@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 
 namespace engine {

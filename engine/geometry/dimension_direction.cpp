@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 
@@ -60,7 +61,7 @@ int textReadDirection(const DimensionItem& dim) {
   dimensionDirection(dim, d);
   const Point2D t{std::cos(dim.placement.angle), std::sin(dim.placement.angle)};
   const float m = dotProduct(t, d);
-  float r = t.x * d.y - t.y * d.x;
+  float r = cross(t, d);
   if (m < -sin5 || (std::fabs(m) < sin5 && r < 0.0f)) r = -r;
   Band band;
   if (r < -cos5) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry/transform.h"
@@ -45,8 +46,8 @@ LineItem* offsetElement(const LineItem& item, float d, bool keepCollapsed, float
     float length = 0.0f;
     unitVectorBetween(g.start, g.end, u, length);
     const Point2D shift{u.y * d, -u.x * d};
-    g.start = {g.start.x + shift.x, g.start.y + shift.y};
-    g.end = {g.end.x + shift.x, g.end.y + shift.y};
+    g.start = g.start + shift;
+    g.end = g.end + shift;
   }
   if (g.length < kPointTolerance) drop = true;
   if (start) *start = g.start;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 
 namespace engine {
@@ -121,12 +122,6 @@ Point2D arcQuadrantPoint(const SegmentGeom& segment, int k) {
 Point2D toLocalFrame(Point2D p, Point2D u, Point2D o) {
   const Point2D d = p - o;
   return Point2D{crossProduct(d, u), dotProduct(d, u)};
-}
-
-Point2D unitOrZero(Point2D v) {
-  const float length = float(std::sqrt(double(v.x) * v.x + double(v.y) * v.y));
-  if (!(length > kPointTolerance)) return Point2D{};
-  return Point2D{v.x / length, v.y / length};
 }
 
 }  // namespace engine

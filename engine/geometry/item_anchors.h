@@ -58,8 +58,5 @@ Point2D arcQuadrantPoint(const SegmentGeom& segment, int k);
 // p in the frame of the unit direction u at o: x across (positive to the
 // right of u), y along.
 Point2D toLocalFrame(Point2D p, Point2D u, Point2D o);
-// The vector scaled to length 1, or (0, 0) when it is no longer than the
-// point tolerance.
-Point2D unitOrZero(Point2D v);
 
 }  // namespace engine

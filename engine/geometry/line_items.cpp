@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segment_fit.h"
@@ -114,7 +115,7 @@ float conToSegment(const ConItem& con, SegmentGeom* out) {
     return out->length;
   }
   out->centre = con.point;
-  out->start = out->end = Point2D{con.point.x + con.vector.x, con.point.y + con.vector.y};
+  out->start = out->end = con.point + con.vector;
   out->radius = float(std::sqrt(double(con.vector.x) * con.vector.x + double(con.vector.y) * con.vector.y));
   out->sweep = con.form == 1 ? kFullTurn : -kFullTurn;
   out->length = out->radius * kFullTurn;

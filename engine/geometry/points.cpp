@@ -37,7 +37,7 @@ float pointDistance(Point2D p, Point2D q) {
 }
 
 float subtractPoints(Point2D p, Point2D q, Point2D& out) {
-  out = {q.x - p.x, q.y - p.y};
+  out = q - p;
   return out.x;
 }
 

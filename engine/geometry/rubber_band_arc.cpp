@@ -4,30 +4,22 @@
 
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
+#include "engine/geometry/points.h"
 
 namespace engine {
 
 namespace {
 
-constexpr float kFullTurn = 6.2831855f;
 constexpr float kSineTolerance = 1e-5f;
-
-// The unit vector from p to q and its length; the zero vector when the
-// length is below the point tolerance.
-Point2D directionOf(Point2D p, Point2D q, float& size) {
-  const Point2D d = q - p;
-  size = hypotLength(d);
-  if (size < kPointTolerance) return Point2D{0.0f, 0.0f};
-  return Point2D{d.x / size, d.y / size};
-}
 
 }  // namespace
 
 void rubberBandArcSegment(Point2D first, Point2D through, Point2D last, SegmentGeom& out) {
-  float l1 = 0.0f, l2 = 0.0f, chord = 0.0f;
-  const Point2D d1 = directionOf(first, through, l1);
-  const Point2D d2 = directionOf(through, last, l2);
-  const Point2D c = directionOf(first, last, chord);
+  const float l1 = hypotLength(through - first), l2 = hypotLength(last - through),
+              chord = hypotLength(last - first);
+  const Point2D d1 = l1 < kPointTolerance ? Point2D{} : (through - first) / l1;
+  const Point2D d2 = l2 < kPointTolerance ? Point2D{} : (last - through) / l2;
+  const Point2D c = chord < kPointTolerance ? Point2D{} : (last - first) / chord;
   float cosine = 1.0f, sine = 0.0f, turn = 0.0f;
   if (l1 >= kPointTolerance && l2 >= kPointTolerance) {
     cosine = dot(d1, d2);

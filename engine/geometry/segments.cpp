@@ -251,8 +251,7 @@ void arcTangentCorner(const SegmentGeom& s, Point2D& out) {
   const Point2D t0 = arcTangentAtPoint(s, s.start);
   const Point2D t1 = arcTangentAtPoint(s, s.end);
   const Point2D sum = addPoints(t0, t1);
-  const float sumLength =
-      static_cast<float>(std::sqrt(static_cast<double>(sum.x * sum.x + sum.y * sum.y)));
+  const float sumLength = static_cast<float>(std::sqrt(static_cast<double>(dot(sum, sum))));
   if (sumLength < kPolarCutoff) {  // parallel end tangents: no finite corner
     out = s.start;
     return;

@@ -88,7 +88,7 @@ float tangentCircleTwoLines(const SegmentGeom& a, Point2D pickA, const SegmentGe
     const Point2D v = c - x;
     if (crossProduct(ua, v) < 0.0f) ua = scaleVector(-1.0f, ua);
     if (crossProduct(ub, v) > 0.0f) ub = scaleVector(-1.0f, ub);
-    m = unitOrZero(ua + ub);
+    m = normalizedOr(ua + ub, kPointTolerance, Point2D{});
     o = x;
   } else {
     float offset = 0.0f;
@@ -264,7 +264,7 @@ float tangentCircleTwoArcs(const SegmentGeom& a, Point2D pickA, const SegmentGeo
                   : kNoScore;
     const bool counterclockwise = crossProduct(k.touchA - k.centre, k.touchB - k.centre) > 0.0f;
     k.code = (i + 1) * (counterclockwise ? 1 : -1);
-    k.direction = unitOrZero(k.centre - c);
+    k.direction = normalizedOr(k.centre - c, kPointTolerance, Point2D{});
   }
   const Candidate* winner = nullptr;
   if (state.side == 0) {

@@ -26,9 +26,9 @@ float directionOf(Point2D from, Point2D to) {
 bool tangentRadius(Point2D a, Point2D u, Point2D p, float* out) {
   const Point2D n{-u.y, u.x};
   const Point2D w = p - a;
-  const float across = w.x * n.x + w.y * n.y;
+  const float across = dot(w, n);
   if (std::fabs(across) < 1e-12f) return false;
-  *out = (w.x * w.x + w.y * w.y) / (2.0f * across);
+  *out = (dot(w, w)) / (2.0f * across);
   return true;
 }
 

@@ -42,12 +42,9 @@ float reduceAngle(float a) {
   return a;
 }
 // The right normal of the direction a.
-Point2D rightNormal(float a) { return Point2D{std::sin(a), -std::cos(a)}; }
-Point2D unitOf(Point2D v) {
-  const float l = length(v);
-  return l > 0.0f ? v / l : Point2D{1.0f, 0.0f};
+Point2D rightNormal(float a) {
+  return Point2D{std::sin(a), -std::cos(a)};
 }
-
 // A condition as a circle: centre, radius and side (a point: radius 0, side +1).
 struct Circle {
   Point2D c;
@@ -73,7 +70,8 @@ float sweepOf(Point2D a, Point2D b, Point2D c, float sense) {
 Point2D contactPoint(const PointCondition& p, Point2D o, float radius, float sense) {
   if (!p.onCircle) return p.point;
   const float signedDistance = p.radius - sense * p.side * radius;
-  return p.centre + unitOf(o - p.centre) * (signedDistance >= 0.0f ? p.radius : -p.radius);
+  return p.centre + normalizedOr(o - p.centre, 0.0f, Point2D{1.0f, 0.0f}) *
+                        (signedDistance >= 0.0f ? p.radius : -p.radius);
 }
 void touch(PointCondition* p, Point2D o, float radius, float sense) {
   if (!p->onCircle) return;
@@ -833,7 +831,8 @@ void solveWithRadiusExactly(CurveJoint* joint) {
   joint->tangentPoint = P + u * D;
   joint->centre = joint->tangentPoint + perpendicular(u) * (m * R);
   if (joint->end.onCircle) {
-    joint->end.point = joint->centre + unitOf(end.c - joint->centre) * (e > 0.0f ? R : -R);
+    joint->end.point =
+        joint->centre + normalizedOr(end.c - joint->centre, 0.0f, Point2D{1.0f, 0.0f}) * (e > 0.0f ? R : -R);
     joint->end.known = 3;
   }
 }
@@ -887,9 +886,10 @@ void storeStraightAndCurve(CurveJoint* joint) {
   const SegmentGeom last = second.geometry;
   Point2D endDirection;
   if (isStraight(last)) {
-    endDirection = unitOf(last.end - last.start);
+    endDirection = normalizedOr(last.end - last.start, 0.0f, Point2D{1.0f, 0.0f});
   } else {
-    endDirection = perpendicular(unitOf(last.end - last.centre)) * (last.sweep < 0.0f ? -1.0f : 1.0f);
+    endDirection = perpendicular(normalizedOr(last.end - last.centre, 0.0f, Point2D{1.0f, 0.0f})) *
+                   (last.sweep < 0.0f ? -1.0f : 1.0f);
   }
   if (has(kOptionMove)) {
     if (!checkMoveOptions()) return;

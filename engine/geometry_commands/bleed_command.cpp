@@ -149,7 +149,7 @@ Point2D middleOf(const Item& item) {
     return p;
   }
   const Point2D a = pathStart(item), b = pathEnd(item);
-  return {(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+  return midPoint(a, b);
 }
 
 // The items of a panel outline in three-distance mode: user line types by

@@ -35,7 +35,7 @@ namespace {
 constexpr float kTolerance = kPointTolerance;
 constexpr float kUnitCosine = 0.9999f;
 constexpr float kLinearTolerance = 1e-4f;
-constexpr float kMirrorTolerance = 1e-5f;
+constexpr float kMirrorTolerance = kAngleTolerance;
 constexpr float kLargeRadius = 10.0f;
 constexpr float kRadiusShare = 0.0005f;
 

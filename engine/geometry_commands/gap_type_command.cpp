@@ -59,11 +59,6 @@ void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code);
 Transform2D turnOnto(Point2D u) { return Transform2D{0.0f, 0.0f, u.x, u.y, -u.y, u.x}; }
 Transform2D turnBack(Point2D u) { return Transform2D{0.0f, 0.0f, u.x, -u.y, u.y, u.x}; }
 
-Point2D unitOr(Point2D v, Point2D fallback) {
-  const float n = length(v);
-  return n > kPointTolerance ? Point2D{v.x / n, v.y / n} : fallback;
-}
-
 // The chain of a list nearest to p and its distance.
 const Chain* nearestChain(const Chain* chains, Point2D p, float* distance) {
   const Chain* best = nullptr;
@@ -200,7 +195,7 @@ ZipperProfile measureZipperProfile(EngineContext* workspace, const Item* joined)
   const Point2D firstEnd = curveItemEnd(*lastItemOf(chains->items));
   const Point2D secondEnd = curveItemEnd(*lastItemOf(second->items));
   p.repeat = length(secondEnd - firstEnd);
-  p.direction = unitOr(secondEnd - firstEnd, Point2D{1.0f, 0.0f});
+  p.direction = normalizedOr(secondEnd - firstEnd, kPointTolerance, Point2D{1.0f, 0.0f});
   const Transform2D turn = turnOnto(p.direction);
   ItemListPtr tooth(copyItemList(second->items));
   ItemListPtr last(copyItemList(lastChain->items));
@@ -369,7 +364,7 @@ void gapTypeCommand(const CommandCall& call) {
   Item* result = nullptr;
   if (baseType == -1) {
     // The teeth in a row along the first two reference points, joined.
-    const Point2D d = unitOr(points[1] - points[0], Point2D{1.0f, 0.0f});
+    const Point2D d = normalizedOr(points[1] - points[0], kPointTolerance, Point2D{1.0f, 0.0f});
     Chain* chains = chainsOf(workspace, copies.release());
     std::vector<Chain*> row;
     for (Chain* c = chains; c; c = c->next) row.push_back(c);

@@ -183,7 +183,7 @@ void readEndCondition(const PointCondition& start, int16_t* count, PointConditio
     end->known = 2;
   } else if (has(kOptionBy)) {
     if (!getPointParam(g, kOptionBy, scale, p)) return;
-    end->point = Point2D{start.point.x + p.x, start.point.y + p.y};
+    end->point = start.point + p;
     end->known = 3;
   } else if (has(kOptionByX)) {
     if (!getLengthParam(g, kOptionByX, scale, value)) return;
@@ -416,12 +416,12 @@ bool readTarget(int option, Target* target) {
     if (con->form == 0) {
       target->geometry.radius = -1.0f;
       target->geometry.start = con->point;
-      target->geometry.end = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
+      target->geometry.end = con->point + con->vector;
       target->geometry.length = 100.0f;
     } else {
       target->geometry.centre = con->point;
       target->geometry.radius = hypotLength(con->vector);
-      target->geometry.start = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
+      target->geometry.start = con->point + con->vector;
       target->geometry.end = target->geometry.start;
       target->geometry.sweep = con->form == 1 ? kTwoPi : -kTwoPi;
       target->geometry.length = kTwoPi * target->geometry.radius;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
@@ -11,9 +12,8 @@
 #include "engine/context/current_context.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
-#include "engine/drawing/workspace_bridges.h"
 #include "engine/design_geometry/intersection_constructions.h"
-#include "engine/base/bridge_layout.h"
+#include "engine/drawing/workspace_bridges.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -21,6 +21,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
+#include "engine/geometry/view_tolerance.h"
 #include "engine/geometry_commands/construction_commands.h"
 #include "engine/geometry_commands/implied_drawing.h"
 #include "engine/geometry_commands/item_frame.h"
@@ -74,11 +75,6 @@ bool readList(int option, OwnedList* out) {
   return statusBlank();
 }
 
-Point2D unitOf(Point2D a, Point2D b) {
-  float ignored = 0.0f;
-  return unitVectorTol(a, b, ignored);
-}
-
 // The crossings of the extended item (a line taken as infinite, an arc as
 // its circle) with the infinite line through o along d.
 int crossExtended(const SegmentGeom& s, Point2D o, Point2D d, Point2D out[2]) {
@@ -104,7 +100,7 @@ Point2D touchingPoint(const SegmentGeom& construction, const ConstructionElement
   if (element.kind == ConstructionElementKind::Point) return element.point;
   const SegmentGeom& e = element.segment;
   if (isStraight(construction)) {
-    const Point2D u = unitOf(construction.start, construction.end);
+    const Point2D u = normalizedOr(construction.end - construction.start, viewTolerance(), Point2D{});
     if (isStraight(e)) {
       Point2D hits[2];
       return crossExtended(e, construction.start, u, hits) > 0 ? hits[0] : construction.start;
@@ -112,7 +108,7 @@ Point2D touchingPoint(const SegmentGeom& construction, const ConstructionElement
     return construction.start + u * dot(e.centre - construction.start, u);
   }
   if (isStraight(e)) {
-    const Point2D u = unitOf(e.start, e.end);
+    const Point2D u = normalizedOr(e.end - e.start, viewTolerance(), Point2D{});
     return e.start + u * dot(construction.centre - e.start, u);
   }
   const float l = length(e.centre - construction.centre);
@@ -122,7 +118,7 @@ Point2D touchingPoint(const SegmentGeom& construction, const ConstructionElement
 }
 
 Point2D tangentOf(const SegmentGeom& s, Point2D p) {
-  if (isStraight(s)) return unitOf(s.start, s.end);
+  if (isStraight(s)) return normalizedOr(s.end - s.start, viewTolerance(), Point2D{});
   const Point2D radial = p - s.centre;
   const Point2D t = perpendicular(radial / std::max(length(radial), 1e-9f));
   return s.sweep < 0.0f ? -t : t;
@@ -238,7 +234,7 @@ void extendGeometryCommand(const CommandCall&) {
   makeArcFields(&arc, start, end, construction.centre, construction.radius, sense, false);
   if (threeLines) {
     Point2D hits[2];
-    const Point2D u = unitOf(lines[1].start, lines[1].end);
+    const Point2D u = normalizedOr(lines[1].end - lines[1].start, viewTolerance(), Point2D{});
     const Point2D foot = lines[1].start + u * dot(construction.centre - lines[1].start, u);
     (void)hits;
     LineFields probe;
@@ -344,7 +340,7 @@ void extendLineCommand(const CommandCall&) {
     float d = moveEnd ? s.length + amount : -amount;
     if (!isStraight(s)) d = std::min(d, kTwoPi * s.radius);
     if (isStraight(s)) {
-      const Point2D u = unitOf(s.start, s.end);
+      const Point2D u = normalizedOr(s.end - s.start, viewTolerance(), Point2D{});
       target = s.start + u * d;
     } else {
       const float turn = d / s.radius * (s.sweep < 0.0f ? -1.0f : 1.0f);

@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/type_params.h"
@@ -188,7 +189,7 @@ void lookCommand(const CommandCall& call) {
       count = rayHitsItem(start, direction, *item, hits);
     }
     for (int k = 0; k < count; ++k) {
-      const float w = dotProduct(Point2D{hits[k].x - start.x, hits[k].y - start.y}, direction);
+      const float w = dotProduct(hits[k] - start, direction);
       if (!(w > tolerance && w < best)) continue;
       best = w;
       hitPoint = hits[k];
@@ -316,11 +317,11 @@ bool castRuleRay(EngineContext* workspace, const BoundingBox* box, int mode, Poi
           const int n = rayHitsItem(rayStart, direction, *piece, hits);
           for (int k = 0; k < n; ++k) {
             if (pointDistance(hits[k], rayStart) < width) continue;
-            const float f = dotProduct(Point2D{hits[k].x - rayStart.x, hits[k].y - rayStart.y}, direction);
+            const float f = dotProduct(hits[k] - rayStart, direction);
             if (offset > kTol) {
               Point2D foot;
               nearestPointOnList(pieces, hits[k], &foot, nullptr, nullptr);
-              if (dotProduct(Point2D{foot.x - hits[k].x, foot.y - hits[k].y}, direction) < kTol) continue;
+              if (dotProduct(foot - hits[k], direction) < kTol) continue;
             }
             if (f > kTol && f < best) {
               best = f;
@@ -357,7 +358,7 @@ bool castRuleRay(EngineContext* workspace, const BoundingBox* box, int mode, Poi
       const int n = rayHitsItem(rayStart, direction, *side, hits);
       freeAny(side);
       for (int j = 0; j < n; ++j) {
-        const float f = dotProduct(Point2D{hits[j].x - rayStart.x, hits[j].y - rayStart.y}, direction);
+        const float f = dotProduct(hits[j] - rayStart, direction);
         if (f > kTol && f < best) {
           best = f;
           *hit = hits[j];
@@ -374,7 +375,7 @@ bool castRuleRay(EngineContext* workspace, const BoundingBox* box, int mode, Poi
   }
   nearestPointOnList(rule, *hit, rulePoint, nullptr, nullptr);
   freeItemList(&rule);
-  const Point2D away{rulePoint->x - rayStart.x, rulePoint->y - rayStart.y};
+  const Point2D away = *rulePoint - rayStart;
   if (!boxWon && std::fabs(crossProduct(direction, away)) < kTol) *hit = *rulePoint;
   return true;
 }

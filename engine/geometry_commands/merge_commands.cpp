@@ -17,6 +17,7 @@
 #include "engine/dispatch/dispatcher.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/curves.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry_commands/implied_drawing.h"
@@ -143,7 +144,7 @@ bool rebuildMergedArc(Point2D from, Point2D to, Item** item) {
     const Point2D n{-(to.y - from.y) / (2.0f * h), (to.x - from.x) / (2.0f * h)};
     float side = r > 0.0f ? 1.0f : -1.0f;
     if (has(kOptionNear)) side = -side;
-    const Point2D middle{(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f};
+    const Point2D middle = midPoint(from, to);
     const Point2D centre{middle.x + side * k * n.x, middle.y + side * k * n.y};
     LineFields fields;
     makeArcFields(&fields, from, to, centre, std::fabs(r), r > 0.0f ? 1.0f : -1.0f, false);

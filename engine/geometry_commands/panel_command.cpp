@@ -75,7 +75,7 @@ void startAtExtremeVertex(float angle, Item** loop) {
   for (Item* item = *loop; item; item = item->next) {
     if (!isLineKind(item->kind)) continue;
     const Point2D p = pathStart(*item);
-    const float dot = p.x * dir.x + p.y * dir.y;
+    const float dot = engine::dot(p, dir);
     if (!best || dot < bestDot - 1e-6f) {
       best = item;
       bestDot = dot;
@@ -189,13 +189,13 @@ Item* offsetOutlineEdges(const Item* loop, const std::vector<float>& d) {
   std::vector<Point2D> corner(n);
   for (size_t i = 0; i < n; ++i) {
     const size_t p = (i + n - 1) % n;
-    const float cross = dir[p].x * dir[i].y - dir[p].y * dir[i].x;
+    const float cross = engine::cross(dir[p], dir[i]);
     if (std::fabs(cross) < 1e-6f) {
       corner[i] = base[i];
       continue;
     }
-    const Point2D w{base[i].x - base[p].x, base[i].y - base[p].y};
-    const float t = (w.x * dir[i].y - w.y * dir[i].x) / cross;
+    const Point2D w = base[i] - base[p];
+    const float t = (engine::cross(w, dir[i])) / cross;
     corner[i] = {base[p].x + dir[p].x * t, base[p].y + dir[p].y * t};
   }
   Item* out = nullptr;

@@ -483,7 +483,7 @@ void mendLoopNotches(float t, Item** loop) {
     return line && isStraight(line->geometry) ? line : nullptr;
   };
   auto footOnLine = [](Point2D p, const SegmentGeom& g, float* distance) {
-    Point2D d{g.end.x - g.start.x, g.end.y - g.start.y};
+    Point2D d = g.end - g.start;
     const float l = hypotLength(d);
     if (l <= 0.0f) return g.start;
     d = {d.x / l, d.y / l};
@@ -511,7 +511,7 @@ void mendLoopNotches(float t, Item** loop) {
     const LineItem* longer = a->geometry.length >= b->geometry.length ? a : b;
     const Point2D farEnd = longer == a ? a->geometry.start : b->geometry.end;
     const Point2D nearEnd = longer == a ? a->geometry.end : b->geometry.start;
-    Point2D dir{nearEnd.x - farEnd.x, nearEnd.y - farEnd.y};
+    Point2D dir = nearEnd - farEnd;
     const float span = hypotLength(dir);
     if (span <= 0.0f) continue;
     const float along = ((foot.x - farEnd.x) * dir.x + (foot.y - farEnd.y) * dir.y) / span;

@@ -228,7 +228,7 @@ Item* rectangleCentreRegion(float w, float h, const Item* outline) {
     std::vector<Point2D> swept;
     for (Point2D e : {a, b})
       for (Point2D d : {Point2D{hw, hh}, Point2D{-hw, hh}, Point2D{-hw, -hh}, Point2D{hw, -hh}})
-        swept.push_back({e.x + d.x, e.y + d.y});
+        swept.push_back(e + d);
     const std::vector<Point2D> hull = convexHull(swept);
     if (hull.size() < 3 || !boxesMeet(boxOfPoints(hull), boxOfList(region))) continue;
     Item* band = polygonOf(hull);
@@ -566,7 +566,7 @@ void placeholdCommand(const CommandCall& call) {
     float h = wantedHeight > kNear ? wantedHeight : record.defaultHeight;
     auto anchorIn = [&](const Item* region) {
       if (kind == 4) {
-        if (hasBy) return Point2D{turnedPoint(divpt, -angle).x + by.x, turnedPoint(divpt, -angle).y + by.y};
+        if (hasBy) return turnedPoint(divpt, -angle) + by;
         return nearestRegionPoint(region, reference);
       }
       return nearestRegionCandidate(region, reference);

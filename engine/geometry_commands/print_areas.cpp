@@ -1,4 +1,3 @@
-#include "engine/base/engine_status.h"
 #include "engine/geometry_commands/print_areas.h"
 
 #include <algorithm>
@@ -6,7 +5,9 @@
 #include <cstdio>
 #include <limits>
 
+#include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bezier_arcs.h"
 #include "engine/geometry/item_list.h"
@@ -281,8 +282,8 @@ const Item* nearestCrossItem(const LineItem& item, Point2D point, const Item* lo
     Point2D foot;
     float along = 0.0f, d = 0.0f;
     nearestPointOnPath(*other, point, foot, along, d);
-    const Point2D offset{foot.x - point.x, foot.y - point.y};
-    const float alongItem = std::fabs(offset.x * tangent.x + offset.y * tangent.y);
+    const Point2D offset = foot - point;
+    const float alongItem = std::fabs(dot(offset, tangent));
     const float normal = std::fabs(-offset.x * tangent.y + offset.y * tangent.x);
     if (d < nearestDistance) {
       nearestDistance = d;

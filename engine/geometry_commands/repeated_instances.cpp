@@ -62,7 +62,7 @@ constexpr float kGapShare = 0.35f;
 constexpr float kSizeShare = 0.03f;
 constexpr int16_t kUpdate = 280;
 constexpr int16_t kCongDefCode = 55;
-constexpr float kTurnTolerance = 1e-5f;
+constexpr float kTurnTolerance = kAngleTolerance;
 
 bool blank() { return engineStatus().statusCode.isBlank(); }
 void setStatus(platform::StatusCode code) { engineStatus().statusCode.set(code); }

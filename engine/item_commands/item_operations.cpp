@@ -34,7 +34,7 @@ namespace {
 
 constexpr float kContinuingDot = 0.95f;
 constexpr float kMeasureTolerance = kPointTolerance;
-constexpr float kTurnTolerance = 0.00001f;
+constexpr float kTurnTolerance = kAngleTolerance;
 constexpr int16_t kImageRunClass = 991;
 constexpr int16_t kImageFrameClass = 992;
 constexpr int16_t kTextLayerClass = 13;

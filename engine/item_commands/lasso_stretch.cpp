@@ -6,6 +6,7 @@
 #include "engine/base/item.h"
 #include "engine/base/segment_geom.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/dimensions/dimension_layout.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
@@ -53,20 +54,13 @@ Point2D moved(const Transform2D& t, Point2D p) {
   return out;
 }
 
-Point2D unitBetween(Point2D p, Point2D q, float* length) {
-  Point2D u{0, 0};
-  float d = 0.0f;
-  unitVectorBetween(p, q, u, d);
-  if (length) *length = d;
-  return u;
-}
-
 // Where the moving point p of the item goes when the transform takes it to
 // t: along the item's own direction u, or onto the arc's circle across the
 // move; slid tells whether it went along the item.
 Point2D slidePoint(const Item& item, int keep, Point2D p, Point2D t, Point2D u, bool* slid) {
   float d = 0.0f;
-  const Point2D m = unitBetween(p, t, &d);
+  Point2D m;
+  unitVectorBetween(p, t, m, d);
   const LineItem* line = asLine(&item);
   const bool arc = line && line->geometry.radius > 0.0f;
   *slid = false;
@@ -147,11 +141,11 @@ constexpr float kRayOffset = 0.01f;
 // The pair whose old point lies on the ray from b pointing away from a
 // (within 0.01 of it, ahead of b), the nearest along it; null when none.
 const StretchPoint* nearestNodeOnRay(Point2D a, Point2D b, const StretchPointMap& points) {
-  const Point2D d = unitBetween(a, b, nullptr);
+  const Point2D d = unitBetween(a, b);
   const StretchPoint* best = nullptr;
   float nearest = 0.0f;
   for (const StretchPoint& pair : points) {
-    const Point2D v{pair.from.x - b.x, pair.from.y - b.y};
+    const Point2D v = pair.from - b;
     const float along = dotProduct(d, v);
     if (std::fabs(crossProduct(d, v)) >= kRayOffset || along <= 0.0f) continue;
     if (!best || along < nearest) {
@@ -162,7 +156,9 @@ const StretchPoint* nearestNodeOnRay(Point2D a, Point2D b, const StretchPointMap
   return best;
 }
 
-Point2D shiftOf(const StretchPoint& pair) { return Point2D{pair.to.x - pair.from.x, pair.to.y - pair.from.y}; }
+Point2D shiftOf(const StretchPoint& pair) {
+  return pair.to - pair.from;
+}
 
 void translateDimension(DimensionItem* dim, Point2D shift) {
   transformItem(Transform2D{shift.x, shift.y, 1, 0, 0, 1}, dim);
@@ -189,11 +185,11 @@ void followDistance(EngineContext* workspace, DimensionItem* dim, const StretchP
   if (inside || mode == kStretchEnd) P[1] = p2;
   if (first) {
     const Point2D s = shiftOf(*first);
-    P[2] = Point2D{P[2].x + s.x, P[2].y + s.y};
+    P[2] = P[2] + s;
   }
   if (second) {
     const Point2D s = shiftOf(*second);
-    P[3] = Point2D{P[3].x + s.x, P[3].y + s.y};
+    P[3] = P[3] + s;
   }
   layoutDimension(workspace, *dim, kLayoutTransformed, true, false, false);
 }
@@ -304,7 +300,7 @@ std::vector<StretchRecord> collectStretchRecords(EngineContext* workspace, const
             record.newEnd = moved(transform, end);
           } else {
             const Point2D p = mode == kStretchStart ? start : end;
-            const Point2D u = unitBetween(start, end, nullptr);
+            const Point2D u = unitBetween(start, end);
             bool slid = false;
             const Point2D to = slidePoint(*stored, keep, p, moved(transform, p), u, &slid);
             (mode == kStretchStart ? record.newStart : record.newEnd) = to;
@@ -358,7 +354,8 @@ Item* lassoMoveWithStretch(EngineContext* workspace, int keep, const ItemListEnt
   // Wholly moved items that met a moved end follow it, link by link.
   const Point2D v{transform.ox, transform.oy};
   float size = 0.0f;
-  const Point2D vu = unitBetween(Point2D{0, 0}, v, &size);
+  Point2D vu;
+  unitVectorBetween(Point2D{0, 0}, v, vu, size);
   for (int pass = 0; pass < kFollowPasses; ++pass) {
     bool changed = false;
     for (StretchRecord& record : inside) {
@@ -376,7 +373,7 @@ Item* lassoMoveWithStretch(EngineContext* workspace, int keep, const ItemListEnt
       const Point2D to = s ? s->to : e->to;
       const Point2D other = s ? end : start;
       (s ? record.newStart : record.newEnd) = to;
-      const Point2D u = unitBetween(start, end, nullptr);
+      const Point2D u = unitBetween(start, end);
       if (size > 0.0f && std::fabs(dotProduct(u, vu)) > kSquareDot) {
         const Point2D follow{other.x + (to.x - from.x), other.y + (to.y - from.y)};
         (s ? record.newEnd : record.newStart) = follow;

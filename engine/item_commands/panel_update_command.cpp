@@ -14,6 +14,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/geometry_commands/panel_command.h"
 #include "engine/geometry_commands/panel_outlines.h"
@@ -238,9 +239,7 @@ void panelUpdateCommand(const CommandCall& call) {
     std::string second = texts.size() > 1 ? stringToStd(texts[1]->text) : std::string();
     bool hasSecond = texts.size() > 1;
     Point2D at = texts.empty() ? Point2D{} : texts[0]->placement.position;
-    if (texts.size() > 1)
-      at = {(texts[0]->placement.position.x + texts[1]->placement.position.x) * 0.5f,
-            (texts[0]->placement.position.y + texts[1]->placement.position.y) * 0.5f};
+    if (texts.size() > 1) at = midPoint(texts[0]->placement.position, texts[1]->placement.position);
     const int16_t font = texts.empty() ? 20 : texts[0]->typeCode;
     const int16_t font2 = texts.size() > 1 ? texts[1]->typeCode : font;
     if (optionGivenBySpelling(g, "SIZe") && !length("SIZe", 0, firstHeight)) break;

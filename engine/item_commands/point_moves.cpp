@@ -10,6 +10,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
@@ -128,7 +129,7 @@ void movePointCommand(const CommandCall& call) {
     if (!getPointParam(g, option("BY"), unit, by)) return;
     displacement.ox = by.x;
     displacement.oy = by.y;
-    destination = Point2D{from.x + by.x, from.y + by.y};
+    destination = from + by;
   } else {
     return (void)g.statusCode.set(status::UIDMIS);
   }

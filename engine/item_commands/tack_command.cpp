@@ -68,7 +68,7 @@ void tackFrames(const std::vector<LineItem*>& loop, const std::vector<int16_t>& 
 }
 
 bool tacksFace(const std::vector<Point2D>& points, const std::vector<Point2D>& tangents) {
-  Point2D v{points[1].x - points[0].x, points[1].y - points[0].y};
+  Point2D v = points[1] - points[0];
   const float d = hypotLength(v);
   if (d <= 0.0f) return false;
   v = {v.x / d, v.y / d};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -68,7 +69,7 @@ bool splitPair(EngineContext* workspace, Chain* a, Chain* b) {
         const float ub = std::min(alongB, totalB - alongB);
         const Point2D ta = unitTangent(*ia, hits[k].t1);
         const Point2D tb = unitTangent(*ib, hits[k].t2);
-        const float s = std::max(kSmallestSine, std::fabs(ta.x * tb.y - ta.y * tb.x));
+        const float s = std::max(kSmallestSine, std::fabs(cross(ta, tb)));
         const float limitA = splitThreshold(workspace, *b, s);
         const float limitB = splitThreshold(workspace, *a, s);
         const bool splitA = limitA < ua;
@@ -123,7 +124,7 @@ Chain* splitChainsAtCorners(EngineContext* workspace, const Item* items, float a
     for (Item* item = chain->items; item && item->next; item = item->next) {
       const Point2D end = unitTangent(*item, 1.0f);
       const Point2D start = unitTangent(*item->next, 0.0f);
-      if (end.x * start.x + end.y * start.y >= limit) continue;
+      if (dot(end, start) >= limit) continue;
       Chain* rest = newChain();
       rest->items = item->next;
       rest->placement = chain->placement;

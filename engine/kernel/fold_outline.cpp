@@ -287,7 +287,7 @@ int collectInnerLoops(const Item* items, int mode, Loop** loops) {
       const Step step = bestStep(pool, at, [&](Point2D to, int k) {
         if (std::find(chainMembers.begin(), chainMembers.end(), k) != chainMembers.end()) return kAvoided;
         const Point2D d = to - at;
-        return std::atan2(heading.x * d.y - heading.y * d.x, heading.x * d.x + heading.y * d.y);
+        return std::atan2(cross(heading, d), dot(heading, d));
       });
       if (step.member < 0 ||
           std::find(chainMembers.begin(), chainMembers.end(), step.member) != chainMembers.end())

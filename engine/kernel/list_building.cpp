@@ -103,7 +103,7 @@ float itemRadius(const Item& item) {
 bool lastContinuesFirst(const Item& first, const Item& last) {
   Point2D u = directionVector(first);
   Point2D v = directionVector(last);
-  float cross = u.x * v.y - u.y * v.x;
+  float cross = engine::cross(u, v);
   float limit = kBuildTolerance * itemLength(&first);
   return std::fabs(cross) <= limit && std::fabs(itemRadius(first) - itemRadius(last)) <= kBuildTolerance;
 }

@@ -70,7 +70,7 @@ BoundingBox hullBox(const Cubic& c) {
 }
 
 void halveCubic(const Cubic& c, Cubic& left, Cubic& right) {
-  auto mid = [](Point2D a, Point2D b) { return Point2D{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}; };
+  auto mid = [](Point2D a, Point2D b) { return midPoint(a, b); };
   const Point2D p01 = mid(c.p[0], c.p[1]), p12 = mid(c.p[1], c.p[2]), p23 = mid(c.p[2], c.p[3]);
   const Point2D a = mid(p01, p12), b = mid(p12, p23), m = mid(a, b);
   left = {{c.p[0], p01, a, m}};

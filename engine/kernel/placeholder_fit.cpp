@@ -36,7 +36,7 @@ float distanceToLine(Point2D p, const SegmentGeom& g) {
 
 bool linesCross(const SegmentGeom& a, const SegmentGeom& b, Point2D& out) {
   const Point2D da = unitDirection(a), db = unitDirection(b);
-  const float cross = da.x * db.y - da.y * db.x;
+  const float cross = engine::cross(da, db);
   if (std::fabs(cross) < 1e-4f) return false;
   const float t = ((b.start.x - a.start.x) * db.y - (b.start.y - a.start.y) * db.x) / cross;
   out = {a.start.x + t * da.x, a.start.y + t * da.y};
@@ -87,7 +87,7 @@ int rectangleFromItems(PlaceholderRecord& record, const Item* items) {
   if (hypotLength(sides.back().end - sides.front().start) > kNear) return 0;
   for (int k = 0; k < 4; ++k) {
     const Point2D a = unitDirection(sides[k]), b = unitDirection(sides[(k + 1) % 4]);
-    if (std::fabs(a.x * b.x + a.y * b.y) > 1e-5f) return 0;
+    if (std::fabs(engine::dot(a, b)) > 1e-5f) return 0;
   }
   float area = 0.0f;
   for (const SegmentGeom& g : sides) area += g.start.x * g.end.y - g.end.x * g.start.y;
@@ -99,7 +99,7 @@ int rectangleFromItems(PlaceholderRecord& record, const Item* items) {
   int start = 0;
   for (int k = 0; k < 4; ++k) {
     const Point2D d = unitDirection(sides[k]);
-    if (d.x * firstDirection.x + d.y * firstDirection.y > 0.9f) {
+    if (engine::dot(d, firstDirection) > 0.9f) {
       start = k;
       break;
     }
@@ -137,7 +137,7 @@ void squareOffCorners(float limit, Item** outline) {
     float low = 1e30f, high = -1e30f;
     for (const LineItem* other : items) {
       for (Point2D p : {other->geometry.start, other->geometry.end}) {
-        const float t = p.x * d.x + p.y * d.y;
+        const float t = engine::dot(p, d);
         low = std::min(low, t);
         high = std::max(high, t);
       }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/line_items.h"
@@ -114,7 +115,7 @@ Point2D textCellCentre(const TextPlacement& placement, bool compact) {
 }
 
 void moveItemAnchor(Point2D v, Item& item) {
-  auto move = [&](Point2D& p) { p = Point2D{p.x + v.x, p.y + v.y}; };
+  auto move = [&](Point2D& p) { p = p + v; };
   if (ArrowItem* arrow = asArrow(&item)) move(arrow->start);
   else if (ConItem* con = asCon(&item)) move(con->point);
   else if (DimensionItem* dim = asDimension(&item)) move(dim->points[0]);

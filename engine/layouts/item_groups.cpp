@@ -407,7 +407,7 @@ int findGroupTouchingPoint(EngineContext* workspace, const ItemGroups& groups, P
   const bool pointProbe = length < 0.025f;
   const Point2D far = pointProbe ? q : Point2D{q.x + v.x * catchDistance, q.y + v.y * catchDistance};
   LineItem* probe = makeLine(p, far);
-  const Point2D mid{(p.x + far.x) / 2, (p.y + far.y) / 2};
+  const Point2D mid = midPoint(p, far);
   const float r = catchDistance * 0.25f + 0.1f;
   BoundingBox probeBox;
   boxFromPoints(p, far, &probeBox);

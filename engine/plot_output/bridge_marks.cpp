@@ -90,7 +90,7 @@ Item* symbolTicks(const Item* symbol) {
     const Point2D a = line->geometry.start;
     const Point2D b = line->geometry.end;
     const float len = hypotLength(b - a);
-    const float across = len > 0.0f ? std::fabs(a.x * b.y - a.y * b.x) / len : hypotLength(a);
+    const float across = len > 0.0f ? std::fabs(cross(a, b)) / len : hypotLength(a);
     if (across <= kTickThroughOrigin) append(&ticks, copyItem(item));
   }
   return ticks;

@@ -59,7 +59,7 @@ SegmentGeom constructionSegment(const ConItem& con, const BoundingBox& box) {
   SegmentGeom circle;
   circle.radius = hypotLength(con.vector);
   circle.centre = con.point;
-  circle.start = circle.end = Point2D{con.point.x + con.vector.x, con.point.y + con.vector.y};
+  circle.start = circle.end = con.point + con.vector;
   circle.sweep = static_cast<float>(con.form == 2 ? -2.0 * M_PI : 2.0 * M_PI);
   circle.length = static_cast<float>(2.0 * M_PI * circle.radius);
   return circle;

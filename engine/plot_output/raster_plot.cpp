@@ -21,12 +21,6 @@ namespace {
 
 constexpr double kTolerance = kPointToleranceD;
 
-Point2D unit(Point2D from, Point2D to) {
-  const Vector2D d = widen(to) - widen(from);
-  const double n = hypotLength(d);
-  return n > 0.0 ? narrow((1.0 / n) * d) : Point2D{1.0f, 0.0f};
-}
-
 // Where the line through p along d meets the line through q along e; false
 // for parallel lines.
 bool meet(Vector2D p, Vector2D d, Vector2D q, Vector2D e, Vector2D& out) {
@@ -164,9 +158,9 @@ void loopBox(const std::vector<SegmentGeom>& loop, double& ymin, double& ymax) {
 void imageAxes(const std::array<Point2D, 4>& p, int32_t width, int32_t height, ImageAxis& columns, ImageAxis& rows) {
   columns = ImageAxis{};
   columns.edge1Point = p[0];
-  columns.edge1Direction = unit(p[0], p[2]);
+  columns.edge1Direction = narrow(normalizedOr(widen(p[2]) - widen(p[0]), 0.0, Vector2D{1.0, 0.0}));
   columns.edge2Point = p[1];
-  columns.edge2Direction = unit(p[1], p[3]);
+  columns.edge2Direction = narrow(normalizedOr(widen(p[3]) - widen(p[1]), 0.0, Vector2D{1.0, 0.0}));
   columns.count = width;
   Vector2D v;
   if (meet(widen(p[0]), widen(p[1]) - widen(p[0]), widen(p[2]), widen(p[3]) - widen(p[2]), v)) {
@@ -175,9 +169,9 @@ void imageAxes(const std::array<Point2D, 4>& p, int32_t width, int32_t height, I
   }
   rows = ImageAxis{};
   rows.edge1Point = p[2];
-  rows.edge1Direction = unit(p[2], p[3]);
+  rows.edge1Direction = narrow(normalizedOr(widen(p[3]) - widen(p[2]), 0.0, Vector2D{1.0, 0.0}));
   rows.edge2Point = p[0];
-  rows.edge2Direction = unit(p[0], p[1]);
+  rows.edge2Direction = narrow(normalizedOr(widen(p[1]) - widen(p[0]), 0.0, Vector2D{1.0, 0.0}));
   rows.count = height;
   if (meet(widen(p[2]), widen(p[0]) - widen(p[2]), widen(p[3]), widen(p[1]) - widen(p[3]), v)) {
     rows.hasVanishingPoint = true;

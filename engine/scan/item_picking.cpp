@@ -296,8 +296,7 @@ void refinePick(PickState& s, PickResult& out, const PickSettings& settings) {
   // The middle of a line.
   if (s.gateAllows() && settings.snapMiddles && s.best.item->kind == ItemKind::Line && !s.best.construction &&
       !s.best.centre) {
-    const Point2D middle{(s.best.segment.start.x + s.best.segment.end.x) / 2,
-                         (s.best.segment.start.y + s.best.segment.end.y) / 2};
+    const Point2D middle = midPoint(s.best.segment.start, s.best.segment.end);
     Point2D mid = middle;
     if (!isStraight(s.best.segment)) pointAtDistanceOnSegment(s.best.segment, s.best.segment.length / 2, mid);
     const float dm = lengthSquared(s.point - mid);
@@ -608,7 +607,7 @@ const ItemTreeNode* enclosingPartSection(const ItemTreeNode* node) {
 float segmentDistanceSq(Point2D p, const SegmentGeom& g) {
   if (isStraight(g)) {
     const Point2D d = g.end - g.start;
-    const float len2 = d.x * d.x + d.y * d.y;
+    const float len2 = dot(d, d);
     const float t = len2 > 0.0f ? ((p.x - g.start.x) * d.x + (p.y - g.start.y) * d.y) : 0.0f;
     if (t <= 0.0f) return lengthSquared(p - g.start);
     if (t >= len2) return lengthSquared(p - g.end);
@@ -637,7 +636,7 @@ float textDistanceSq(Point2D p, const TextPlacement& placement, int justificatio
 
 float maskDistanceSq(Point2D p, const MaskItem& mask) {
   const Point2D v = p - mask.position;
-  const float a = std::fabs(v.x * mask.direction.x + v.y * mask.direction.y) - mask.width / 2;
+  const float a = std::fabs(dot(v, mask.direction)) - mask.width / 2;
   const float b = std::fabs(crossProduct(v, mask.direction)) - mask.length / 2;
   return blockDistanceSq(a, b);
 }

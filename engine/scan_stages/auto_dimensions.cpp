@@ -6,6 +6,7 @@
 
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/dimensions/dimension_text.h"
 #include "engine/dimensions/text_placement.h"
@@ -123,7 +124,7 @@ Point2D tangentAt(const SegmentGeom& s, bool atEnd) {
 bool continues(const SegmentGeom& previous, const SegmentGeom& next) {
   if (pointDistance(previous.end, next.start) >= kSame) return false;
   const Point2D a = tangentAt(previous, true), b = tangentAt(next, false);
-  return std::fabs(a.x * b.y - a.y * b.x) < 5e-4f && a.x * b.x + a.y * b.y > 0.0f;
+  return std::fabs(cross(a, b)) < 5e-4f && dot(a, b) > 0.0f;
 }
 
 // A mark on the position at the coordinate (positions and marks within

@@ -152,9 +152,9 @@ void maskOutlineFilterItem(ScanFilterNode* stage, const Item* item) {
   const Point2D start{mask->position.x - hl * d.x, mask->position.y - hl * d.y};
   const Point2D across{-d.y * hw, d.x * hw};
   const Point2D axis{d.x * mask->length, d.y * mask->length};
-  const Point2D a{start.x + across.x, start.y + across.y};
+  const Point2D a = start + across;
   const Point2D b = start - across;
-  const Point2D corners[5] = {a, b, {b.x + axis.x, b.y + axis.y}, {a.x + axis.x, a.y + axis.y}, a};
+  const Point2D corners[5] = {a, b, b + axis, a + axis, a};
   for (int i = 0; i < 4; ++i) {
     LineItem side;
     side.typeCode = mask->typeCode;

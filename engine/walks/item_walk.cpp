@@ -688,12 +688,12 @@ BoundingBox startItemWalk(const SectionCursor& start, const Item* window, float 
       mode = kWindowConLine;
       s.radius = -1.0f;
       s.start = con->point;
-      s.end = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
+      s.end = con->point + con->vector;
     } else {
       mode = kWindowArc;
       s.centre = con->point;
       s.radius = hypotLength(con->vector);
-      s.start = s.end = Point2D{con->point.x + con->vector.x, con->point.y + con->vector.y};
+      s.start = s.end = con->point + con->vector;
       s.sweep = con->form == 2 ? -2.0f * static_cast<float>(M_PI) : 2.0f * static_cast<float>(M_PI);
     }
     segmentBox(s, &box);

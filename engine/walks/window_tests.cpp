@@ -117,7 +117,7 @@ bool conTouchesBox(const ConItem& con, const BoundingBox& box) {
     circle.centre = p;
     circle.radius = float(std::sqrt(double(v.x) * v.x + double(v.y) * v.y)) + kTol;
     circle.sweep = kFullTurn;
-    circle.start = circle.end = Point2D{p.x + v.x, p.y + v.y};
+    circle.start = circle.end = p + v;
     circle.length = circle.radius * kFullTurn;
     return segmentTouchesBox(circle, box);
   }

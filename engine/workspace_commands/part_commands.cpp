@@ -1,27 +1,26 @@
-#include "engine/base/engine_status.h"
 #include "engine/workspace_commands/part_commands.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <optional>
 #include <vector>
 
+#include "engine/base/engine_status.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
-#include "engine/layouts/sheet_edges.h"
-#include "engine/layouts/nest_records.h"
 #include "engine/context/scene_operations.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
-#include "engine/expressions/option_values.h"
-#include "engine/geometry/transform.h"
 #include "engine/drawing/line_types.h"
+#include "engine/expressions/option_values.h"
 #include "engine/files/type_merge.h"
 #include "engine/geometry/line_bridges.h"
+#include "engine/geometry/transform.h"
 #include "engine/item_commands/selection_driver.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layer_table.h"
@@ -29,6 +28,8 @@
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/nest_records.h"
+#include "engine/layouts/sheet_edges.h"
 #include "engine/parser/keywords.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
@@ -442,7 +443,7 @@ void emptyPartCommand(const CommandCall& call) {
   int16_t part = 0;
   if (!leadingCount(g, 0, part)) return;
   BoundingBox box;
-  boxFromPoints(corner, Point2D{corner.x + size.x, corner.y + size.y}, &box);
+  boxFromPoints(corner, corner + size, &box);
   if (hasOption(g, "LAYOUT")) {
     if (part < 1 || part > kMaxPartNumber) return (void)g.statusCode.set(status::UIDVAL);
     if (workspace->rebuilding) {

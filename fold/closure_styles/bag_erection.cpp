@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 
+#include "engine/base/tolerances.h"
 #include "fold/closure_styles/bag_bottom_mates.h"
 #include "fold/closure_styles/bag_closure.h"
 #include "fold/mesh/face_vertices.h"
@@ -23,7 +24,7 @@ namespace {
 
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kRadiansPerDegree = 0.01745329f;
-constexpr float kSameAngle = 1e-5f;
+constexpr float kSameAngle = engine::kAngleTolerance;
 constexpr float kTopFoldAngle = 0.0034906582f;  // 0.2 degrees
 constexpr float kMaxBottomDegrees = 90.01f;
 constexpr float kKnockDownDegrees = 0.3f;

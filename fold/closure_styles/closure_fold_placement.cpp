@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "fold/creases/fold_queries.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
@@ -85,7 +86,7 @@ void placeClosureFold(engine::EngineContext* workspace, const ClosureRecord& clo
   engine::makeAxisRotation(axis, -angle, &turn);
   Point3D turned{};
   engine::transformVector3D(hingePoint, turn, &turned);
-  turn.translation = {hingePoint.x - turned.x, hingePoint.y - turned.y, hingePoint.z - turned.z};
+  turn.translation = hingePoint - turned;
   Frame3D backFromLine, a, b;
   engine::invertTransform3D(foldLineFrame(*fold), &backFromLine);
   engine::composeTransforms3D(backFromLine, hinge, &a);

@@ -14,6 +14,7 @@
 #include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_merging.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segment_intersection.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_offsets.h"
@@ -143,7 +144,7 @@ void pruneCornerFolds(const SceneDesign* design, FoldCorner* corner, float toler
         drop = nF > engine::hypotLength(nearerEnd(g, p) - p) ? i : j;
     }
     if (drop < 0 && 3.0f * tolerance < nF && design) {
-      const engine::Point2D m{(p.x + endF.x) / 2, (p.y + endF.y) / 2};
+      const engine::Point2D m = engine::midPoint(p, endF);
       float distance = 0.0f;
       const Face* face = nullptr;
       if (nearestOutlineCrossing(design, p, endF, m, &distance, &face) && distance < 0.4f * nF &&

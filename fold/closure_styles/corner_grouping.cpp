@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "fold/closure_styles/fold_corners.h"
 #include "fold/closure_styles/gusset_dumps.h"
 #include "fold/model/fold.h"
@@ -116,7 +117,7 @@ int32_t narrowestFold(const FoldCorner& c) {
   float between[5];  // between[i]: from fold i to fold i + 1
   for (int32_t i = 0; i < 5; ++i) {
     const engine::Point2D a = u[i], b = u[(i + 1) % 5];
-    between[i] = std::acos(std::clamp(a.x * b.x + a.y * b.y, -1.0f, 1.0f));
+    between[i] = std::acos(std::clamp(dot(a, b), -1.0f, 1.0f));
   }
   float spread[5];
   for (int32_t k = 0; k < 5; ++k) spread[k] = between[(k + 4) % 5] + between[k];

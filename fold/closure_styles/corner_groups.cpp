@@ -79,7 +79,7 @@ bool crossSegments(engine::Point2D a0, engine::Point2D a1, engine::Point2D b0, e
   if (count <= 0) return false;
   *out = hit1;
   if (count == 2) {
-    const engine::Point2D ma{(a0.x + a1.x) / 2, (a0.y + a1.y) / 2}, mb{(b0.x + b1.x) / 2, (b0.y + b1.y) / 2};
+    const engine::Point2D ma = engine::midPoint(a0, a1), mb = engine::midPoint(b0, b1);
     const float d1 = engine::hypotLength(ma - hit1) + engine::hypotLength(mb - hit1),
                 d2 = engine::hypotLength(ma - hit2) + engine::hypotLength(mb - hit2);
     if (d2 < d1) *out = hit2;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/curves.h"
 #include "engine/kernel/fill_clip.h"
 #include "fold/closure_styles/closure_angles.h"
@@ -60,7 +61,7 @@ struct ShortFoldMarks {
 };
 
 float angleBetween(const Fold* a, const Fold* b) {
-  const float d = std::fabs(a->direction.x * b->direction.x + a->direction.y * b->direction.y);
+  const float d = std::fabs(dot(a->direction, b->direction));
   return std::acos(std::min(1.0f, d));
 }
 
@@ -116,9 +117,7 @@ bool isTShape(const FoldCorner& c) {
   const Fold* f[4] = {c.folds[0], c.folds[1], c.folds[2], c.folds[3]};
   for (const Fold* x : f)
     if (!x) return false;
-  auto absDot = [](const Fold* a, const Fold* b) {
-    return std::fabs(a->direction.x * b->direction.x + a->direction.y * b->direction.y);
-  };
+  auto absDot = [](const Fold* a, const Fold* b) { return std::fabs(dot(a->direction, b->direction)); };
   const float d02 = absDot(f[0], f[2]), d13 = absDot(f[1], f[3]);
   if (std::max(d02, d13) <= kCollinearDot) return false;
   const bool first = d02 >= d13;

@@ -191,7 +191,7 @@ void getGableParFold(SceneDesign* design, MilkCartonTop* top, const FoldCorner* 
         float least = 0.0f;
         for (int32_t m = 0; m < 2; ++m)
           for (Fold* f : midCorners[m].folds) {
-            if (!f || std::fabs(f->direction.x * u.x + f->direction.y * u.y) <= 0.92f) continue;
+            if (!f || std::fabs(dot(f->direction, u)) <= 0.92f) continue;
             const float along = (f->middle.x - p->vertex.x) * u.x + (f->middle.y - p->vertex.y) * u.y;
             if (!k || along < least) {
               least = along;

@@ -5,6 +5,7 @@
 
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
+#include "engine/geometry/points.h"
 #include "engine/kernel/loop_queries.h"
 #include "fold/closure_styles/fold_corners.h"
 #include "fold/closure_styles/tray_bend_faces.h"
@@ -143,7 +144,7 @@ bool getConFourGlueTrans(engine::EngineContext* workspace, SceneDesign* design, 
   engine::Point2D inner;
   if (!flap || !interiorPointOfFace(flap, &inner)) return false;
   const engine::Point2D foot = footOnFold(*out->glueFold, inner);
-  out->gluePoint = {(inner.x + foot.x) * 0.5f, (inner.y + foot.y) * 0.5f};
+  out->gluePoint = engine::midPoint(inner, foot);
 
   const bool pickUp = group->cornerClass == kPickUpClass;
   engine::Point2D pickup, putdown;

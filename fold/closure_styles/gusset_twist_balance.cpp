@@ -48,7 +48,7 @@ bool flapPoint(const SceneDesign* design, const FoldGroup* group, const Fold* in
 }
 
 engine::Point3D gapBetween(const engine::Point3D& c, const engine::Point3D& d) {
-  return {c.x - d.x, c.y - d.y, c.z - d.z};
+  return c - d;
 }
 
 int signOf(float v) {

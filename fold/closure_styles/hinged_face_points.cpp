@@ -5,6 +5,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/milk_carton.h"
 #include "fold/model/face.h"
@@ -40,11 +41,6 @@ Side orientFrom(const Fold* hinge, const Fold* fold) {
   const float s = std::fabs(acrossLine(hinge->start, hinge->direction, fold->start));
   const float e = std::fabs(acrossLine(hinge->start, hinge->direction, fold->end));
   return s <= e ? Side{fold->start, fold->end} : Side{fold->end, fold->start};
-}
-
-Point3D unit(Point3D v) {
-  (void)engine::normalize3D(&v);
-  return v;
 }
 
 Point3D blend(const Point3D& a, const Point3D& b, float t) {
@@ -92,7 +88,7 @@ bool mapHingedFacePoint(const SceneDesign* design, const Face* face, float x, fl
   engine::transformPoint2DTo3D(r->start, s->frame, &pinned);
   w.translation = {};
   engine::transformPoint2DTo3D(r->start, w, &moved);
-  w.translation = {pinned.x - moved.x, pinned.y - moved.y, pinned.z - moved.z};
+  w.translation = pinned - moved;
 
   const Side sl = orientFrom(r, l), sk = orientFrom(r, k);
   Point3D d3, c3, t3, o3, u;
@@ -102,13 +98,13 @@ bool mapHingedFacePoint(const SceneDesign* design, const Face* face, float x, fl
   engine::transformPoint2DTo3D(sk.end, beyondK->frame, &o3);
   engine::transformVector3D({0.0f, 0.0f, -1.0f}, w, &u);
 
-  Point3D m{o3.x - t3.x, o3.y - t3.y, o3.z - t3.z};
-  m = unit(m);
+  Point3D m = o3 - t3;
+  m = engine::normalizedCopy3D(m);
   Point3D b, g;
   engine::crossProduct3D(m, u, &b);
-  b = unit(b);
+  b = engine::normalizedCopy3D(b);
   engine::crossProduct3D(b, m, &g);
-  g = unit(g);
+  g = engine::normalizedCopy3D(g);
 
   const Point2D p{x, y};
   const float e = offsetFrom(sl.start, sl.end, p);
@@ -121,7 +117,8 @@ bool mapHingedFacePoint(const SceneDesign* design, const Face* face, float x, fl
   const Point3D fl = blend(d3, c3, along);
   const float q = f / (f - e);
   const Point3D h = blend(fl, ek, q);
-  Point3D n = unit(Point3D{q * u.x + (1 - q) * g.x, q * u.y + (1 - q) * g.y, q * u.z + (1 - q) * g.z});
+  Point3D n = engine::normalizedCopy3D(
+      Point3D{q * u.x + (1 - q) * g.x, q * u.y + (1 - q) * g.y, q * u.z + (1 - q) * g.z});
 
   engine::Frame3D v;
   engine::invertTransform3D(w, &v);

@@ -72,7 +72,7 @@ Face* findFaceAcrossFold(const SceneDesign* design, const Face* face, Point2D di
     if (!joins(f, face, best)) continue;
     for (Point2D p : {f->start, f->end}) {
       const Point2D r = p - s;
-      if (std::fabs(r.x * u.y - r.y * u.x) > 0.02f) continue;
+      if (std::fabs(cross(r, u)) > 0.02f) continue;
       low = std::min(low, dot(r, u));
       high = std::max(high, dot(r, u));
     }

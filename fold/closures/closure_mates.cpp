@@ -10,6 +10,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -107,7 +108,7 @@ using engine::Transform2D;
 constexpr float kHalfPi = 1.5707964f;
 constexpr float kPi = 3.1415927f;
 constexpr int kFlapSearchSteps = 40;
-constexpr float kFlapAngleTolerance = 1e-5f;
+constexpr float kFlapAngleTolerance = engine::kAngleTolerance;
 constexpr float kFlapSearchEnd = 1.2f;
 constexpr float kHingeSearchEnd = 1.5f;
 
@@ -652,7 +653,7 @@ bool computeClosureLockValues(SceneDesign* design) {
   const float dist = engine::pointDistance(p, x);
   if (!(dist > 0.0f)) return false;
   const Point2D u{(x.x - p.x) / dist, (x.y - p.y) / dist};
-  auto middle = [](const Fold& f) { return Point2D{(f.start.x + f.end.x) / 2, (f.start.y + f.end.y) / 2}; };
+  auto middle = [](const Fold& f) { return engine::midPoint(f.start, f.end); };
   const float cA = engine::pointDistance(a.start, a.end) / 2 / dist;
   const float dA = engine::pointDistance(middle(a), p) / dist;
   const float cB = engine::pointDistance(b.start, b.end) / 2 / dist;

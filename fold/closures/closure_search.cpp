@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/base/bounding_box.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
 #include "fold/closures/closure_faces.h"
@@ -53,7 +54,7 @@ const Fold* farthestAlong(const SceneDesign* design, const Fold* from, const Fac
     Point2D unit;
     float distance = 0.0f;
     if (engine::unitVectorBetween(from->middle, f->middle, unit, distance) == 0.0f) continue;
-    if (unit.x * direction.x + unit.y * direction.y <= kStraightAlong) continue;
+    if (engine::dot(unit, direction) <= kStraightAlong) continue;
     if (!best || distance > bestDistance) best = f, bestDistance = distance;
   }
   return best;

@@ -87,7 +87,7 @@ int32_t layerFlapStack(StackEntry* stack, FlapWork* work, int32_t n, const engin
   // Groups: folds parallel to the first flap's and turned alike, or not.
   double sums[2] = {0.0, 0.0};
   for (int32_t i = 0; i < n; ++i) {
-    const float dot = work[i].tangent.x * work[0].tangent.x + work[i].tangent.y * work[0].tangent.y;
+    const float dot = engine::dot(work[i].tangent, work[0].tangent);
     work[i].group =
         i == 0 || (std::fabs(dot) > kParallelFolds && stack[i].turnFlat == stack[0].turnFlat) ? 0 : 1;
     sums[work[i].group] += work[i].area;

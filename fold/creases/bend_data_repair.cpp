@@ -24,7 +24,7 @@ constexpr float kStrayEnd = 0.5f;
 bool hasRecord(const Fold* fold) { return fold && fold->groupRole < kMemberRole && fold->bendData; }
 
 bool notUnit(const engine::Point3D& v) {
-  return std::fabs(v.x * v.x + v.y * v.y + v.z * v.z - 1.0f) > kUnitTolerance;
+  return std::fabs(dot(v, v) - 1.0f) > kUnitTolerance;
 }
 
 void copy3DRibs(BendPoint* to, const BendPoint& from) {

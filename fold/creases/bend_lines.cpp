@@ -52,7 +52,7 @@ bool inside(const Face* face, Point2D p) {
 }
 
 bool keepsCrossLine(const Face* face, Point2D a, Point2D b) {
-  if (inside(face, {(a.x + b.x) / 2, (a.y + b.y) / 2})) return true;
+  if (inside(face, engine::midPoint(a, b))) return true;
   const float length = engine::pointDistance(a, b);
   int in = 0;
   for (int k = 0; k < kSamples; ++k) {

@@ -42,7 +42,7 @@ Point2D pointBeyond(const engine::LineItem& line, bool atEnd, float distance) {
   const float step = atEnd ? distance : -distance;
   if (g.radius <= 0.0f) return {from.x + step * tangent.x, from.y + step * tangent.y};
   const Point2D r = from - g.centre;
-  const float turning = r.x * tangent.y - r.y * tangent.x > 0.0f ? 1.0f : -1.0f;
+  const float turning = cross(r, tangent) > 0.0f ? 1.0f : -1.0f;
   const float angle = turning * step / g.radius;
   const float c = std::cos(angle), s = std::sin(angle);
   return {g.centre.x + c * r.x - s * r.y, g.centre.y + s * r.x + c * r.y};
@@ -207,7 +207,7 @@ void stopsOnCreases(const engine::LineItem& crease, float h, const Item* creases
         Point2D tc, td;
         engine::itemTangentAt(crease, atEnd ? 1.0f : 0.0f, tc);
         engine::itemTangentAt(d, dEnd ? 1.0f : 0.0f, td);
-        if (std::fabs(tc.x * td.x + tc.y * td.y) <= kParallel) continue;
+        if (std::fabs(dot(tc, td)) <= kParallel) continue;
         (atEnd ? stops->continuesAtEnd : stops->continuesAtStart) = true;
       }
     }

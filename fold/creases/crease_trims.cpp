@@ -7,6 +7,7 @@
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/curve_intersection.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -105,8 +106,7 @@ void trimChainsAtJunctions(const SceneDesign* design, Chain** chains) {
       float best = kPassThrough;
       for (size_t a = 0; a < ends.size(); ++a)
         for (size_t b = a + 1; b < ends.size(); ++b) {
-          const float dot =
-              ends[a].direction.x * ends[b].direction.x + ends[a].direction.y * ends[b].direction.y;
+          const float dot = engine::dot(ends[a].direction, ends[b].direction);
           if (dot < best) {
             best = dot;
             passA = static_cast<int>(a);
@@ -119,8 +119,8 @@ void trimChainsAtJunctions(const SceneDesign* design, Chain** chains) {
         for (size_t b = 0; b < ends.size(); ++b) {
           if (b == a) continue;
           const Point2D u = ends[a].direction, v = ends[b].direction;
-          const float dot = u.x * v.x + u.y * v.y;
-          s = std::min(s, dot < 0.0f ? 1.0f : std::fabs(u.x * v.y - u.y * v.x));
+          const float dot = engine::dot(u, v);
+          s = std::min(s, dot < 0.0f ? 1.0f : std::fabs(engine::cross(u, v)));
         }
         const float w = bendWidth(design, ends[a].chain->items->typeCode);
         const float u = w * 1.04f / std::tan(std::asin(std::max(0.2f, std::min(s, 1.0f))) / 2.0f) + 0.01f;

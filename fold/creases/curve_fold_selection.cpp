@@ -151,7 +151,9 @@ float normalised(float angle) {
   return angle;
 }
 
-float signedAngle(Point2D from, Point2D to) { return std::atan2(from.x * to.y - from.y * to.x, dot(from, to)); }
+float signedAngle(Point2D from, Point2D to) {
+  return std::atan2(cross(from, to), dot(from, to));
+}
 
 // The length of the segment's parts inside the outline.
 float lengthInside(const Item* outline, Point2D a, Point2D b) {

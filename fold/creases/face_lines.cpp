@@ -323,7 +323,7 @@ engine::Loop* cutPinchedLoops(engine::Item** items, bool keep99, bool keepLoops)
     if (back + 1 < list.size()) {
       const engine::Point2D u = tangent(list[i], 1.0f);
       const engine::Point2D v = tangent(list[back + 1], 0.0f);
-      if (u.x * v.x + u.y * v.y <= kContinuing) continue;
+      if (dot(u, v) <= kContinuing) continue;
     }
     float length = 0.0f;
     double area = 0.0;
@@ -413,7 +413,7 @@ bool dropLinesAlongOutline(const SceneDesign* design, const engine::Item* outlin
       if (const engine::Item* near = nearestItem(outline, m, &d); near && d < limit) {
         const engine::Point2D u = unitTangentAt(*item, m);
         const engine::Point2D v = unitTangentAt(*near, m);
-        drop = std::fabs(u.x * v.x + u.y * v.y) > kParallel;
+        drop = std::fabs(dot(u, v)) > kParallel;
       }
     }
     if (!drop) {
@@ -722,11 +722,11 @@ engine::ItemListPtr bridgeGapsAlongOutline(engine::Item* items, const engine::It
         engine::Point2D cut{};
         const engine::Point2D pn{pp.normal.x * kNormalReach, pp.normal.y * kNormalReach};
         const engine::Point2D qn{qq.normal.x * kNormalReach, qq.normal.y * kNormalReach};
-        if (crossSegment(*a, pp.at - pn, {pp.at.x + pn.x, pp.at.y + pn.y}, &cut)) {
+        if (crossSegment(*a, pp.at - pn, pp.at + pn, &cut)) {
           engine::moveItemEnd(engine::kMoveEnd, cut, *a);
           p = cut;
         }
-        if (crossSegment(*b, qq.at - qn, {qq.at.x + qn.x, qq.at.y + qn.y}, &cut)) {
+        if (crossSegment(*b, qq.at - qn, qq.at + qn, &cut)) {
           engine::moveItemEnd(engine::kMoveStart, cut, *b);
           q = cut;
         }

@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -113,7 +114,7 @@ Face* faceAlong(const SceneDesign* design, engine::Point2D point, engine::Point2
     if (!item || engine::pointDistance(point, nearest) > kOnOutline) continue;
     engine::Point2D tangent;
     engine::itemTangentAt(*item, parameter, tangent);
-    if (tangent.x * direction.x + tangent.y * direction.y > kSameWay) found = face;
+    if (dot(tangent, direction) > kSameWay) found = face;
   }
   return found;
 }

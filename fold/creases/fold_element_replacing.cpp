@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -56,13 +57,6 @@ void setFaceOutline(engine::EngineContext* workspace, SceneDesign* design, Face*
     renumberFaceOutline(workspace, face, outline);
   }
   repointCopyOutlines(workspace, design, face, old);
-}
-
-Point2D lineDirection(Point2D from, Point2D to) {
-  Point2D unit{1.0f, 0.0f};
-  float distance = 0.0f;
-  engine::unitVectorBetween(from, to, unit, distance);
-  return unit;
 }
 
 // The item, alone, as a fold's line: turned round when it starts against
@@ -120,7 +114,7 @@ void replaceFoldElement(engine::EngineContext* workspace, SceneDesign* design, F
   }
   along.reset();
 
-  const Point2D direction = lineDirection(oldStart, oldEnd);
+  const Point2D direction = engine::unitBetween(oldStart, oldEnd);
   engine::freeItemList(&fold->lineItems);
   engine::freeItemList(&fold->splitItems);
   Item* rest = items->next;

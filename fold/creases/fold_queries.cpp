@@ -166,7 +166,7 @@ void innerChordThroughList(const engine::Item* items, const engine::SegmentGeom&
   for (std::size_t k = 0; k + 1 < crossings.size(); ++k) {
     const engine::Point2D a = crossings[k].point, b = crossings[k + 1].point;
     if (engine::hypotLength(b - a) <= kChordTolerance) continue;
-    const engine::Point2D mid{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f};
+    const engine::Point2D mid = engine::midPoint(a, b);
     if (engine::classifyPointInOutlines(mid, items, kChordTolerance) == kInside) {
       *p1 = a;
       *p2 = b;
@@ -197,7 +197,7 @@ float nearestParallelItem(const engine::Item* const* lists, int count, float lim
       engine::Point2D u{};
       engine::itemTangentAtPoint(*i, at, u);
       const float share = along / other->geometry.length;
-      if (t.x * u.x + t.y * u.y > kPartnerParallel && share >= kPartnerLow && share <= kPartnerHigh) {
+      if (dot(t, u) > kPartnerParallel && share >= kPartnerLow && share <= kPartnerHigh) {
         *out = other->geometry;
         result = d;
       }
@@ -279,7 +279,7 @@ void crossingsAroundDistance(float x, const engine::Item* reference, const engin
       engine::Point2D h1{}, h2{};
       if (engine::intersectSegments(item.geometry, other->geometry, h1, h2) <= 0) continue;
       const engine::Point2D t1 = unitTangent(item.geometry, h1), t2 = unitTangent(other->geometry, h1);
-      if (std::fabs(t1.x * t2.x + t1.y * t2.y) > parallel) continue;
+      if (std::fabs(dot(t1, t2)) > parallel) continue;
       const float along = alongReference(reference, h1);
       float& slot = (*out)[size_t((along > x ? 0 : 2) + (cut ? 0 : 1))];
       slot = along > x ? std::min(slot, along) : std::max(slot, along);
@@ -437,7 +437,7 @@ bool bentFoldsMeetAtFace(const SceneDesign* design, const Face* face) {
         const engine::Point2D q = otherStart ? other->start : other->end;
         if (engine::hypotLength(q - p) > kNear) continue;
         const engine::Point2D u = inwardAt(*other, otherStart);
-        if (t.x * u.x + t.y * u.y > kAlike) return true;
+        if (dot(t, u) > kAlike) return true;
       }
     }
   }

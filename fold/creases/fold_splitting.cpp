@@ -36,11 +36,6 @@ using engine::LineItem;
 using engine::Point2D;
 using engine::SegmentGeom;
 
-Point2D unit(Point2D a) {
-  const float n = length(a);
-  return n > 0.0f ? (a * (1.0f / n)) : Point2D{1.0f, 0.0f};
-}
-
 constexpr float kEndMarginFloor = 0.25f;
 constexpr float kDefaultThirdTolerance = 4.0f;
 constexpr float kCrossingTolerance = 1.0f;
@@ -116,7 +111,7 @@ void setFoldLine(Fold* fold) {
   while (last->next) last = last->next;
   fold->start = engine::pathStart(*first);
   fold->end = engine::pathEnd(*last);
-  fold->direction = unit(fold->end - fold->start);
+  fold->direction = engine::normalizedOr(fold->end - fold->start, 0.0f, Point2D{1.0f, 0.0f});
   const float half = listLength(first) * 0.5f;
   float at = 0.0f;
   for (const Item* item = first; item; item = item->next) {
@@ -229,7 +224,7 @@ void addCutLineCrossings(engine::ItemTreeNode* section, const Fold* f, Split& fs
         // Along the cut line, measured on its own line for a straight cut.
         float along = 0.0f;
         if (c.radius < 0.0f && c.length > 0.0f) {
-          along = dot(hits[k] - c.start, unit(c.end - c.start));
+          along = dot(hits[k] - c.start, engine::normalizedOr(c.end - c.start, 0.0f, Point2D{1.0f, 0.0f}));
         } else {
           Point2D foot;
           float distance = 0.0f;
@@ -400,7 +395,7 @@ bool hasOppositeFold(const SceneDesign* design, const Face* face, Fold* const* f
   if (count <= 0) return false;
   const Fold* first = folds[0];
   const Fold* last = folds[count - 1];
-  Point2D direction = unit(last->middle - first->middle);
+  Point2D direction = engine::normalizedOr(last->middle - first->middle, 0.0f, Point2D{1.0f, 0.0f});
   if (count == 1) direction = first->direction;
   const float extent =
       length(last->middle - first->middle) + 0.5f * chordLength(first) + 0.5f * chordLength(last);

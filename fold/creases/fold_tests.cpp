@@ -54,12 +54,6 @@ float distanceToFoldLine(Point2D p, const Fold& fold) {
   return std::fabs((p.x - fold.start.x) * dy - (p.y - fold.start.y) * dx) / length;
 }
 
-Point2D unitDirection(const Fold& fold) {
-  const float length = engine::pointDistance(fold.start, fold.end);
-  if (length <= 0.0f) return {0.0f, 0.0f};
-  return {(fold.end.x - fold.start.x) / length, (fold.end.y - fold.start.y) / length};
-}
-
 bool isEdgeFoldOfBendLine(const Fold& fold) {
   return fold.kind == 5 && fold.lineItems && fold.lineItems->typeCode == 101;
 }
@@ -84,7 +78,8 @@ bool foldsOnFewLines(const SceneDesign* design, const Face* face, const Fold* co
     return true;
   }
   if (n == 2 && isEdgeFoldOfBendLine(*folds[0]) != isEdgeFoldOfBendLine(*folds[1]) &&
-      std::fabs(engine::dotProduct(unitDirection(*folds[0]), unitDirection(*folds[1]))) < 0.98f)
+      std::fabs(engine::dotProduct(engine::normalized(folds[0]->end - folds[0]->start, 0.0f),
+                                   engine::normalized(folds[1]->end - folds[1]->start, 0.0f))) < 0.98f)
     return false;
   const float limit = (design ? design->caliper : 0.0f) + 1.5f;
   for (int32_t i = 0; i < n; ++i)
@@ -98,9 +93,11 @@ bool foldsOnFewLines(const SceneDesign* design, const Face* face, const Fold* co
     int32_t line = -1;
     for (int32_t k = 0; k < found.count && line < 0; ++k) {
       const Fold& first = *found.first[static_cast<size_t>(k)];
-      const Point2D u = unitDirection(first);
+      const Point2D u = engine::normalized(first.end - first.start, 0.0f);
       const float offset = std::fabs(engine::crossProduct(u, fold.start - first.start));
-      if (std::fabs(engine::dotProduct(u, unitDirection(fold))) > 0.999f && offset < 0.01f) line = k;
+      if (std::fabs(engine::dotProduct(u, engine::normalized(fold.end - fold.start, 0.0f))) > 0.999f &&
+          offset < 0.01f)
+        line = k;
     }
     if (line < 0) {
       line = found.count++;
@@ -518,7 +515,7 @@ bool balanceEdgePieces(EdgeFold* pair) {
     const auto shift = [scale](EdgeFold& e, Point2D middle, Point2D foot, float d) {
       if (!(d > 0.0f)) return;
       const Point2D step{(foot.x - middle.x) * scale, (foot.y - middle.y) * scale};
-      for (Point2D& p : e.points) p = {p.x + step.x, p.y + step.y};
+      for (Point2D& p : e.points) p = p + step;
     };
     shift(e0, m0, foot0, d0);
     shift(e1, m1, foot1, d1);
@@ -546,7 +543,7 @@ bool trimEdgeFold(EdgeFold* edge, float limit) {
   engine::nearestPointOnList(edge->outline, *farthest, &foot, nullptr, &nearest);
   Point2D tangent{1.0f, 0.0f};
   if (nearest) engine::itemTangentAtPoint(*nearest, foot, tangent);
-  const bool left = engine::crossProduct(tangent, {farthest->x - foot.x, farthest->y - foot.y}) > 0.0f;
+  const bool left = engine::crossProduct(tangent, *farthest - foot) > 0.0f;
   engine::ItemListPtr side = engine::copyItemListPtr(edge->outline);
   engine::mergeContinuingItems(side.get(), engine::kPointTolerance, 0);
   if (side && side->next && engine::itemLength(side.get()) < 0.02f) engine::deleteFirstItem(side.head());

@@ -370,7 +370,7 @@ void cutCreaseIntoItems(const Chain& crease, float creaseLength, bool closed, co
         Point2D ownDirection{}, theirs{};
         engine::segmentTangentAt(item->geometry, foot, ownDirection);
         engine::segmentTangentAt(copy->geometry, middleOf(*copy), theirs);
-        if (ownDirection.x * theirs.x + ownDirection.y * theirs.y < 0.0f) engine::reverseLineItem(*copy);
+        if (dot(ownDirection, theirs) < 0.0f) engine::reverseLineItem(*copy);
         engine::appendItem(&extras, copy);
       }
     }

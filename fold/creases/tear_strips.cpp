@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/command_params/type_params.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/curves.h"
@@ -217,7 +218,7 @@ void markPartialCutPairs(engine::EngineContext* workspace, Item** creases, Item*
       Point2D pa{}, ta{}, pb{}, tb{};
       pointAlongList(a->items, aStart ? m : la - m, &pa, &ta);
       pointAlongList(b->items, engine::pointsCoincide(bs, shared) ? m : lb - m, &pb, &tb);
-      if (std::fabs(ta.x * tb.x + ta.y * tb.y) <= kParallel) continue;
+      if (std::fabs(dot(ta, tb)) <= kParallel) continue;
       if (engine::distanceToList(pa, b->items) >= kBesideReach) continue;
       for (Item* i = b->items; i; i = i->next) i->pen = kStripMark;
       markUnder(b->items, creases, others);

@@ -83,7 +83,7 @@ void addMask(engine::EngineContext* workspace, SceneDesign* design, const FoundI
   if (!section) return;
   auto* mask = engine::newItemOf<engine::MaskItem>();
   mask->number = number;
-  mask->position = {(p[0].x + p[3].x) / 2, (p[0].y + p[3].y) / 2};
+  mask->position = engine::midPoint(p[0], p[3]);
   mask->direction = facingBack ? Point2D{-across.x, -across.y} : across;
   mask->width = engine::pointDistance(p[0], p[2]);  // the stored order: height, then width
   mask->length = width;

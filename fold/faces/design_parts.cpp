@@ -14,6 +14,7 @@
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -193,8 +194,7 @@ engine::ItemListPtr joinLines(engine::EngineContext* workspace, ItemTreeNode* se
   for (Item* piece = pieces.get(); piece; piece = piece->next) {
     const engine::LineItem* line = engine::asLine(piece);
     if (!line || line->geometry.length < shortest) continue;
-    const engine::Point2D middle{(line->geometry.start.x + line->geometry.end.x) / 2.0f,
-                                 (line->geometry.start.y + line->geometry.end.y) / 2.0f};
+    const engine::Point2D middle = engine::midPoint(line->geometry.start, line->geometry.end);
     Item* marker = engine::makeCircle(middle, 2.0f * radius, keptPieces ? kKeptJoinType : kShownJoinType);
     appendToList(marker, markers.head());
   }

@@ -29,11 +29,6 @@ constexpr float kTolerance = engine::kPointTolerance;
 constexpr float kParallel = 0.88f;
 constexpr float kFarBehind = -1e10f;
 
-Point2D unit(Point2D v) {
-  const float l = engine::hypotLength(v);
-  return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{};
-}
-
 Face* otherFace(const Fold* f, const Face* face) {
   return f->nearFace == face ? f->farFace : f->farFace == face ? f->nearFace : nullptr;
 }
@@ -117,11 +112,11 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
     if (engine::pointDistance(record->start, record->end) < kTolerance)
       for (const Fold* f = design->folds; f; f = f->nextFold)
         if (f->nearFace == record->startFace || f->farFace == record->startFace) {
-          const Point2D u = unit(f->middle - record->start);
-          record->end = {f->middle.x + u.x, f->middle.y + u.y};
+          const Point2D u = engine::normalized(f->middle - record->start, 0.0f);
+          record->end = f->middle + u;
         }
   }
-  record->direction = unit(record->end - record->start);
+  record->direction = engine::normalized(record->end - record->start, 0.0f);
   record->distance = engine::pointDistance(record->start, record->end);
 
   std::vector<FaceChainEntry> chain{{record->startFace, nullptr}};
@@ -194,11 +189,11 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
     if (!e.fold) continue;
     Point2D n{e.fold->direction.y, -e.fold->direction.x};
     if (engine::dotProduct(n, previous) < 0.0f) n = {-n.x, -n.y};
-    sum = {sum.x + n.x, sum.y + n.y};
+    sum = sum + n;
     previous = n;
     withFolds = true;
   }
-  if (withFolds && engine::hypotLength(sum) > 0.0f) record->direction = unit(sum);
+  if (withFolds && engine::hypotLength(sum) > 0.0f) record->direction = engine::normalized(sum, 0.0f);
 
   record->entries = chain;
   record->closed = closed ? 1 : 0;
@@ -214,8 +209,8 @@ std::vector<FaceChainEntry>* buildFaceChain(engine::EngineContext* workspace, Fa
         lastNear = f;
       }
     const Point2D d = record->direction;
-    const bool reverse = nearCount > 1 ? lastNear->direction.x * d.y - lastNear->direction.y * d.x > 0.0f
-                                       : record->entries.front().face == thin;
+    const bool reverse =
+        nearCount > 1 ? cross(lastNear->direction, d) > 0.0f : record->entries.front().face == thin;
     if (reverse) reverseChain(record);
   }
   Face* base = lastThinFace(record->entries, record->count);

@@ -75,7 +75,7 @@ constexpr float kJoinTolerance = engine::kPointTolerance;
 constexpr float kFoldLengthFloor = 1.5f;
 constexpr float kCreaseDeviation = 0.01f;
 constexpr float kPerforatedElementLength = 25.41f;
-constexpr float kAngleTolerance = 1e-5f;
+using engine::kAngleTolerance;
 
 bool isCutLineType(int16_t t) { return t == 1 || t == 261; }
 

@@ -37,11 +37,6 @@ using engine::Point3D;
 
 constexpr float kChainReach = 12.71f;
 
-Point3D unit(const Point3D& v) {
-  const float l = engine::length(v);
-  return l > 0.0f ? Point3D{v.x / l, v.y / l, v.z / l} : v;
-}
-
 engine::Frame3D frameOfRows(const Point3D& x, const Point3D& y, const Point3D& z, const Point3D& origin) {
   engine::Frame3D f;
   f.rotation = {{{x.x, x.y, x.z}, {y.x, y.y, y.z}, {z.x, z.y, z.z}}};
@@ -61,10 +56,10 @@ void faceLocalFrame(const SceneDesign* design, const Face* face, const Point3D& 
   Point3D p0, p1, n;
   mapFacePointToWorld(design, face, at, &p0, &n);
   mapFacePointToWorld(design, face, Point2D{at.x + 1.0f, at.y}, &p1, nullptr);
-  const Point3D a = unit(p1 - p0);
+  const Point3D a = engine::normalized(p1 - p0, 0.0f);
   const Point3D z{-direction.x, -direction.y, -direction.z};
-  const Point3D y = unit(cross(z, a));
-  const Point3D x = unit(cross(y, z));
+  const Point3D y = engine::normalized(cross(z, a), 0.0f);
+  const Point3D x = engine::normalized(cross(y, z), 0.0f);
   engine::Frame3D shift;
   shift.translation = {-at.x, -at.y, 0.0f};
   engine::composeTransforms3D(shift, frameOfRows(x, y, z, p0), out);
@@ -74,9 +69,9 @@ void frameAtFacePoint(const SceneDesign* design, const Face* face, Point2D point
   Point3D p0{point.x, point.y, 0.0f}, n{0.0f, 0.0f, 1.0f}, p1{point.x + 1.0f, point.y, 0.0f};
   mapFacePoint(design, face, point.x, point.y, &p0, &n);
   mapFacePoint(design, face, point.x + 1.0f, point.y, &p1, nullptr);
-  const Point3D u = unit(p1 - p0);
-  const Point3D nn = unit(n);
-  const engine::Frame3D local = frameOfRows(u, unit(cross(nn, u)), nn, p0);
+  const Point3D u = engine::normalized(p1 - p0, 0.0f);
+  const Point3D nn = engine::normalized(n, 0.0f);
+  const engine::Frame3D local = frameOfRows(u, engine::normalized(cross(nn, u), 0.0f), nn, p0);
   engine::composeTransforms3D(local, face->frame, out);
 }
 
@@ -169,7 +164,9 @@ engine::Chain* nearestChainWithin(const engine::Item* list, engine::Chain* chain
 namespace {
 
 bool soundLength(const engine::Point3D& v) { return dotProduct3D(v, v) >= 0.9f; }
-bool soundLength(engine::Point2D v) { return v.x * v.x + v.y * v.y >= 0.9f; }
+bool soundLength(engine::Point2D v) {
+  return dot(v, v) >= 0.9f;
+}
 
 engine::Point3D acrossBend(const engine::Point3D& d, const engine::Point3D& n) {
   engine::Point3D inner{}, outer{};

@@ -356,7 +356,7 @@ engine::ItemListPtr insideCopy(const Item* list, const Item* region) {
 // The opening between the chain's part and its partner's: the strip along
 // the partner cut off the loop the two close, or null.
 engine::ItemListPtr slotOpening(const SceneDesign* design, const Item* region, Item** part, Item** partner) {
-  if (Point2D a = directionOf(*part), b = directionOf(*partner); a.x * b.x + a.y * b.y > 0.0f)
+  if (Point2D a = directionOf(*part), b = directionOf(*partner); engine::dot(a, b) > 0.0f)
     engine::reverseItemChain(part);
   Point2D ps{}, pe{}, qs{}, qe{};
   engine::itemListEndPoints(*part, &ps, &pe);

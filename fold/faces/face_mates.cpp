@@ -123,8 +123,7 @@ Fold* foldForMate(SceneDesign* design, const Face* face, const Mate& mate) {
   if (!longest) return nullptr;
   if (panel) return longest;
   const Point2D d = directionOf(mate.items);
-  return std::fabs(d.x * longest->direction.x + d.y * longest->direction.y) >= kMateFoldParallel ? longest
-                                                                                                 : nullptr;
+  return std::fabs(dot(d, longest->direction)) >= kMateFoldParallel ? longest : nullptr;
 }
 
 constexpr int16_t kBandMate = 4;

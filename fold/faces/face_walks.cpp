@@ -38,11 +38,6 @@ constexpr float kTolerance = engine::kPointTolerance;
 constexpr int16_t kBridgeType = 105;
 constexpr float kTurn = 0.5235988f;  // 30 degrees
 
-Point2D unit(Point2D v) {
-  const float l = engine::hypotLength(v);
-  return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{};
-}
-
 Point2D midOf(const Item& item) {
   Point2D m;
   engine::itemMidpoint(item, m);
@@ -99,7 +94,7 @@ Face* findFarthestOutlinePoint(const SceneDesign* design, const Face* excluded, 
 
 void faceEndsAlongDirection(const Face* face, Point2D* a, Point2D* b) {
   if (!face || !face->outline || !a || !b) return;
-  const Point2D d = unit((*b) - (*a));
+  const Point2D d = engine::normalized((*b) - (*a), 0.0f);
   Point2D low[2], high[2];
   for (int k = 0; k < 2; ++k) {
     const Point2D e = turned(d, k == 0 ? -kTurn : kTurn);
@@ -118,8 +113,8 @@ void faceEndsAlongDirection(const Face* face, Point2D* a, Point2D* b) {
       }
     }
   }
-  *a = {(low[0].x + low[1].x) / 2, (low[0].y + low[1].y) / 2};
-  *b = {(high[0].x + high[1].x) / 2, (high[0].y + high[1].y) / 2};
+  *a = engine::midPoint(low[0], low[1]);
+  *b = engine::midPoint(high[0], high[1]);
 }
 
 Face* findFarEndFace(engine::EngineContext* workspace, SceneDesign* design, int mode, const Face* excluded,
@@ -179,7 +174,7 @@ Face* findFarEndFace(engine::EngineContext* workspace, SceneDesign* design, int 
   }
 
   if (engine::pointDistance(far, c) < kTolerance) far = {2 * c.x - point->x, 2 * c.y - point->y};
-  Point2D d = unit(far - c);
+  Point2D d = engine::normalized(far - c, 0.0f);
   if (engine::dotProduct(d, c - (*point)) < 0.0f) d = {-d.x, -d.y};
   const float half = (box.xmax - box.xmin) + (box.ymax - box.ymin);
   engine::LineItem* line =
@@ -226,11 +221,12 @@ int32_t walkFaceChain(engine::EngineContext* workspace, FaceChainRecord* record,
       firstPoint = walkPoint;
       haveFirst = true;
     }
-    Point2D direction = engine::pointDistance(current, walkPoint) < kTolerance ? unit(record->end - walkPoint)
-                                                                               : unit(walkPoint - current);
+    Point2D direction = engine::pointDistance(current, walkPoint) < kTolerance
+                            ? engine::normalized(record->end - walkPoint, 0.0f)
+                            : engine::normalized(walkPoint - current, 0.0f);
     Fold* ahead = nullptr;
     for (int attempt = 0; attempt < 2 && !ahead; ++attempt) {
-      if (attempt == 1) direction = unit(record->end - walkPoint);
+      if (attempt == 1) direction = engine::normalized(record->end - walkPoint, 0.0f);
       float best = 0.0f;
       for (Fold* f = record->design->folds; f; f = f->nextFold) {
         if (f->nearFace != face && f->farFace != face) continue;
@@ -252,7 +248,7 @@ int32_t walkFaceChain(engine::EngineContext* workspace, FaceChainRecord* record,
   }
   record->start = firstPoint;
   record->end = pairs->back().fold->middle;
-  record->direction = unit(record->end - record->start);
+  record->direction = engine::normalized(record->end - record->start, 0.0f);
   record->distance = engine::pointDistance(record->start, record->end);
   return static_cast<int32_t>(pairs->size());
 }

@@ -4,6 +4,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segments.h"
@@ -106,7 +107,7 @@ bool dropHolesAlongOutline(const SceneDesign* design, const Item* outline, Item*
     Point2D along{};
     if (!outlineDirectionNear(outline, mid, &along)) return false;
     const Point2D own = engine::segmentTangentAt(line.geometry, 0.5f * line.geometry.length);
-    return std::fabs(own.x * along.x + own.y * along.y) > kParallel;
+    return std::fabs(dot(own, along)) > kParallel;
   });
 }
 

@@ -47,12 +47,6 @@ engine::BoundingBox faceBox(const Face& face) {
   return box;
 }
 
-Point3D unitFrom(const Point3D& from, const Point3D& to) {
-  const Point3D d{to.x - from.x, to.y - from.y, to.z - from.z};
-  const float l = std::sqrt(dot(d, d));
-  return l > 0.0f ? Point3D{d.x / l, d.y / l, d.z / l} : d;
-}
-
 Point3D toWorld(const SceneDesign* design, const Face* face, Point2D p) {
   Point3D w;
   if (!mapFacePointToWorld(design, face, p, &w, nullptr)) engine::transformPoint2DTo3D(p, face->frame, &w);
@@ -100,10 +94,10 @@ Point2D mapWorldPointToFace(const SceneDesign* design, const Face* face, const P
   Point2D p{(box.xmin + box.xmax) / 2.0f, (box.ymin + box.ymax) / 2.0f};
   for (int step = 0; step < kMapSteps; ++step) {
     const Point3D at = toWorld(design, face, p);
-    const Point3D miss{world.x - at.x, world.y - at.y, world.z - at.z};
+    const Point3D miss = world - at;
     if (std::sqrt(dot(miss, miss)) <= kTolerance) break;
-    const Point3D u = unitFrom(at, toWorld(design, face, Point2D{p.x + 1.0f, p.y}));
-    const Point3D v = unitFrom(at, toWorld(design, face, Point2D{p.x, p.y + 1.0f}));
+    const Point3D u = engine::normalized(toWorld(design, face, Point2D{p.x + 1.0f, p.y}) - at, 0.0f);
+    const Point3D v = engine::normalized(toWorld(design, face, Point2D{p.x, p.y + 1.0f}) - at, 0.0f);
     p.x += dot(miss, u);
     p.y += dot(miss, v);
   }
@@ -181,7 +175,7 @@ void alignContinuingFoldAngles(SceneDesign* design) {
     if (!f->farFace) continue;
     for (Fold* g = design->folds; g; g = g->nextFold) {
       if (g == f) continue;
-      if (std::fabs(f->direction.x * g->direction.x + f->direction.y * g->direction.y) <= kAlong) continue;
+      if (std::fabs(dot(f->direction, g->direction)) <= kAlong) continue;
       if (!shareAnEnd(*f, *g)) continue;
       const bool alike =
           facesMatch(*design, f->nearFace, g->nearFace) && facesMatch(*design, f->farFace, g->farFace);
@@ -382,7 +376,7 @@ bool itemOnDesignChain(const SceneDesign* design, const engine::Item& item) {
 }
 
 bool framesNearlyEqual(const engine::Frame3D& a, const engine::Frame3D& b) {
-  constexpr float kRotation = 0.00001f;
+  constexpr float kRotation = engine::kAngleTolerance;
   constexpr float kTranslation = 0.015f;
   for (size_t r = 0; r < 3; ++r)
     for (size_t c = 0; c < 3; ++c)

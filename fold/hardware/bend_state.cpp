@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/geometry/points.h"
 #include "fold/hardware/handle_lines.h"
 #include "fold/hardware/hardware_bending.h"
@@ -16,7 +17,7 @@ namespace fold {
 namespace {
 
 constexpr float kRadiansToDegrees = 57.29578f;
-constexpr float kSmallAngle = 1e-5f;
+constexpr float kSmallAngle = engine::kAngleTolerance;
 
 float radiusFor(float length, float angle) {
   return std::fabs(angle) < kSmallAngle ? 0.0f : length / angle;

@@ -43,13 +43,13 @@ const SolidModel* sourceModelOf(const SceneDesign* design) {
 // The rotation by `angle` (fold convention: pi leaves points in place)
 // about the axis from a towards b through a.
 Frame3D rotationAboutHinge(const Point3D& a, const Point3D& b, float angle) {
-  Point3D axis{b.x - a.x, b.y - a.y, b.z - a.z};
+  Point3D axis = b - a;
   engine::normalize3D(&axis);
   Frame3D r;
   engine::makeAxisRotation(axis, angle, &r);
   Point3D turned;
   engine::transformVector3D(a, r, &turned);
-  r.translation = {a.x - turned.x, a.y - turned.y, a.z - turned.z};
+  r.translation = a - turned;
   return r;
 }
 
@@ -222,7 +222,7 @@ bool bendHandleMesh(engine::EngineContext* workspace, SceneDesign* design, const
         lo = {std::min(lo.x, v[0]), std::min(lo.y, v[1]), std::min(lo.z, v[2])};
         hi = {std::max(hi.x, v[0]), std::max(hi.y, v[1]), std::max(hi.z, v[2])};
       }
-    Point3D centre{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2}, turned;
+    Point3D centre = engine::midPoint(lo, hi), turned;
     engine::transformVector3D(centre, m, &turned);
     m.translation = {-turned.x, -turned.y, -turned.z};
     float ylo = 1e30f, yhi = -1e30f;

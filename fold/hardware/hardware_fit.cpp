@@ -7,6 +7,7 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
@@ -467,7 +468,7 @@ SceneDesign* readHardwareNames(engine::EngineContext* workspace, const SolidMode
     names->gripBox = grip->box;
     if (items.size() > 3) {
       const engine::SegmentGeom line = geometryOf(items[3]);
-      names->gripOffset = {line.end.x - line.start.x, line.end.y - line.start.y};
+      names->gripOffset = line.end - line.start;
     }
   }
   auto text = [&](const char* name, std::string* out) {

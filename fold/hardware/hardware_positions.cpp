@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
 #include "engine/variables/builtin_variables.h"
@@ -201,8 +202,7 @@ bool readHardwarePositions(engine::EngineContext* workspace, engine::EngineConte
     if (!saved && !hasText) continue;
     engine::Point3D middle;
     if (saved && holeMidpointInScene(design, &middle)) {
-      frame.translation = {frame.translation.x + middle.x, frame.translation.y + middle.y,
-                           frame.translation.z + middle.z};
+      frame.translation = frame.translation + middle;
       design->frame = frame;
     }
     float a = 0.0f, b = 0.0f, c = 0.0f;

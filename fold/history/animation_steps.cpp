@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "fold/extents/camera_view.h"
@@ -115,7 +116,7 @@ float extentSum(const engine::Box3D& box) {
 }
 
 engine::Point3D centreOf(const engine::Box3D& box) {
-  return {(box.min.x + box.max.x) / 2.0f, (box.min.y + box.max.y) / 2.0f, (box.min.z + box.max.z) / 2.0f};
+  return engine::midPoint(box.min, box.max);
 }
 
 int32_t designIndex(const std::vector<SceneDesign*>& designs, const SceneDesign* design) {
@@ -316,7 +317,7 @@ void computeAnimationViewOffsets(engine::EngineContext* workspace) {
     for (StateSnapshot* s = list; s; s = s->next) {
       for (DesignPlacement* p = s->placements; p; p = p->next)
         if (p->design == anchor) engine::transformPoint3D(local, p->frame, &point);
-      s->frameOffset = {point.x - centre.x, point.y - centre.y, point.z - centre.z};
+      s->frameOffset = point - centre;
     }
   }
 }

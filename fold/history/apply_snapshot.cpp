@@ -3,13 +3,16 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/chained_string.h"
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
@@ -38,7 +41,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kFrameTolerance = 1e-5f;
+constexpr float kFrameTolerance = engine::kAngleTolerance;
 using engine::kPointTolerance;
 constexpr float kScaleTolerance = 1e-5f;
 
@@ -115,8 +118,7 @@ void shiftDesign(SceneDesign* design, const engine::Point3D& by) {
   engine::Frame3D move;
   move.translation = by;
   if (!hasFaces(design) || !design->baseFace) {
-    design->frame.translation = {design->frame.translation.x + by.x, design->frame.translation.y + by.y,
-                                 design->frame.translation.z + by.z};
+    design->frame.translation = design->frame.translation + by;
     return;
   }
   transformDesign3D(move, design);
@@ -212,8 +214,7 @@ void restorePlacements(engine::EngineContext* workspace, Scene3D* scene, StateSn
     if (type == kApplyUndo || type == kApplyRedo) {
       engine::Point3D now;
       designReferencePoint(design, &now);
-      const engine::Point3D by{p->referencePoint.x - now.x, p->referencePoint.y - now.y,
-                               p->referencePoint.z - now.z};
+      const engine::Point3D by = p->referencePoint - now;
       if (by.x != 0.0f || by.y != 0.0f || by.z != 0.0f) shiftDesign(design, by);
     }
   }
@@ -444,13 +445,12 @@ void restoreModelScale(Scene3D* scene, StateSnapshot* snapshot) {
     if (!p->design) continue;
     std::swap(p->design->frame, p->frame);
   }
-  const float before[3] = {record.before.max.x - record.before.min.x, record.before.max.y - record.before.min.y,
-                           record.before.max.z - record.before.min.z};
-  const float after[3] = {record.after.max.x - record.after.min.x, record.after.max.y - record.after.min.y,
-                          record.after.max.z - record.after.min.z};
+  const engine::Point3D before = record.before.max - record.before.min;
+  const engine::Point3D after = record.after.max - record.after.min;
   float factor = 0.0f;
-  for (int i = 0; i < 3; ++i)
-    if (after[i] > kScaleTolerance) factor = std::max(factor, before[i] / after[i]);
+  for (const auto& [b, a] :
+       {std::pair{before.x, after.x}, std::pair{before.y, after.y}, std::pair{before.z, after.z}})
+    if (a > kScaleTolerance) factor = std::max(factor, b / a);
   if (factor <= 0.0f) return;
   for (int m = 0; m < record.modelCount; ++m) {
     SolidModel* model = record.models ? record.models[m] : nullptr;

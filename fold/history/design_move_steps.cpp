@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/point2d.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "fold/history/animation_steps.h"
 #include "fold/model/animation.h"
@@ -17,7 +18,7 @@ namespace {
 
 constexpr float kShortFrame = 0.061f;
 constexpr float kMoved = 0.1f;
-constexpr float kAngleTolerance = 1e-5f;
+using engine::kAngleTolerance;
 
 float timeOf(const StateSnapshot& s) {
   float t = 0.0f;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/geometry/points.h"
 #include "fold/history/apply_snapshot.h"
@@ -27,7 +28,7 @@ namespace {
 constexpr double kFullTurn = 6.2831855;
 constexpr float kNoTurnLength = 1e-5f;
 constexpr float kTurnWrap = -3.1415827f;
-constexpr float kNoTurnAngle = 1e-5f;
+constexpr float kNoTurnAngle = engine::kAngleTolerance;
 constexpr float kFlat = 3.1415927f;
 constexpr int16_t kSharedGroupLimit = 10;
 constexpr int32_t kFirstBendableHardware = 23;

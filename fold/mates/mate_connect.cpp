@@ -49,11 +49,6 @@ using engine::Point3D;
 
 constexpr float kFarAway = 1e10f;
 
-Point3D unit(Point3D a) {
-  const float l = length(a);
-  return l > 0.0f ? Point3D{a.x / l, a.y / l, a.z / l} : a;
-}
-
 bool worldPoint(const Mate* mate, engine::Point2D p, Point3D* out, Point3D* normal = nullptr) {
   return mapFacePointToWorld(mate->design, mate->face, p, out, normal);
 }
@@ -553,11 +548,11 @@ int32_t collectMateCluster(engine::EngineContext* workspace, Mate* mate, std::ar
   };
   Member first{mate, {}, {}};
   if (!worldPoint(mate, mate->anchor, &first.at, &first.normal)) return 1;
-  const Point3D n = unit(first.normal);
+  const Point3D n = engine::normalized(first.normal, 0.0f);
   Point3D u = cross(n, {1.0f, 0.0f, 0.0f});
   if (length(u) < 0.1f) u = cross(n, {0.0f, 1.0f, 0.0f});
-  u = unit(u);
-  const Point3D v = unit(cross(n, u));
+  u = engine::normalized(u, 0.0f);
+  const Point3D v = engine::normalized(cross(n, u), 0.0f);
 
   std::vector<Member> cluster{first};
   for (int pass = 1; pass <= 5; ++pass) {
@@ -572,8 +567,9 @@ int32_t collectMateCluster(engine::EngineContext* workspace, Mate* mate, std::ar
         const bool meets = std::any_of(cluster.begin(), cluster.end(), [&](const Member& k) {
           const Point3D offset = candidate.at - k.at;
           return length(offset) < (caliperOf(k.mate) + caliperOf(m)) * 0.6f + 3.0f &&
-                 std::fabs(dot(unit(k.normal), unit(candidate.normal))) > 0.98f && std::fabs(dot(offset, u)) < 0.2f &&
-                 std::fabs(dot(offset, v)) < 0.2f;
+                 std::fabs(dot(engine::normalized(k.normal, 0.0f),
+                               engine::normalized(candidate.normal, 0.0f))) > 0.98f &&
+                 std::fabs(dot(offset, u)) < 0.2f && std::fabs(dot(offset, v)) < 0.2f;
         });
         if (!meets) continue;
         cluster.push_back(candidate);

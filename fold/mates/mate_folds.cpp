@@ -11,6 +11,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
@@ -191,7 +192,7 @@ Fold* addMateFold(Mate* mate, int32_t mode) {
   const float reach = 2.0f * design->caliper + 5.0f;
   for (const Fold* f = design->folds; f; f = f->nextFold) {
     if (!touches(f, face)) continue;
-    const float dot = f->direction.x * direction.x + f->direction.y * direction.y;
+    const float dot = engine::dot(f->direction, direction);
     if (distanceToFold(*f, point) <= reach && std::fabs(dot) > kParallel) return nullptr;
   }
   if (engine::distanceToList(point, face->outline) > reach && !insideFace(face, point)) return nullptr;
@@ -321,7 +322,7 @@ void checkFoldNearFace(Fold* fold, const Face* face) {
   for (const engine::Item* item = fold->lineItems; item; item = item->next) {
     Point2D start, end;
     if (!engine::itemEndPoints(item, &start, &end)) continue;
-    const Point2D middle{(start.x + end.x) / 2, (start.y + end.y) / 2};
+    const Point2D middle = engine::midPoint(start, end);
     if (engine::distanceToList(middle, face->outline) < kFoldOnFace) return;
   }
   fold->broken = kBrokenFold;

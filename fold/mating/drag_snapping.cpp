@@ -7,6 +7,7 @@
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
 #include "fold/model/scene3d.h"
 
 namespace fold {
@@ -28,7 +29,7 @@ bool snapToDragOutline(engine::EngineContext* workspace, const engine::Point2D& 
     engine::Point2D s, e;
     if (!engine::itemEndPoints(element, &s, &e)) continue;
     const float length = engine::hypotLength(e - s);
-    const engine::Point2D m{(s.x + e.x) / 2.0f, (s.y + e.y) / 2.0f};
+    const engine::Point2D m = engine::midPoint(s, e);
     engine::Point2D u{1.0f, 0.0f};
     if (length > 0.0f) u = {(e.x - s.x) / length, (e.y - s.y) / length};
     const float a = (position.x - s.x) * u.x + (position.y - s.y) * u.y;

@@ -4,6 +4,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/sections/boxes.h"
 #include "fold/model/face.h"
 #include "fold/placement/face_mapping.h"
@@ -32,7 +33,7 @@ bool nearestPointOnFace(const SceneDesign* design, const Face* face, const engin
     float a = engine::unitVectorBetween3D(p0, p1, &g);
     float b = engine::unitVectorBetween3D(p0, p2, &h);
     if (a < engine::kPointTolerance || b < engine::kPointTolerance) break;
-    engine::Point3D d{target.x - p0.x, target.y - p0.y, target.z - p0.z};
+    engine::Point3D d = target - p0;
     float du = engine::dotProduct3D(d, g);
     float dv = engine::dotProduct3D(d, h);
     p.x += du / a;

@@ -225,7 +225,7 @@ float stackAxis(const StackEntry* entries, int32_t count, bool keep, Point3D* ax
         Point3D pair;
         if (flapPairAxis(entries[i], entries[j], &pair) &&
             engine::dotProduct3D(pair, base.stackNormal) > kAxisAgreement)
-          sum = {sum.x + pair.x, sum.y + pair.y, sum.z + pair.z};
+          sum = sum + pair;
       }
     summedLength = engine::normalize3D(&sum);
     if (summedLength > kSummedAxisLength) result = sum;

@@ -8,6 +8,7 @@
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_merging.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 
 namespace fold {
@@ -98,7 +99,7 @@ void mergeCollinearPieces(float length, float width, Item** list) {
     engine::segmentEndTangent(n->geometry, endTangent);
     Point2D startTangent;
     engine::itemTangentAt(*successor, 0.0f, startTangent);
-    float turn = endTangent.x * startTangent.y - endTangent.y * startTangent.x;
+    float turn = cross(endTangent, startTangent);
     bool again = false;
     if (turn > 0.25f && engine::isStraight(n->geometry) && n->geometry.length > 0.0f) {
       Point2D a = n->geometry.start;
@@ -133,8 +134,7 @@ void mergeCollinearPieces(float length, float width, Item** list) {
         if (within) {
           pieceFreeBetween(node, closing);
           LineItem* e = pieceAsLine(closing);
-          Point2D meet{(n->geometry.end.x + e->geometry.start.x) / 2.0f,
-                       (n->geometry.end.y + e->geometry.start.y) / 2.0f};
+          Point2D meet = engine::midPoint(n->geometry.end, e->geometry.start);
           pieceSetStraight(n, n->geometry.start, meet);
           if (engine::isStraight(e->geometry)) {
             pieceSetStraight(e, meet, e->geometry.end);

@@ -11,6 +11,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/kernel/loop_queries.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_tree.h"
@@ -215,7 +216,7 @@ bool previewPanelMate(engine::EngineContext* workspace, SceneDesign* movingDesig
   if (!mapEdgeEnd(movingDesign, movingFace, fixedDesign, fixedFace, along(start, u, s - half), &from) ||
       !mapEdgeEnd(movingDesign, movingFace, fixedDesign, fixedFace, along(start, u, s + half), &to))
     return false;
-  state->fixedPoint = {(from.onFixed.x + to.onFixed.x) / 2.0f, (from.onFixed.y + to.onFixed.y) / 2.0f};
+  state->fixedPoint = engine::midPoint(from.onFixed, to.onFixed);
   engine::Point2D run = to.onFixed - from.onFixed;
   const float runLength = engine::hypotLength(run);
   run = runLength > 0.0f ? engine::Point2D{run.x / runLength, run.y / runLength} : u;

@@ -11,6 +11,7 @@
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_measures.h"
@@ -33,11 +34,6 @@ constexpr float kSlotPi = 3.14159265358979f;
 
 const LineItem* slotAsLine(const Item* item) {
   return item != nullptr && item->kind == ItemKind::Line ? static_cast<const LineItem*>(item) : nullptr;
-}
-
-Point2D slotUnit(Point2D a) {
-  float l = engine::hypotLength(a);
-  return l > 0.0f ? Point2D{a.x / l, a.y / l} : Point2D{0.0f, 0.0f};
 }
 
 Point2D slotStartOf(const Item& item) {
@@ -77,11 +73,11 @@ float slotRayMeetsList(const Item* list, Point2D c, Point2D d, float reach) {
     const engine::SegmentGeom& g = line->geometry;
     if (engine::isStraight(g)) {
       Point2D e = g.end - g.start;
-      float den = d.x * e.y - d.y * e.x;
+      float den = cross(d, e);
       if (std::fabs(den) < 1e-9f) continue;
       Point2D w = g.start - c;
-      float t = (w.x * e.y - w.y * e.x) / den;
-      float s = (w.x * d.y - w.y * d.x) / den;
+      float t = (cross(w, e)) / den;
+      float s = (cross(w, d)) / den;
       if (s >= -1e-4f && s <= 1.0f + 1e-4f) take(t);
     } else {
       Point2D w = c - g.centre;
@@ -197,7 +193,7 @@ int32_t adjustSlotDepthAtFold(const SceneDesign* design, const Item* slot, const
   float along = 0.0f;
   float dist = 0.0f;
   engine::nearestPointOnItem(farMid, foldElement, &onFold, &along, &dist);
-  Point2D away = slotUnit(farMid - onFold);
+  Point2D away = engine::normalized(farMid - onFold, 0.0f);
   centre->x += away.x * m / 2.0f;
   centre->y += away.y * m / 2.0f;
   *depth = shortened;
@@ -258,14 +254,14 @@ int32_t recogniseSlot(const SceneDesign* design, Item** slot, Point2D* centre, P
     for (int kind = 0; kind < 3; ++kind) {
       Point2D p = points[kind][i];
       if (p.x > 1e29f) continue;
-      Point2D d = slotUnit(p - c);
+      Point2D d = engine::normalized(p - c, 0.0f);
       for (size_t j = 0; j < count; ++j) {
         Point2D q = points[kind][j];
         if (j == i || q.x > 1e29f) continue;
         float separation = engine::hypotLength(q - p);
         if (separation > farthest) {
           farthest = separation;
-          farthestDirection = slotUnit(q - p);
+          farthestDirection = engine::normalized(q - p, 0.0f);
           d = farthestDirection;
         }
       }
@@ -364,7 +360,7 @@ bool trimTabShoulders(Item** tab, Point2D* point) {
   engine::itemEndPoints(elements.back(), &lastStart, &last);
   float chordLength = engine::hypotLength(last - first);
   if (chordLength <= 0.0f) return false;
-  Point2D u = slotUnit(last - first);
+  Point2D u = engine::normalized(last - first, 0.0f);
   auto offset = [&](Point2D p) { return (p.x - first.x) * u.y - (p.y - first.y) * u.x; };
   Point2D s1;
   Point2D e1;
@@ -390,7 +386,7 @@ bool trimTabShoulders(Item** tab, Point2D* point) {
   if (shoulder >= limit) return false;
   if (l1 <= 1.0f || l2 <= 1.0f || l1 >= total / 4.0f || l2 >= total / 4.0f) return false;
   if (engine::hypotLength(s1 - first) > limit || engine::hypotLength(e2 - last) > limit) return false;
-  *point = Point2D{(e1.x + s2.x) / 2.0f, (e1.y + s2.y) / 2.0f};
+  *point = engine::midPoint(e1, s2);
   // The first two and the last two elements go.
   elements[n - 3]->next = nullptr;
   *tab = elements[2];

@@ -398,11 +398,11 @@ void pairSlotCandidates(SnapCandidate* table, int32_t first, int32_t* count) {
     for (int32_t j = i + 1; j < n; ++j) {
       const SnapCandidate& cj = table[j];
       if (cj.kind != kSnapFoldTab || cj.design != ci.design) continue;
-      if (ci.direction.x * cj.direction.x + ci.direction.y * cj.direction.y >= -0.99f) continue;
+      if (dot(ci.direction, cj.direction) >= -0.99f) continue;
       Point2D t = cj.position - ci.position;
       Point2D p{-ci.direction.y, ci.direction.x};
-      float along = std::fabs(t.x * ci.direction.x + t.y * ci.direction.y);
-      float gap = -(t.x * p.x + t.y * p.y);
+      float along = std::fabs(dot(t, ci.direction));
+      float gap = -(dot(t, p));
       if (along < 0.02f && gap > 0.0f && gap < 0.6f * (ci.depth + cj.depth)) partner = j;
     }
     if (partner < 0) continue;

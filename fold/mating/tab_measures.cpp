@@ -97,7 +97,7 @@ bool measureTabOutline(const SceneDesign* design, Item** tab, Point2D d, bool fo
   t.b = -d.y;
   t.c = d.y;
   t.d = -d.x;
-  t.ox = d.x * end.x + d.y * end.y;
+  t.ox = dot(d, end);
   t.oy = -d.y * end.x + d.x * end.y;
   engine::transformItemList(t, *tab);
 

@@ -348,7 +348,7 @@ float bendEndOverlap(const Chain* chain, Point2D end, float width, const Chain* 
   if (!otherItem || !ownItem) return kOverlapMargin;
   const Point2D t1 = unitTangent(*ownItem, foot);
   const Point2D t2 = unitTangent(*otherItem, f);
-  const float c = std::min(1.0f, std::fabs(t1.x * t2.x + t1.y * t2.y));
+  const float c = std::min(1.0f, std::fabs(dot(t1, t2)));
   const float s = std::sqrt(std::max(0.0f, 1.0f - c * c));
   // Projections: of F onto the chain's item, of P onto the other's.
   auto project = [](const Item& item, Point2D p, float* along, float* off) {

@@ -27,8 +27,9 @@ using engine::Point2D;
 constexpr int16_t kBendType = 206;
 constexpr int32_t kMaxCount16 = 32767;
 constexpr double kParallel = 1e-9;
-// A split point closer than this to a corner leaves no cut edge between.
-constexpr double kPointTolerance = engine::kPointToleranceD;
+// A split point closer than the point tolerance to a corner leaves no cut
+// edge between.
+using engine::kPointToleranceD;
 // A strip corner farther from its outline corner than this many widths
 // (a very sharp corner) is not laid.
 constexpr double kMitreLimit = 4.0;
@@ -129,7 +130,7 @@ bool walkToCut(const Outline& o, const StripLayout& s, size_t k, bool backwards,
   // pointing into the face.
   const double turn = (backwards ? cross(cut, along) : cross(along, cut)) * (o.orientation > 0 ? 1.0 : -1.0);
   const bool inLine = std::fabs(turn) <= kInLine * engine::hypotLength(along) * engine::hypotLength(cut) &&
-                      along.x * cut.x + along.y * cut.y > 0;
+                      dot(along, cut) > 0;
   if (inLine || turn < 0.0) {
     anchor->square = true;
     anchor->point = o.p[backwards ? k : o.next(k)] + in * w;
@@ -138,7 +139,7 @@ bool walkToCut(const Outline& o, const StripLayout& s, size_t k, bool backwards,
   for (size_t steps = 0; steps + 2 < g; ++steps) {
     if (s.folds[j]) return false;
     double a = 0.0, b = 0.0;
-    const double tol = kPointTolerance / engine::hypotLength(o.dir(j));
+    const double tol = kPointToleranceD / engine::hypotLength(o.dir(j));
     if (crossLines(line, o.dir(k), o.p[j], o.dir(j), &a, &b) && b >= tol && b <= 1.0 - tol) {
       *anchor = Anchor{false, false, j, b, (o.p[j] + o.dir(j) * b)};
       return true;
@@ -146,8 +147,8 @@ bool walkToCut(const Outline& o, const StripLayout& s, size_t k, bool backwards,
     // The corner at the far end of edge j is taken into the strip.
     const size_t corner = backwards ? j : o.next(j);
     const Vector2D off = o.p[corner] - o.p[k];
-    const double depth = off.x * in.x + off.y * in.y;
-    if (depth < -kPointTolerance || depth > w + kPointTolerance) return false;
+    const double depth = dot(off, in);
+    if (depth < -kPointToleranceD || depth > w + kPointToleranceD) return false;
     if (backwards)
       corners->insert(corners->begin(), corner);
     else
@@ -184,7 +185,7 @@ bool layStrips(const Outline& o, StripLayout* s) {
       // The inner side runs the way of its edge.
       const Vector2D run = st.end.point - st.start.point;
       const Vector2D d = o.dir(k);
-      ok = run.x * d.x + run.y * d.y > kPointTolerance * engine::hypotLength(d);
+      ok = dot(run, d) > kPointToleranceD * engine::hypotLength(d);
     }
     if (!ok) {
       s->folds[k] = false;
@@ -222,7 +223,7 @@ bool layStrips(const Outline& o, StripLayout* s) {
     }
     for (size_t e = 0; e < g && !clash; ++e)
       clash = endSplit[e] >= 0.0 && startSplit[e] <= 1.0 &&
-              endSplit[e] >= startSplit[e] - kPointTolerance / engine::hypotLength(o.dir(e));
+              endSplit[e] >= startSplit[e] - kPointToleranceD / engine::hypotLength(o.dir(e));
     if (clash) {
       s->folds[k] = false;
       return true;

@@ -30,11 +30,6 @@ using engine::Point3D;
 const engine::LineItem* lineOf(const engine::Item* item) {
   return item && item->kind == engine::ItemKind::Line ? static_cast<const engine::LineItem*>(item) : nullptr;
 }
-
-Point3D unit(const Point3D& v) {
-  const float l = engine::length(v);
-  return l > 0.0f ? Point3D{v.x / l, v.y / l, v.z / l} : v;
-}
 void put3(float* at, const Point3D& p) {
   at[0] = p.x;
   at[1] = p.y;
@@ -141,8 +136,8 @@ Section sectionAt(const SceneDesign* design, const Face* face, Point2D p, Point2
   const Point3D inside = faceToWorld(design, face, p - normal, nullptr);
   Section s;
   engine::transformPoint3D(at, inverseBase, &s.at);
-  engine::transformVector3D(unit(at - inside), inverseBase, &s.out);
-  engine::transformVector3D(unit(n), inverseBase, &s.up);
+  engine::transformVector3D(engine::normalized(at - inside, 0.0f), inverseBase, &s.out);
+  engine::transformVector3D(engine::normalized(n, 0.0f), inverseBase, &s.up);
   return s;
 }
 
@@ -154,7 +149,7 @@ Point2D jointNormal(const std::vector<const engine::LineItem*>& lines, size_t i)
   if (i > 0 && lines[i - 1]->marker == 0) {
     Point2D m{};
     engine::segmentNormalAt(lines[i - 1]->geometry, lines[i - 1]->geometry.end, m);
-    n = engine::normalized(Point2D{n.x + m.x, n.y + m.y}, 0.0f);
+    n = engine::normalized(n + m, 0.0f);
   }
   return n;
 }
@@ -206,9 +201,10 @@ int32_t makeEdgeBandVertices(const SceneDesign* design, const Face* face, const 
         const Point3D v{sec.at.x + q.at.x * sec.out.x + q.at.y * sec.up.x,
                         sec.at.y + q.at.x * sec.out.y + q.at.y * sec.up.y,
                         sec.at.z + q.at.x * sec.out.z + q.at.y * sec.up.z};
-        const Point3D nv = unit(Point3D{q.normal.x * sec.out.x + q.normal.y * sec.up.x,
-                                        q.normal.x * sec.out.y + q.normal.y * sec.up.y,
-                                        q.normal.x * sec.out.z + q.normal.y * sec.up.z});
+        const Point3D nv = engine::normalized(Point3D{q.normal.x * sec.out.x + q.normal.y * sec.up.x,
+                                                      q.normal.x * sec.out.y + q.normal.y * sec.up.y,
+                                                      q.normal.x * sec.out.z + q.normal.y * sec.up.z},
+                                              0.0f);
         emit(v, nv);
         if (item < items && profile.itemStart[item] == static_cast<int32_t>(k)) {
           if (s == 0) capPoints[item] = v;
@@ -217,8 +213,8 @@ int32_t makeEdgeBandVertices(const SceneDesign* design, const Face* face, const 
         }
       }
     }
-    for (size_t k = 0; k < items; ++k) emit(capPoints[k], unit(startCap));
-    for (size_t k = 0; k < items; ++k) emit(capPoints[items + k], unit(endCap));
+    for (size_t k = 0; k < items; ++k) emit(capPoints[k], engine::normalized(startCap, 0.0f));
+    for (size_t k = 0; k < items; ++k) emit(capPoints[items + k], engine::normalized(endCap, 0.0f));
   }
   return written;
 }

@@ -88,7 +88,7 @@ bool startsRun(const engine::Item* previous, const engine::Item* current, const 
   if (cutB) return false;
   engine::Point2D ta, tb;
   if (!tangentAt(previous, true, &ta) || !tangentAt(current, false, &tb)) return false;
-  const float dot = ta.x * tb.x + ta.y * tb.y;
+  const float dot = engine::dot(ta, tb);
   if (!(dot < kSmoothCorner)) return false;
   const float reach = dot < kSharpCorner ? kSharpReach : kBluntReach;
   const engine::Point2D corner = engine::lineEndPointValue(previous);

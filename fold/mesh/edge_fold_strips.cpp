@@ -14,6 +14,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/list_editing.h"
 #include "engine/kernel/list_measures.h"
@@ -289,7 +290,7 @@ void joinEdgeFoldCorners(float width, int mode, EdgeFoldRun& run, EdgeFoldRun& n
     if (!a || !b) return;
     engine::Point2D meet;
     if (!crossing(a, b, &meet)) {
-      meet = {(a->geometry.end.x + b->geometry.start.x) / 2, (a->geometry.end.y + b->geometry.start.y) / 2};
+      meet = engine::midPoint(a->geometry.end, b->geometry.start);
     }
     setEnds(a, a->geometry.start, meet);
     setEnds(b, meet, b->geometry.end);
@@ -382,7 +383,7 @@ int matchTwoEdgeFolds(std::vector<EdgeFoldRun>& runs) {
   engine::pointAndTangentOnList(nullptr, a.foldRun.get(), engine::itemListLength(a.foldRun.get()) / 2, &ta);
   engine::pointAndTangentOnList(nullptr, b.foldRun.get(), engine::itemListLength(b.foldRun.get()) / 2, &tb);
   float factor = across / widths;
-  if (std::fabs(ta.x * tb.x + ta.y * tb.y) < 0.998f) factor *= 0.75f;
+  if (std::fabs(dot(ta, tb)) < 0.998f) factor *= 0.75f;
   for (EdgeFoldRun* run : {&a, &b}) {
     for (float& k : run->profile) k *= factor;
     buildSides(*run);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
@@ -42,11 +43,6 @@ void put(float* array, int32_t i, const Point3D& p) {
   array[3 * i + 1] = p.y;
   array[3 * i + 2] = p.z;
 }
-Point3D unit(Point3D p) {
-  engine::normalize3D(&p);
-  return p;
-}
-
 // One side-wall segment: its two strip points and their first-surface
 // vertices.
 struct Segment {
@@ -123,14 +119,14 @@ bool makeFaceEdgeStrip(const Face* face, const FaceDisplayNode* node, const floa
     engine::unitVectorBetween3D(next.a, next.b, &nextAlong);
     engine::crossProduct3D(at(node->normals, t->vertexPoints[s.end]), along, &n1);
     engine::crossProduct3D(at(node->normals, t->vertexPoints[next.start]), nextAlong, &n2);
-    n1 = unit(n1);
-    n2 = unit(n2);
+    n1 = engine::normalizedCopy3D(n1);
+    n2 = engine::normalizedCopy3D(n2);
     const int16_t kind = t->edgeKinds[i];
     int32_t secondAt = next.start;
     if (kind == kSmoothJoint || kind == kGrainJoint) {
       const float total = s.length + next.length;
       const float w = total < kJointTolerance ? 0.0f : s.length / total;
-      n1 = n2 = unit((n1 * w) + (n2 * (1.0f - w)));
+      n1 = n2 = engine::normalizedCopy3D((n1 * w) + (n2 * (1.0f - w)));
     } else if (kind == kOwnEdge || faceNormal) {
       n1 = n2 = at(node->normals, t->vertexPoints[s.end]);
       secondAt = s.start;
@@ -148,7 +144,7 @@ bool makeFaceEdgeStrip(const Face* face, const FaceDisplayNode* node, const floa
     if (m > 1) put(normals, layer, at(normals, layer + 1));
     for (int32_t k = 1; k < m; ++k) {
       const Point3D p = at(normals, layer + k);
-      if (p.x * p.x + p.y * p.y + p.z * p.z < kShortNormal) put(normals, layer + k, at(normals, layer + k - 1));
+      if (dot(p, p) < kShortNormal) put(normals, layer + k, at(normals, layer + k - 1));
     }
   }
   return true;

@@ -113,7 +113,7 @@ bool isPreset(const Fold* fold) {
 // The fold's middle: half its elements' length along them (half-way from
 // start to end without elements).
 Point2D foldMiddle(const Fold* fold) {
-  if (!fold->lineItems) return Point2D{(fold->start.x + fold->end.x) / 2, (fold->start.y + fold->end.y) / 2};
+  if (!fold->lineItems) return engine::midPoint(fold->start, fold->end);
   return pointAlong(fold->lineItems, listLength(fold->lineItems) / 2);
 }
 
@@ -190,7 +190,7 @@ engine::ItemListPtr foldLineCopy(const Fold* fold, const Face* face) {
   const Item* onItem = engine::nearestItemInList(copy, middle, &onCopy, &along);
   const Point2D a = tangentAt(edge, onOutline);
   const Point2D b = tangentAt(onItem, onCopy);
-  if (a.x * b.x + a.y * b.y < 0.0f) engine::reverseItemChain(&copy);
+  if (dot(a, b) < 0.0f) engine::reverseItemChain(&copy);
   return held;
 }
 

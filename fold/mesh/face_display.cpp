@@ -37,7 +37,7 @@ namespace {
 
 constexpr float kThickCaliper = 0.1f;
 constexpr float kThicknessTolerance = engine::kPointTolerance;
-constexpr float kAngleTolerance = 0.00001f;
+using engine::kAngleTolerance;
 constexpr int16_t kClosureFoldKind = 9;
 constexpr int16_t kSlitLineType = 99;
 constexpr float kSnapGap = 0.01f;

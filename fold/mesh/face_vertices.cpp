@@ -82,12 +82,6 @@ void mapPoint(const SceneDesign* design, const Face* face, engine::Point2D p, Po
   *normal = {0.0f, 0.0f, -1.0f};
 }
 
-// The vector scaled to unit length when it is longer than the limit.
-Point3D normalised(Point3D v, float limit) {
-  const float l = engine::length(v);
-  return l > limit ? Point3D{v.x / l, v.y / l, v.z / l} : v;
-}
-
 // The face of the design at the same place in its face list as `of` in the
 // owner's (a copy's faces follow its master's).
 const Face* sameFace(const SceneDesign* owner, const SceneDesign* design, const Face* of) {
@@ -125,11 +119,11 @@ std::vector<MitreEdge> mitreEdges(const SceneDesign* design, const Face* face, c
     engine::inverseTransformPoint3D(inDesign, face->frame, &there);
     middle = {fold->middle.x, fold->middle.y, 0.0f};
     Point3D r = there - middle;
-    const float along = r.x * d.x + r.y * d.y;
+    const float along = engine::dot(engine::flatten(r), d);
     r = {r.x - along * d.x, r.y - along * d.y, r.z};
     const float length = engine::length(r);
     if (length <= kNormalLength) continue;
-    const float cosine = (r.x * inward.x + r.y * inward.y) / length;  // of the angle between the faces
+    const float cosine = engine::dot(engine::flatten(r), inward) / length;  // of the angle between the faces
     const float sine = std::fabs(r.z) / length;
     if (sine < kFlatSine) continue;  // flat, or folded right back
     const float shift = w * (1.0f + cosine) / sine;
@@ -158,8 +152,8 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
       t = anchors[size_t(i)] - anchors[size_t(i - 1)];
     else if (groups > 1)
       t = anchors[1] - anchors[0];
-    t = normalised(t, kDirectionLength);
-    const Point3D side = normalised(cross(t, anchorNormals[size_t(i)]), kNormalLength);
+    t = engine::normalized(t, kDirectionLength);
+    const Point3D side = engine::normalized(cross(t, anchorNormals[size_t(i)]), kNormalLength);
     const engine::Point2D* group = mate->path + kGroupPoints * i;
     const float width = engine::hypotLength(group[3] - group[0]);
     const float k = width > kBeadWidthLimit ? kBeadWidthLimit / width : 1.0f;
@@ -173,7 +167,7 @@ void buildGlueBead(const SceneDesign* design, const Face* face, Mate* mate) {
       if (mate->sideFlag == 1) n = {-n.x, -n.y, -n.z};
       const int32_t v = kGroupPoints * i + j;
       put(mate->beadPositions, v, p + height * n);
-      put(mate->beadNormals, v, normalised(n + (tilt * q) * side, kNormalLength));
+      put(mate->beadNormals, v, engine::normalized(n + (tilt * q) * side, kNormalLength));
     }
   }
 }

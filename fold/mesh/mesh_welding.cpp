@@ -7,6 +7,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/sections/boxes.h"
@@ -204,7 +205,7 @@ void weldGroup(const WeldScene& scene, SceneDesign* design, const WeldGroup& gro
       const WeldMember& member = group.members[m];
       const Point3D p = worldOf(vertexAt(nodeOf(scene, design, member.face), memberVertex(member, vertexGroup), back),
                                 member.face->frame);
-      sum = Point3D{sum.x + p.x, sum.y + p.y, sum.z + p.z};
+      sum = sum + p;
     }
     const Point3D target{sum.x / float(used), sum.y / float(used), sum.z / float(used)};
     const int32_t firstMoved = vertexGroup ? 0 : 1;
@@ -218,7 +219,7 @@ void weldGroup(const WeldScene& scene, SceneDesign* design, const WeldGroup& gro
       if (std::find(moved.begin(), moved.end(), v) != moved.end()) continue;
       moved.push_back(v);
       const Point3D p = worldOf(v, member.face->frame);
-      moveVertex(v, member.face->frame, Point3D{target.x - p.x, target.y - p.y, target.z - p.z}, scene.limit);
+      moveVertex(v, member.face->frame, target - p, scene.limit);
     }
   }
 }

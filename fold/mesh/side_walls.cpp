@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/geometry/points.h"
@@ -30,7 +31,7 @@ constexpr int16_t kOwnEdge = 5;
 constexpr float kCornerTurn = 0.25f;
 constexpr float kCornerReach = 0.4f;
 constexpr float kAcrossGrain = 0.1f;
-constexpr float kAngleTolerance = 0.00001f;
+using engine::kAngleTolerance;
 constexpr int16_t kPrintEntry = 5;  // 0.05
 constexpr int16_t kLastNumber = 30000;
 
@@ -52,11 +53,11 @@ Direction directionOf(const engine::Point2D* points, const PolygonEdge& e) {
 }
 
 bool acrossGrain(const Direction& d, engine::Point2D axis) {
-  return std::fabs(d.unit.x * axis.x + d.unit.y * axis.y) < kAcrossGrain;
+  return std::fabs(engine::dot(d.unit, axis)) < kAcrossGrain;
 }
 
 int16_t jointKind(const Direction& u, const Direction& v, int16_t edgeMode, engine::Point2D axis) {
-  const float cross = std::fabs(u.unit.x * v.unit.y - u.unit.y * v.unit.x);
+  const float cross = std::fabs(engine::cross(u.unit, v.unit));
   if (cross > kCornerTurn || (cross * v.length > kCornerReach && cross * u.length > kCornerReach)) return kCorner;
   if (edgeMode <= 1 && acrossGrain(u, axis) != acrossGrain(v, axis)) return kGrainJoint;
   return kSmoothJoint;
@@ -215,7 +216,7 @@ bool sideWallTexCoord(const SceneDesign* design, const FaceTessellation* polygon
   }
   const engine::Point2D axis = grainAxis(design->state[kStateGrain]);
   *direction = *length > 0.0f ? ((b.x - a.x) * axis.x + (b.y - a.y) * axis.y) / *length : 0.0f;
-  *u = repeat > 0.0f ? (a.x * axis.x + a.y * axis.y) / repeat : 0.0f;
+  *u = repeat > 0.0f ? (engine::dot(a, axis)) / repeat : 0.0f;
   if (*direction < 0.0f) *u = -*u;
   return std::fabs(*direction) < kAcrossGrain;
 }

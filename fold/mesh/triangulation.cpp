@@ -357,12 +357,12 @@ bool diagonalCrossesEdge(const engine::Point2D& a, const engine::Point2D& b, con
     if (std::max(q.x, r.x) < xlo || std::min(q.x, r.x) > xhi || std::max(q.y, r.y) < ylo ||
         std::min(q.y, r.y) > yhi)
       continue;
-    const Vector2D e{r.x - q.x, r.y - q.y};
-    const double denominator = d.x * e.y - d.y * e.x;
+    const Vector2D e = r - q;
+    const double denominator = cross(d, e);
     if (std::fabs(denominator) < 1e-12 * length * engine::hypotLength(e)) continue;  // parallel
-    const Vector2D w{q.x - p.x, q.y - p.y};
-    const double t = (w.x * e.y - w.y * e.x) / denominator;  // along a–b
-    const double u = (w.x * d.y - w.y * d.x) / denominator;  // along the edge
+    const Vector2D w = q - p;
+    const double t = (cross(w, e)) / denominator;  // along a–b
+    const double u = (cross(w, d)) / denominator;  // along the edge
     if (u < 0.0 || u > 1.0) continue;
     const double along = t * length;
     if (along > kCrossingEnd && along < length - kCrossingEnd) return true;

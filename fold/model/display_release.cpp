@@ -18,7 +18,7 @@ namespace fold {
 
 namespace {
 
-constexpr float kAngleTolerance = 0.00001f;
+using engine::kAngleTolerance;
 constexpr float kPartEndTolerance = engine::kPointTolerance;
 
 SceneDesign* sourceOf(SceneDesign* design) {

@@ -309,7 +309,7 @@ void tidyChainJoints(Item** list) {
     if (!a || !s || !c) continue;
     if (s->geometry.length >= kShort || a->geometry.length <= kShort || c->geometry.length <= kShort) continue;
     const Point2D da = direction(a->geometry), ds = direction(s->geometry), dc = direction(c->geometry);
-    if (da.x * dc.x + da.y * dc.y <= 0.9f || da.x * ds.x + da.y * ds.y >= 0.6f) continue;
+    if (dot(da, dc) <= 0.9f || dot(da, ds) >= 0.6f) continue;
     const Point2D m = (a->geometry.end + c->geometry.start) / 2.0f;
     dropAfter(a);
     moveEnd(a, false, m);

@@ -5,6 +5,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bend_types.h"
 #include "engine/drawing/line_types.h"
@@ -250,12 +251,12 @@ bool isSegmentInside(const engine::ItemTreeNode* section, engine::Point2D a, eng
       } else if (d > 0.004f && d < length - 0.004f) {
         engine::Point2D tangent;
         engine::segmentTangentAt(other->geometry, hits[h], tangent);
-        crossed = std::fabs(along.x * tangent.y - along.y * tangent.x) > 0.1f;
+        crossed = std::fabs(cross(along, tangent)) > 0.1f;
       }
     }
   });
   if (crossed) return false;
-  const engine::Point2D middle{(a.x + b.x) / 2, (a.y + b.y) / 2};
+  const engine::Point2D middle = engine::midPoint(a, b);
   const int16_t where = engine::classifyPointInSectionTol(middle, section, tolerance);
   return tolerance < engine::kPointTolerance ? (where == 0 || where == 1) : where == 1;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
@@ -616,7 +617,7 @@ void tidyFaceLoop(Item** loop) {
     engine::itemTangentAt(*last, 1.0f, into);
     engine::itemTangentAt(*first, 0.0f, out);
     if (last->typeCode == first->typeCode && engine::isFoldableLineType(first->typeCode) &&
-        into.x * out.x + into.y * out.y > 0.95f) {
+        dot(into, out) > 0.95f) {
       *loop = first->next;
       first->next = nullptr;
       last->next = first;

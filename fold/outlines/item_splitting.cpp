@@ -6,6 +6,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/line_types.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -141,7 +142,7 @@ bool splitCrossingPass(engine::EngineContext* workspace, engine::Chain* chains) 
             Point2D ta{}, tb{};
             engine::segmentTangentAt(la->geometry, h1, ta);
             engine::segmentTangentAt(lb->geometry, h1, tb);
-            const float s = std::max(kLeastSine, std::fabs(ta.x * tb.y - ta.y * tb.x));
+            const float s = std::max(kLeastSine, std::fabs(cross(ta, tb)));
             bool knownA = false, knownB = false;
             const float wa = typeWidth(workspace, *a, &knownA);
             const float wb = typeWidth(workspace, *b, &knownB);
@@ -259,7 +260,7 @@ engine::Chain* splitChainsAtCorners(engine::EngineContext* workspace, engine::It
       Point2D ta{}, tb{};
       engine::segmentTangentAt(a->geometry, a->geometry.end, ta);
       engine::segmentTangentAt(b->geometry, b->geometry.start, tb);
-      if (ta.x * tb.x + ta.y * tb.y >= limit) continue;
+      if (dot(ta, tb) >= limit) continue;
       engine::Chain* rest = engine::newChain();
       rest->items = i->next;
       i->next = nullptr;
@@ -301,7 +302,7 @@ void orientAndSortAlongSegment(const SegmentGeom& segment, engine::Item** list) 
     const Point2D own = unitTangentAtMiddle(l->geometry);
     Point2D ref{};
     engine::segmentTangentAt(segment, pointAt(l->geometry, l->geometry.length / 2.0f), ref);
-    if (own.x * ref.x + own.y * ref.y < 0.0f) engine::reverseLineItem(*l);
+    if (dot(own, ref) < 0.0f) engine::reverseLineItem(*l);
   }
   if (*list && (*list)->next) sortItemsAlongSegment(segment, list);
 }

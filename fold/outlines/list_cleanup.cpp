@@ -119,7 +119,7 @@ void mergeContinuingPairs(float creaseProfile, engine::Item* list, bool all) {
       if ((p->typeCode == kCrease || all) && a.length >= creaseProfile / 2.0f && b.length >= creaseProfile / 2.0f)
         break;
       const Point2D ta = tangentAt(a, a.end), tb = tangentAt(b, b.start);
-      if (ta.x * tb.x + ta.y * tb.y <= kMergeDot) break;
+      if (dot(ta, tb) <= kMergeDot) break;
       SegmentGeom merged;
       if (a.length > kPointTolerance || b.length > kPointTolerance) {
         engine::arcThroughThreePoints(a.start, pairMiddle(a, b), b.end, merged);
@@ -142,7 +142,7 @@ void mergeIntoArcs(engine::Item* list) {
     const SegmentGeom& b = q->geometry;
     if (!engine::pointsCoincide(a.end, b.start)) continue;
     const Point2D ta = tangentAt(a, a.end), tb = tangentAt(b, b.start);
-    if (ta.x * tb.x + ta.y * tb.y <= kLooseMergeDot) continue;
+    if (dot(ta, tb) <= kLooseMergeDot) continue;
     SegmentGeom arc;
     engine::arcThroughThreePoints(a.start, pairMiddle(a, b), b.end, arc);
     const float fit = 0.05f * std::min(a.length, b.length) + kPointTolerance;

@@ -238,9 +238,8 @@ void extendEnd(Chain* chain, bool atStart, Chain** others) {
   } else if (along > length / 2.0f) {
     engine::reverseItemList(before.head());
   }
-  const float dotBefore = before ? startTangent(before.get()).x * out.x + startTangent(before.get()).y * out.y : -2.0f;
-  const float dotAfter =
-      after ? startTangent(after.get()).x * out.x + startTangent(after.get()).y * out.y : -2.0f;
+  const float dotBefore = before ? dot(startTangent(before.get()), out) : -2.0f;
+  const float dotAfter = after ? dot(startTangent(after.get()), out) : -2.0f;
   Item** cont = dotAfter > dotBefore ? after.head() : before.head();
   Item** rest = dotAfter > dotBefore ? before.head() : after.head();
   const float best = std::max(dotBefore, dotAfter), worst = std::min(dotBefore, dotAfter);
@@ -361,7 +360,7 @@ Chain* mergeChainsWithReference(Item** list, Chain* reference) {
         const bool fromEnd = engine::pointsCoincide(re, at);
         if (!fromStart && !fromEnd) return false;
         const Point2D d = fromStart ? rd : Point2D{-rd.x, -rd.y};
-        return d.x * outward.x + d.y * outward.y > kContinues;
+        return dot(d, outward) > kContinues;
       };
       const Point2D st = startTangent(c->items);
       const Point2D cd = e - s;

@@ -11,6 +11,7 @@
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/item_list.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "engine/kernel/chains.h"
 #include "engine/kernel/fill_clip.h"
@@ -102,9 +103,7 @@ bool cutCornerBetween(engine::Point2D corner, engine::Item* first, float firstDi
   engine::LineItem* a = straight(first);
   engine::LineItem* b = straight(second);
   if (!a || !b) return false;
-  auto mid = [](const engine::SegmentGeom& g) {
-    return engine::Point2D{(g.start.x + g.end.x) / 2.0f, (g.start.y + g.end.y) / 2.0f};
-  };
+  auto mid = [](const engine::SegmentGeom& g) { return engine::midPoint(g.start, g.end); };
   // The item offset by the distance towards the other item's midpoint.
   auto offsetTowards = [&](const engine::SegmentGeom& g, float d, engine::Point2D towards) {
     const float ux = (g.end.x - g.start.x) / g.length, uy = (g.end.y - g.start.y) / g.length;

@@ -9,6 +9,7 @@
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
 #include "engine/kernel/loop_queries.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/face.h"
@@ -27,11 +28,6 @@ using engine::Point3D;
 namespace {
 
 constexpr float kRibNear = engine::kPointTolerance;
-
-Point3D unit(Point3D a) {
-  engine::normalize3D(&a);
-  return a;
-}
 
 int32_t listedIndex(const FaceCurveData& curve, const Fold* fold) {
   if (!fold || !curve.folds) return -1;
@@ -92,7 +88,7 @@ RibImage imageOnRib(const SceneDesign* design, const Face* face, const CurveEntr
   const float ribLength =
       rib.segment.length > 0.0f ? rib.segment.length : sideOfRib(rib, rib.segment.end).length;
   image.length3D = twoSided ? length(span) : ribLength;
-  image.direction = unit(span);
+  image.direction = engine::normalizedCopy3D(span);
   // A one-sided rib keeps the board's length: the share of the way is
   // measured along its unit direction.
   image.point = image.base + (twoSided ? fraction : fraction * ribLength) * span;
@@ -215,8 +211,8 @@ bool mapThroughRibs(const SceneDesign* design, const Face* face, Point2D p, Poin
     }
     const engine::SegmentGeom& a = entry.ribs[h].segment;
     const engine::SegmentGeom& b = entry.ribs[i].segment;
-    const Point2D ma{(a.start.x + a.end.x) / 2.0f, (a.start.y + a.end.y) / 2.0f};
-    const Point2D mb{(b.start.x + b.end.x) / 2.0f, (b.start.y + b.end.y) / 2.0f};
+    const Point2D ma = engine::midPoint(a.start, a.end);
+    const Point2D mb = engine::midPoint(b.start, b.end);
     float mx = mb.x - ma.x, my = mb.y - ma.y;
     const float ml = std::sqrt(mx * mx + my * my);
     if (ml > 1e-7f) {
@@ -245,22 +241,22 @@ bool mapThroughRibs(const SceneDesign* design, const Face* face, Point2D p, Poin
     const int32_t pb = listedIndex(curve, pr);
     const RibImage r0 = imageOnRib(design, face, partner, pa, pb, 0, 1.0f);
     const RibImage r1 = imageOnRib(design, face, partner, pa, pb, 1, 1.0f);
-    n = unit(cross(r0.direction, r1.direction));
+    n = engine::normalizedCopy3D(cross(r0.direction, r1.direction));
   } else {
-    Point3D d = unit(ii.point - ih.point);
+    Point3D d = engine::normalizedCopy3D(ii.point - ih.point);
     const int32_t behind = 2 * h - i;
     if (weightH > 0.9f && entry.endA && behind >= 0 && behind < entry.ribCount) {
       const RibImage ib = imageOnRib(design, face, entry, foldIndex, secondIndex, behind,
                                      shareAlong(sideOfRib(entry.ribs[behind], p)));
-      d = unit(ih.point - ib.point);
+      d = engine::normalizedCopy3D(ih.point - ib.point);
     }
     // Without a reference normal to turn them by, the normals of one entry
     // agree when the blend direction runs the way the ribs are numbered.
     if (dot(ref, ref) <= 0.0f &&
         (behind >= 0 && behind < entry.ribCount && weightH > 0.9f && entry.endA ? behind > h : h > i))
       d = d * -1.0f;
-    Point3D nh = unit(cross(d, ih.direction));
-    Point3D ni = unit(cross(d, ii.direction));
+    Point3D nh = engine::normalizedCopy3D(cross(d, ih.direction));
+    Point3D ni = engine::normalizedCopy3D(cross(d, ii.direction));
     if (std::fabs(dot(ref, nh)) < 0.00001f) {
       if (dot(ni, nh) < 0.0f) ni = ni * -1.0f;
     } else {
@@ -273,9 +269,9 @@ bool mapThroughRibs(const SceneDesign* design, const Face* face, Point2D p, Poin
       else if (ii.length3D < 0.3f * ih.length3D)
         n = nh;
       else
-        n = unit((nh * weightH) + weightI * ni);
+        n = engine::normalizedCopy3D((nh * weightH) + weightI * ni);
     } else {
-      n = unit(cross(ii.direction, ih.direction));
+      n = engine::normalizedCopy3D(cross(ii.direction, ih.direction));
     }
   }
   if (dot(n, ref) < 0.0f) n = n * -1.0f;
@@ -351,11 +347,11 @@ bool mapCurvedFacePointSmooth(const SceneDesign* design, const Face* face, float
     return mapCurvedFacePoint(design, face, u, v, point, normal);
   const Point3D gap = b - a;
   if (length(gap) > 0.2f * band) {
-    const float leaves = std::asin(std::min(1.0f, std::fabs(dot(unit(gap), na))));
+    const float leaves = std::asin(std::min(1.0f, std::fabs(dot(engine::normalizedCopy3D(gap), na))));
     if (leaves > 0.02f) {
       const float t = (side.offset + band) / (2.0f * band);
       if (point) *point = a + t * gap;
-      if (normal) *normal = unit((na * (1.0f - t)) + t * nb);
+      if (normal) *normal = engine::normalizedCopy3D((na * (1.0f - t)) + t * nb);
       return true;
     }
   }

@@ -237,7 +237,7 @@ bool curvedFaceTangent(const SceneDesign* design, const Face* face, engine::Poin
       !mapCurvedFacePoint(design, placed, uv.x, uv.y, &at, &normal) ||
       !mapCurvedFacePoint(design, placed, uv.x + 1.0f, uv.y, &after, &unused))
     return false;
-  Point3D tangent{after.x - before.x, after.y - before.y, after.z - before.z};
+  Point3D tangent = after - before;
   if (std::sqrt(engine::dotProduct3D(tangent, tangent)) >= 1e-6f) engine::normalize3D(&tangent);
   Frame3D local;
   frameFromPointDirection(uv, {1.0f, 0.0f}, at, tangent, normal, &local);
@@ -271,8 +271,8 @@ bool mapBendFacePoint(const SceneDesign* design, const Face* face, engine::Point
   const float length = engine::length(d);
   if (length > 0.0f) d = {d.x / length, d.y / length};
   const engine::Point2D offset = uv - curve.axisPoint;
-  const float along = offset.x * d.x + offset.y * d.y;
-  const float across = -(offset.x * d.y - offset.y * d.x);  // the second direction is (dy, -dx)
+  const float along = dot(offset, d);
+  const float across = -(cross(offset, d));  // the second direction is (dy, -dx)
   const float breaks[2] = {parts.part1End, parts.part2End};
   int pieces = 3;
   if (breaks[0] < engine::kPointTolerance || across <= breaks[0])
@@ -336,8 +336,8 @@ void frameFromSegments(engine::Point2D a0, engine::Point2D a1, engine::Point2D b
   Point3D db{b1.x - b0.x, b1.y - b0.y, 0.0f};
   engine::normalize3D(&da);
   engine::normalize3D(&db);
-  const float c = da.x * db.x + da.y * db.y;
-  const float s = da.x * db.y - da.y * db.x;
+  const float c = dot(da, db);
+  const float s = engine::cross(engine::flatten(da), engine::flatten(db));
   Frame3D f;
   f.rotation = {{{c, s, 0.0f}, {-s, c, 0.0f}, {0.0f, 0.0f, 1.0f}}};
   Point3D turned;
@@ -351,7 +351,7 @@ void makeRotationAboutPoint(const Point3D& axis, float angle, const Point3D& poi
   engine::makeAxisRotation(axis, angle, out);
   Point3D turned;
   engine::transformVector3D(point, *out, &turned);
-  out->translation = Point3D{point.x - turned.x, point.y - turned.y, point.z - turned.z};
+  out->translation = point - turned;
 }
 
 void rotationBetweenDirections(const Point3D& a, const Point3D& b, Frame3D* out) {

@@ -75,7 +75,7 @@ bool middleOnMesh(const FoldMeshSteps& mesh, int32_t index, Face* face, MeshMidd
 
 void shiftFrame(Face* face, const Point3D& by) {
   Point3D& t = face->frame.translation;
-  t = Point3D{t.x + by.x, t.y + by.y, t.z + by.z};
+  t = t + by;
 }
 
 bool nearMiss(const Point3D& delta, const Fold* fold) {
@@ -146,7 +146,7 @@ void meetHalfWay(const MeshVertex& a, const MeshVertex& b) {
 // made unit unless it is too short to be.
 Point3D sharedNormal(const MeshVertex& a, const MeshVertex& b) {
   const Point3D na = worldNormal(a), nb = worldNormal(b);
-  Point3D sum{na.x + nb.x, na.y + nb.y, na.z + nb.z};
+  Point3D sum = na + nb;
   if (std::sqrt(engine::dotProduct3D(sum, sum)) > kNormalLength) engine::normalize3D(&sum);
   return sum;
 }

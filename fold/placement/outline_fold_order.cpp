@@ -113,18 +113,9 @@ float meanDistance(const Item* piece, const Item* fold) {
   return sum / 3.0f;
 }
 
-Point2D unitFrom(Point2D a, Point2D b) {
-  const float d = engine::pointDistance(a, b);
-  return d > 0.0f ? Point2D{(b.x - a.x) / d, (b.y - a.y) / d} : Point2D{0.0f, 0.0f};
+Point2D chordDirection(const engine::SegmentGeom& s) {
+  return engine::normalized(s.end - s.start, 0.0f);
 }
-
-Point3D unitFrom(Point3D a, Point3D b) {
-  const float dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
-  const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
-  return d > 0.0f ? Point3D{dx / d, dy / d, dz / d} : Point3D{0.0f, 0.0f, 0.0f};
-}
-
-Point2D chordDirection(const engine::SegmentGeom& s) { return unitFrom(s.start, s.end); }
 
 // Whether the end segment `end` is a short crooked stub beside `next`.
 bool trimmable(const engine::SegmentGeom& end, const engine::SegmentGeom& next, float middleLength) {
@@ -239,8 +230,8 @@ bool nearestBendEnd(const Face* face, Point2D point, const Point2D* avoid, Point
   *end = best->position;
   *end3D = best->position3D;
   if (entries == 1) {
-    const Point2D u = unitFrom(best->position, next->position);
-    const Point3D w = unitFrom(best->position3D, next->position3D);
+    const Point2D u = engine::normalized(next->position - best->position, 0.0f);
+    const Point3D w = engine::normalized(next->position3D - best->position3D, 0.0f);
     *neighbour = Point2D{end->x + kSingleEntryReach * u.x, end->y + kSingleEntryReach * u.y};
     *neighbour3D = Point3D{end3D->x + kSingleEntryReach * w.x, end3D->y + kSingleEntryReach * w.y,
                            end3D->z + kSingleEntryReach * w.z};
@@ -288,7 +279,8 @@ void separateCloseFolds(const SceneDesign* design, FoldStripPiece* pieces, int32
       Point2D a0, a1, b0, b1;
       engine::itemListEndPoints(a.items, &a0, &a1);
       engine::itemListEndPoints(b.items, &b0, &b1);
-      const float dot = engine::dotProduct(unitFrom(a0, a1), unitFrom(b0, b1));
+      const float dot =
+          engine::dotProduct(engine::normalized(a1 - a0, 0.0f), engine::normalized(b1 - b0, 0.0f));
       if (dot >= kOpposite) continue;
       const float parallel = std::fabs(dot);
       float apart = std::min({engine::distanceToList(a0, b.items), engine::distanceToList(a1, b.items),

@@ -86,7 +86,7 @@ float distanceToCuts(Point2D p, const Face* face) {
 bool liesOn(const Fold* shorter, const Fold* longer, const Face* face, float e) {
   const float d = distanceToFold(shorter->middle, longer);
   if (d >= e) return false;
-  const float dot = std::fabs(shorter->direction.x * longer->direction.x + shorter->direction.y * longer->direction.y);
+  const float dot = std::fabs(engine::dot(shorter->direction, longer->direction));
   const bool bothEndsOn = distanceToFold(shorter->start, longer) < 0.1f && distanceToFold(shorter->end, longer) < 0.1f;
   if (d > engine::kPointTolerance && dot > 0.99f && !bothEndsOn) return true;
   return distanceToCuts(shorter->start, face) < e && distanceToCuts(shorter->end, face) < e;
@@ -278,9 +278,9 @@ void foldSideFaces(const SceneDesign* design, const Fold* fold, Face** first, Fa
 }
 
 float orthogonalizeAgainst3D(const engine::Point3D& a, engine::Point3D* b) {
-  engine::Point3D n{a.y * b->z - a.z * b->y, a.z * b->x - a.x * b->z, a.x * b->y - a.y * b->x};
+  engine::Point3D n = engine::cross(a, *b);
   engine::normalize3D(&n);
-  *b = {n.y * a.z - n.z * a.y, n.z * a.x - n.x * a.z, n.x * a.y - n.y * a.x};
+  *b = engine::cross(n, a);
   const float length = engine::length(*b);
   engine::normalize3D(b);
   return length;
@@ -398,7 +398,7 @@ bool mapLineWithSideTo3D(engine::Point2D a, engine::Point2D b, engine::Point2D p
   engine::Point3D sb = perpendicularPart(toT, e);
   normalizeAbove(&sa, kShortVector);
   normalizeAbove(&sb, kShortVector);
-  engine::Point3D s{sa.x + sb.x, sa.y + sb.y, sa.z + sb.z};
+  engine::Point3D s = sa + sb;
   normalizeAbove(&s, kTinyVector);
   engine::Point3D n;
   engine::crossProduct3D(e, s, &n);
@@ -415,7 +415,7 @@ bool mapLineWithSideTo3D(engine::Point2D a, engine::Point2D b, engine::Point2D p
   engine::Frame3D spatial;
   setRows(&spatial, e, s, n);
   if (onLine) engine::orthonormalize3D(&spatial);
-  spatial.translation = {(pStart.x + pEnd.x) * 0.5f, (pStart.y + pEnd.y) * 0.5f, (pStart.z + pEnd.z) * 0.5f};
+  spatial.translation = engine::midPoint(pStart, pEnd);
 
   engine::Frame3D inverse;
   engine::invertTransform3D(flat, &inverse);

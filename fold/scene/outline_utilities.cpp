@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
@@ -445,23 +446,18 @@ int chooseSplitVertex(const Point2D* points, const int* polygon, int n, const in
 
 namespace {
 
-Point3D unit3(Point3D v) {
-  engine::normalize3D(&v);
-  return v;
-}
-
 // The normal kept perpendicular to its face under the frame: two tangents
 // of the face are mapped and crossed again.
 Point3D turnNormal(const Point3D& n, const engine::Frame3D& frame) {
   Point3D u = cross(n, Point3D{1.0f, 0.0f, 0.0f});
   if (length(u) < 0.2f) u = cross(n, Point3D{0.0f, 1.0f, 0.0f});
-  u = unit3(u);
-  const Point3D v = unit3(cross(n, u));
+  u = engine::normalizedCopy3D(u);
+  const Point3D v = engine::normalizedCopy3D(cross(n, u));
   Point3D mu;
   Point3D mv;
   engine::transformVector3D(u, frame, &mu);
   engine::transformVector3D(v, frame, &mv);
-  return unit3(cross(mu, mv));
+  return engine::normalizedCopy3D(cross(mu, mv));
 }
 
 void transformTriples(float* values, int32_t count, const engine::Frame3D& frame) {

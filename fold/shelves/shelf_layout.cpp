@@ -740,8 +740,7 @@ void refreshShelfDisplay(engine::EngineContext* workspace, bool* stepOpened) {
   if (withDisplay) {
     record->displayFrame = frame;
     Frame3D level;
-    const Point3D centre{(frame.box.min.x + frame.box.max.x) / 2.0f, (frame.box.min.y + frame.box.max.y) / 2.0f,
-                         (frame.box.min.z + frame.box.max.z) / 2.0f};
+    const Point3D centre = engine::midPoint(frame.box.min, frame.box.max);
     const bool levelled = levellingTurn(frame.zAxis, centre, &level) && !isIdentityFrame(level);
     std::vector<SceneDesign*> group;
     collectDisplayGroup(workspace, display, &group);

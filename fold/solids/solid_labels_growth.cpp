@@ -28,29 +28,18 @@ namespace {
 constexpr float kGrowNear = engine::kPointTolerance;
 constexpr int kMaxGrowthPasses = 500;
 
-struct GrowVec {
-  float x, y, z;
-};
-GrowVec growSub(const float* a, const float* b) {
-  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-}
-GrowVec growCross(GrowVec a, GrowVec b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-float growDot(GrowVec a, GrowVec b) {
-  return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-GrowVec growUnit(GrowVec a) {
-  const float len = std::sqrt(growDot(a, a));
-  return len > 1e-7f ? GrowVec{a.x / len, a.y / len, a.z / len} : a;
-}
+// A vector shorter than this has no direction.
+constexpr float kNoDirection = 1e-7f;
 
 const float* meshVertex(const Mesh& mesh, int32_t i) {
   return mesh.vertices + 3 * static_cast<size_t>(i);
 }
+engine::Point3D meshPoint(const Mesh& mesh, int32_t i) {
+  const float* v = meshVertex(mesh, i);
+  return {v[0], v[1], v[2]};
+}
 float meshDistance(const Mesh& mesh, int32_t a, int32_t b) {
-  const GrowVec d = growSub(meshVertex(mesh, a), meshVertex(mesh, b));
-  return std::sqrt(growDot(d, d));
+  return engine::length(meshPoint(mesh, a) - meshPoint(mesh, b));
 }
 
 engine::Point2D entryUv(const MappingEdge& e, const LabelUv* uvs) {
@@ -344,18 +333,20 @@ void mapLabelOntoModel(engine::EngineContext* workspace, SolidModel* model, Soli
     const int32_t corners = mesh->polygonStarts[anchor + 1] - start;
     const int32_t* idx = mesh->indices + start;
     const float* p0 = meshVertex(*mesh, idx[0]);
-    const GrowVec nrm =
-        growUnit(growCross(growSub(meshVertex(*mesh, idx[1]), p0), growSub(meshVertex(*mesh, idx[2]), p0)));
-    const GrowVec a = label->placement == kLabelBack ? GrowVec{-1, 0, 0} : GrowVec{1, 0, 0};
-    const GrowVec up = growUnit(growCross(nrm, a));
-    const GrowVec right = growCross(up, nrm);
-    GrowVec origin{0, 0, p0[2]};
+    const engine::Point3D q0 = meshPoint(*mesh, idx[0]);
+    const engine::Point3D nrm = engine::normalized(
+        engine::cross(meshPoint(*mesh, idx[1]) - q0, meshPoint(*mesh, idx[2]) - q0), kNoDirection);
+    const engine::Point3D a =
+        label->placement == kLabelBack ? engine::Point3D{-1, 0, 0} : engine::Point3D{1, 0, 0};
+    const engine::Point3D up = engine::normalized(engine::cross(nrm, a), kNoDirection);
+    const engine::Point3D right = engine::cross(up, nrm);
+    engine::Point3D origin{0, 0, p0[2]};
     if (!cap) {
       // Where the line x = 0, z = the label's height, along y, meets the
       // anchor's plane.
       const float h = label->height;
       float y = p0[1];
-      if (std::fabs(nrm.y) > 1e-7f) y = p0[1] + (nrm.x * p0[0] - nrm.z * (h - p0[2])) / nrm.y;
+      if (std::fabs(nrm.y) > kNoDirection) y = p0[1] + (nrm.x * p0[0] - nrm.z * (h - p0[2])) / nrm.y;
       origin = {0, y, h};
     }
     int32_t count = 0;
@@ -368,9 +359,9 @@ void mapLabelOntoModel(engine::EngineContext* workspace, SolidModel* model, Soli
         u = uv[0];
         v = uv[1];
       } else {
-        const GrowVec d{p[0] - origin.x, p[1] - origin.y, p[2] - origin.z};
-        u = growDot(d, right);
-        v = growDot(d, up) + (cap ? 0.0f : label->height);
+        const engine::Point3D d = meshPoint(*mesh, idx[k]) - origin;
+        u = engine::dot(d, right);
+        v = engine::dot(d, up) + (cap ? 0.0f : label->height);
       }
       MappingEdge entry;
       entry.vertex = idx[k];

@@ -83,13 +83,6 @@ struct Ring {
   int wrap(int k) const { return ((k % size()) + size()) % size(); }
 };
 
-Point2D unitBetween(Point2D a, Point2D b) {
-  const float dx = b.x - a.x, dy = b.y - a.y;
-  const float d = std::sqrt(dx * dx + dy * dy);
-  if (d <= 1e-7f) return {0.0f, 0.0f};
-  return {dx / d, dy / d};
-}
-
 Ring makeRing(const Item* outline) {
   Ring ring;
   for (const Item* item = outline; item; item = item->next)
@@ -99,9 +92,11 @@ Ring makeRing(const Item* outline) {
   ring.normals.resize(size_t(n));
   ring.sharpness.resize(size_t(n));
   for (int k = 0; k < n; ++k) {
-    const Point2D in = unitBetween(ring.points[size_t(ring.wrap(k - 1))], ring.points[size_t(k)]);
-    const Point2D out = unitBetween(ring.points[size_t(k)], ring.points[size_t(ring.wrap(k + 1))]);
-    const Point2D sum{in.x + out.x, in.y + out.y};
+    const Point2D in = engine::normalizedOr(ring.points[size_t(k)] - ring.points[size_t(ring.wrap(k - 1))],
+                                            1e-7f, Point2D{});
+    const Point2D out = engine::normalizedOr(ring.points[size_t(ring.wrap(k + 1))] - ring.points[size_t(k)],
+                                             1e-7f, Point2D{});
+    const Point2D sum = in + out;
     ring.normals[size_t(k)] = {sum.y, -sum.x};
     ring.sharpness[size_t(k)] = engine::length(sum);
     ring.length += engine::hypotLength(ring.points[size_t(ring.wrap(k + 1))] - ring.points[size_t(k)]);
@@ -159,7 +154,7 @@ struct Stitch {
     const Point2D a = p.points[size_t(i)], b = q.points[size_t(j)];
     float c = engine::hypotLength(b - a);
     if (c < kPointTolerance) c = 0.0f;
-    const Point2D d = unitBetween(a, b);
+    const Point2D d = engine::normalizedOr(b - a, 1e-7f, Point2D{});
     const float mp = p.sharpness[size_t(i)], mq = q.sharpness[size_t(j)];
     const float most = std::max(mp, mq);
     const float w = most * most * most * 0.125f;

@@ -243,7 +243,7 @@ Point3D blendRibCorrection(const Face* face, const CurveEntry& entry, int32_t i,
   const Fold* fold = curve.folds[i];
   const bool nearSide = fold && fold->bendData && fold->bendData->nearFace == face;
   engine::transformVector3D(nearSide ? r.start->rib3DFirst : r.start->rib3DSecond, curve.foldFrames[i], &d);
-  const Point3D ab{a.x - b.x, a.y - b.y, a.z - b.z};
+  const Point3D ab = a - b;
   const float h = std::sqrt(engine::dotProduct3D(ab, ab));
   Point2D foot;
   float along = 0.0f, o1 = 0.0f, o2 = 0.0f;

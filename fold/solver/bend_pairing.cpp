@@ -31,9 +31,6 @@ using engine::Point2D;
 
 constexpr int16_t kBend = 2;
 
-Point2D unitBetween(Point2D a, Point2D b) {
-  return engine::normalized(b - a, 1e-7f);
-}
 const Item* lastOf(const Item* list) {
   while (list && list->next) list = list->next;
   return list;
@@ -52,7 +49,7 @@ Point2D outlineEnd(const FaceFoldEntry& e) {
   return e.reversed ? e.start : e.end;
 }
 Point2D chordDirection(const FaceFoldEntry& e) {
-  return unitBetween(outlineStart(e), outlineEnd(e));
+  return engine::normalized(outlineEnd(e) - outlineStart(e), 1e-7f);
 }
 
 // The unit tangent of the line at its outline start (atEnd false) or end,
@@ -64,7 +61,7 @@ Point2D outlineTangent(const FaceFoldEntry& e, bool atEnd) {
   if (item)
     engine::itemTangentAt(*item, lineEnd ? 1.0f : 0.0f, t);
   else
-    t = unitBetween(e.start, e.end);
+    t = engine::normalized(e.end - e.start, 1e-7f);
   return e.reversed ? Point2D{-t.x, -t.y} : t;
 }
 
@@ -114,10 +111,10 @@ int32_t bestCandidate(const ProbeContext& ctx, int32_t i, Point2D probe, float* 
     const FaceFoldEntry& other = es[size_t(j)];
     const int16_t otherKind = other.fold->kind;
     const Point2D m = inwardNormal(other, ctx.orientation);
-    const Point2D d = unitBetween(probe, other.midPoint);
+    const Point2D d = engine::normalized(other.midPoint - probe, 1e-7f);
     bool facing = dot(n, d) > 0.2f && -dot(m, d) > 0.2f;
     if (!facing && kind != 4) {
-      const Point2D dm = unitBetween(chordMiddle, other.midPoint);
+      const Point2D dm = engine::normalized(other.midPoint - chordMiddle, 1e-7f);
       facing = dot(n, dm) > 0.7f && -dot(m, dm) > 0.7f;
     }
     if (!facing) continue;
@@ -134,8 +131,8 @@ int32_t bestCandidate(const ProbeContext& ctx, int32_t i, Point2D probe, float* 
     if (sideA * sideB < 0.0f) {
       o = 1.0f;
     } else {
-      const float a = std::fabs(dot(n, unitBetween(probe, other.start)));
-      const float b = std::fabs(dot(n, unitBetween(probe, other.end)));
+      const float a = std::fabs(dot(n, engine::normalized(other.start - probe, 1e-7f)));
+      const float b = std::fabs(dot(n, engine::normalized(other.end - probe, 1e-7f)));
       if (std::min(a, b) < 0.24f) continue;
       o = std::max(a, b);
     }
@@ -287,8 +284,8 @@ void cleanUpPartners(FaceBendPairing* p, const SceneDesign* design) {
     if (e.prevPartner < 0 || e.prevPartner != e.nextPartner) continue;
     FaceFoldEntry& partner = es[size_t(e.prevPartner)];
     if (n == 2 && partner.length > 2.2f * e.length) {
-      const bool parallel =
-          std::fabs(dot(unitBetween(e.start, e.end), unitBetween(partner.start, partner.end))) > 0.9f;
+      const bool parallel = std::fabs(dot(engine::normalized(e.end - e.start, 1e-7f),
+                                          engine::normalized(partner.end - partner.start, 1e-7f))) > 0.9f;
       if (!(e.fold->kind == 5 && parallel && !copy)) continue;
     }
     if (partner.prevPartner < 0) partner.prevPartner = int16_t(i);

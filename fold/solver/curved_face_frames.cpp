@@ -95,7 +95,7 @@ Point3D meanRib(const BendSide& side, const std::vector<BendEnd*>& ends) {
     for (int32_t k = 0; k < end->pointCount; ++k)
       if (side.ribCrosses(*end, k)) {
         const Point3D r = side.rib3D(end->points[k]);
-        first = {first.x + r.x, first.y + r.y, first.z + r.z};
+        first = first + r;
       }
   Point3D unitFirst = first;
   unitFirst = engine::normalized(unitFirst, 1e-7f);
@@ -106,7 +106,7 @@ Point3D meanRib(const BendSide& side, const std::vector<BendEnd*>& ends) {
         Point3D r = side.rib3D(end->points[k]);
         Point3D u = r;
         u = engine::normalized(u, 1e-7f);
-        if (engine::dotProduct3D(u, unitFirst) >= 0.97f) kept = {kept.x + r.x, kept.y + r.y, kept.z + r.z};
+        if (engine::dotProduct3D(u, unitFirst) >= 0.97f) kept = kept + r;
       }
   kept = engine::normalized(kept, 1e-7f);
   return kept;
@@ -148,7 +148,7 @@ bool singleEntryFrame(SceneDesign* design, Face* q, const Fold* foldB, const Ben
   r.translation = {0.0f, 0.0f, 0.0f};
   Point3D moved;
   engine::transformPoint3D(sideB.position3D(e0, 0), r, &moved);
-  r.translation = {m0.x - moved.x, m0.y - moved.y, m0.z - moved.z};
+  r.translation = m0 - moved;
   *out = r;
   return true;
 }
@@ -333,7 +333,7 @@ bool frameAcrossCurvedFace(engine::EngineContext* workspace, SceneDesign* design
   Point3D moved, target;
   engine::transformPoint3D(meanB3, r, &moved);
   engine::offsetPoint3D(meanA3, ribA, gap2D, &target);
-  r.translation = {target.x - moved.x, target.y - moved.y, target.z - moved.z};
+  r.translation = target - moved;
   *out = r;
   return true;
 }

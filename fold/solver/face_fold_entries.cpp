@@ -61,7 +61,7 @@ void describeFaceFolds(const SceneDesign* design, const Face* face, FaceFoldEntr
     if (!onOutline || engine::pointDistance(nearest, entry.midPoint) > kOutlineReach) continue;
     const Point2D outlineWay = travelDirection(*onOutline, t);
     const Point2D lineWay = entry.end - entry.start;
-    entry.reversed = lineWay.x * outlineWay.x + lineWay.y * outlineWay.y < 0.0f ? 1 : 0;
+    entry.reversed = dot(lineWay, outlineWay) < 0.0f ? 1 : 0;
   }
 }
 

@@ -112,7 +112,7 @@ bool endsCoincide(const Fold* a, const Fold* b) {
 
 float distanceToLine(Point2D p, const Fold* f) {
   const Point2D d = f->end - f->start;
-  const float length2 = d.x * d.x + d.y * d.y;
+  const float length2 = dot(d, d);
   float t = length2 > 0.0f ? ((p.x - f->start.x) * d.x + (p.y - f->start.y) * d.y) / length2 : 0.0f;
   t = std::clamp(t, 0.0f, 1.0f);
   return engine::pointDistance(p, {f->start.x + t * d.x, f->start.y + t * d.y});

@@ -99,7 +99,7 @@ bool secondOrThirdInGroup(const SceneDesign* design, const Fold* fold) {
 
 Point2D mirrorAcross(Point2D p, Point2D a, Point2D b) {
   const Point2D d = b - a;
-  const float length2 = d.x * d.x + d.y * d.y;
+  const float length2 = dot(d, d);
   if (length2 <= 0.0f) return {2.0f * a.x - p.x, 2.0f * a.y - p.y};
   const float t = ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / length2;
   const Point2D foot{a.x + t * d.x, a.y + t * d.y};
@@ -129,8 +129,8 @@ Face* sharedOwnFace(const SceneDesign* design, Fold* p, Fold* q) {
 bool mirrorsAcrossMidline(Fold* p, Fold* q, bool crosswise) {
   const Point2D qFirst = crosswise ? q->end : q->start;
   const Point2D qSecond = crosswise ? q->start : q->end;
-  const Point2D m1{(p->start.x + qFirst.x) / 2.0f, (p->start.y + qFirst.y) / 2.0f};
-  const Point2D m2{(p->end.x + qSecond.x) / 2.0f, (p->end.y + qSecond.y) / 2.0f};
+  const Point2D m1 = engine::midPoint(p->start, qFirst);
+  const Point2D m2 = engine::midPoint(p->end, qSecond);
   const bool qShorter = elementLength(q) <= elementLength(p);
   const Fold* shorter = qShorter ? q : p;
   const Fold* longer = qShorter ? p : q;

@@ -56,7 +56,7 @@ Point2D meanMiddle(const FoldGroup& group) {
   int32_t n = 0;
   for (int32_t i = 0; i < std::min<int32_t>(group.foldCount, kFoldGroupSlots); ++i) {
     if (!group.folds[size_t(i)]) continue;
-    sum = {sum.x + group.folds[size_t(i)]->middle.x, sum.y + group.folds[size_t(i)]->middle.y};
+    sum = sum + group.folds[size_t(i)]->middle;
     ++n;
   }
   return n ? Point2D{sum.x / float(n), sum.y / float(n)} : sum;
@@ -88,11 +88,6 @@ void fillEntry(FoldTarget* slot, FoldTarget* next, Face* const* faces, int32_t i
 
 Point2D apply(const Transform2D& t, Point2D p) { return {t.a * p.x + t.b * p.y + t.ox, t.c * p.x + t.d * p.y + t.oy}; }
 
-Point2D unit(Point2D v) {
-  const float l = engine::length(v);
-  return l > 0.0f ? Point2D{v.x / l, v.y / l} : v;
-}
-
 // Whether the entries of the ring belong to more than one design.
 bool severalDesigns(const FoldLoopCorner* entries, int32_t count) {
   for (int32_t i = 1; i < count; ++i)
@@ -108,7 +103,7 @@ void walkRing(FoldLoopCorner* entries, int32_t count, int32_t start, int32_t gro
   FoldLoopCorner& first = entries[start];
   first.cornerCode = 0;
   first.transform = engine::identityTransform();
-  first.direction = unit(first.fold ? first.fold->direction : Point2D{1, 0});
+  first.direction = engine::normalized(first.fold ? first.fold->direction : Point2D{1, 0}, 0.0f);
   const Point2D startDirection = first.direction;
   Point2D normal{-startDirection.y, startDirection.x};
   const bool several = severalDesigns(entries, count);
@@ -136,11 +131,12 @@ void walkRing(FoldLoopCorner* entries, int32_t count, int32_t start, int32_t gro
       e.mirrored = 1;
     }
     Point2D direction = e.fold ? e.fold->direction : startDirection;
-    direction = unit(Point2D{running.a * direction.x + running.b * direction.y,
-                             running.c * direction.x + running.d * direction.y});
+    direction = engine::normalized(Point2D{running.a * direction.x + running.b * direction.y,
+                                           running.c * direction.x + running.d * direction.y},
+                                   0.0f);
     if (dot(direction, startDirection) < 0.0f) direction = {-direction.x, -direction.y};
     e.direction = direction;
-    const Point2D bisector = unit(Point2D{previous->direction.x + direction.x, previous->direction.y + direction.y});
+    const Point2D bisector = engine::normalized(previous->direction + direction, 0.0f);
     previous->sideLength = std::fabs(dot(move, Point2D{-bisector.y, bisector.x}));
     if (connected(e.mate) && e.mate->sideFlag == e.mate->partner->sideFlag) {
       e.sameSide = 1;

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
@@ -119,8 +120,8 @@ void placeStackLayer(const Mate* layer, const Mate* reference, float offset, con
   engine::Point2D w = anchorDirection(layer);
   if (sigma < 0.0f) w.x = -w.x;
   const engine::Point2D r = anchorDirection(reference);
-  const float c = w.x * r.x + w.y * r.y;
-  const float sn = w.x * r.y - w.y * r.x;
+  const float c = engine::dot(w, r);
+  const float sn = engine::cross(w, r);
   const engine::Point2D a = anchorPoint(layer);
   const engine::Point2D q{c * a.x - sigma * sn * a.y, sn * a.x + sigma * c * a.y};
   Frame3D lay = identityFrame();

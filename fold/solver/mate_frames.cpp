@@ -133,7 +133,7 @@ Point2D tangentAt(const Item& item, bool atEnd) {
 
 bool continues(const Item& a, const Item& b) {
   const Point2D ta = tangentAt(a, true), tb = tangentAt(b, false);
-  return ta.x * tb.x + ta.y * tb.y >= kSharpTurn;
+  return dot(ta, tb) >= kSharpTurn;
 }
 
 Item* lastOf(Item* list) {

@@ -28,12 +28,6 @@ constexpr float kPi = 3.1415927f;
 constexpr float kDegree = 0.01745329f;
 constexpr int32_t kPassSteps = 21;
 
-// Normalised when longer than the limit, else as it is.
-Point3D unit(Point3D a, float limit = 1e-7f) {
-  const float l = length(a);
-  return l > limit ? (a * (1.0f / l)) : a;
-}
-
 // The world position of a fold's 2D point, through its first face.
 Point3D onFold(const Fold* fold, Point2D p) {
   Point3D out{p.x, p.y, 0.0f};
@@ -153,7 +147,7 @@ bool alignPairedDesigns(engine::EngineContext* workspace, std::array<PairedCorne
       if (!anchorOf(m, hM, &pM, &nM) || !anchorOf(p, hP, &pP, &nP)) break;
       Point3D tau = cross(nM, nP);
       const float twistSine = -sM * sP * length(tau);
-      tau = unit(tau);
+      tau = engine::normalizedCopy3D(tau);
       Point3D bh, bg;
       const Point3D dh = worldDirection(e[h].fold, &bh);
       Point3D dg = worldDirection(e[g].fold, &bg);
@@ -161,12 +155,12 @@ bool alignPairedDesigns(engine::EngineContext* workspace, std::array<PairedCorne
       if (!findFoldGroupOfFold(e[h].design, e[h].fold)) bh = onFold(e[h].fold, rh);
       if (!findFoldGroupOfFold(e[g].design, e[g].fold)) bg = onFold(e[g].fold, rg);
       const Point3D r = pP - bh;
-      const Point3D muH = unit(cross(r, dh));
-      const Point3D lambdaH = unit(cross(dh, muH));
+      const Point3D muH = engine::normalizedCopy3D(cross(r, dh));
+      const Point3D lambdaH = engine::normalizedCopy3D(cross(dh, muH));
       const float leverH = dot(lambdaH, r);
       const Point3D r2 = pP - bg;
-      const Point3D muG = unit(cross(r2, dg));
-      const Point3D lambdaG = unit(cross(dg, muG));
+      const Point3D muG = engine::normalizedCopy3D(cross(r2, dg));
+      const Point3D lambdaG = engine::normalizedCopy3D(cross(dg, muG));
       const float leverG = dot(lambdaG, r2);
 
       const Point3D gap = pP - pM;

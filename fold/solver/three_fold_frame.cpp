@@ -84,7 +84,7 @@ Point3D carried(const Point3D& p, const Frame3D& f) {
 Point3D sideMean(const Point3D& axis, Point3D a, Point3D b) {
   (void)orthogonalizeAgainst3D(axis, &a);
   (void)orthogonalizeAgainst3D(axis, &b);
-  Point3D mean{a.x + b.x, a.y + b.y, a.z + b.z};
+  Point3D mean = a + b;
   if (engine::normalize3D(&mean) < 1e-4f) return a;
   return mean;
 }
@@ -174,7 +174,7 @@ void frameFromSegments3D(const Point3D& a0, const Point3D& a1, const Point3D& b0
     rotationBetweenDirections(da, db, &turn);
   turn.translation = {};
   const Point3D moved = rotated(a0, turn);
-  turn.translation = {b0.x - moved.x, b0.y - moved.y, b0.z - moved.z};
+  turn.translation = b0 - moved;
   *out = turn;
 }
 

@@ -69,8 +69,8 @@ bool vertexSectorAngles(int32_t kind, std::span<Fold* const> folds, engine::Poin
   engine::Point2D previous = awayFrom(folds[start % n], vertex);
   for (int32_t k = 1; k <= n; ++k) {
     const engine::Point2D d = awayFrom(folds[(start + k) % n], vertex);
-    float c = previous.x * d.x + previous.y * d.y;
-    float s = previous.x * d.y - previous.y * d.x;
+    float c = dot(previous, d);
+    float s = cross(previous, d);
     if (kind == 9 && std::fabs(c) < 0.009f) {
       c = 0.0f;
       s = s < 0.0f ? -1.0f : 1.0f;

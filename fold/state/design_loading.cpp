@@ -456,7 +456,7 @@ bool boxHolds(const engine::Box3D& box) {
 }
 
 engine::Point3D boxCentre(const engine::Box3D& box) {
-  return {(box.min.x + box.max.x) / 2.0f, (box.min.y + box.max.y) / 2.0f, (box.min.z + box.max.z) / 2.0f};
+  return engine::midPoint(box.min, box.max);
 }
 
 // A fold that joins no two faces stands for its line alone: no fold of the

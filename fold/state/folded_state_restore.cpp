@@ -18,6 +18,7 @@
 #include "engine/files/type_merge.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/points.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -194,7 +195,7 @@ bool lineFromSharedEdge(Fold* fold, Point2D reference) {
   if (side < 0.0f) std::swap(best.start, best.end);
   fold->start = best.start;
   fold->end = best.end;
-  fold->middle = Point2D{(best.start.x + best.end.x) * 0.5f, (best.start.y + best.end.y) * 0.5f};
+  fold->middle = engine::midPoint(best.start, best.end);
   return true;
 }
 
@@ -596,7 +597,7 @@ void readVariableFolds(GroupReader& read, const std::string& group, SceneDesign*
     fold->design = design;
     fold->start = Point2D{read.number(fd + "STX"), read.number(fd + "STY")};
     fold->end = Point2D{read.number(fd + "ENX"), read.number(fd + "ENY")};
-    fold->middle = Point2D{(fold->start.x + fold->end.x) * 0.5f, (fold->start.y + fold->end.y) * 0.5f};
+    fold->middle = engine::midPoint(fold->start, fold->end);
     fold->angle = read.number(fd + "ANGLE");
     fold->broken = static_cast<int16_t>(read.number(fd + "BROKEN"));
     fold->reversed = read.number(fd + "REVCRE") > 0.5f ? 1 : 0;

@@ -466,7 +466,7 @@ float bakeDesignPlacement(const DisplayReleaseServices& display, SceneDesign* de
         engine::extendBox3D({mesh->vertices[3 * i], mesh->vertices[3 * i + 1], mesh->vertices[3 * i + 2]},
                             &box);
     if (box.max.x >= box.min.x) {
-      const Point3D c{(box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, (box.min.z + box.max.z) / 2};
+      const Point3D c = engine::midPoint(box.min, box.max);
       float r = 0.0f;
       for (const Mesh* mesh = model->meshes; mesh; mesh = mesh->nextMesh)
         for (int32_t i = 0; mesh->vertices && i < mesh->vertexCount; ++i)
@@ -510,7 +510,7 @@ void writeGripLine(EngineContext* workspace, SceneDesign* design, const Point2D&
   });
   if (!any) return;
   const Point2D reference{(box.xmin + box.xmax) / 2.0f, box.ymin};
-  const Point2D moved{reference.x + offset.x, reference.y + offset.y};
+  const Point2D moved = reference + offset;
   const Point2D back = reference - offset;
   engine::LineItem* line =
       offset.y > 0.0f ? engine::makeLine(reference, moved) : engine::makeLine(back, reference);

@@ -66,7 +66,7 @@ bool pathsContinue(const Item* a, const Item* b, Point2D point, float limit) {
   if (!a || !b) return false;
   const Point2D u = engine::normalized(stepTowardsMiddle(a, point) - point, 0.0f);
   const Point2D v = engine::normalized(stepTowardsMiddle(b, point) - point, 0.0f);
-  return u.x * v.x + u.y * v.y < -limit;
+  return dot(u, v) < -limit;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/point2d.h"
+#include "engine/base/vectors.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
 #include "engine/geometry/curves.h"
@@ -41,7 +42,7 @@ bool endsRun(const engine::Item* item, const engine::Item* next, float cornerCos
   engine::Point2D out, in;
   engine::itemTangentAt(*item, 1.0f, out);
   engine::itemTangentAt(*next, 0.0f, in);
-  if (out.x * in.x + out.y * in.y < cornerCosine) return true;
+  if (engine::dot(out, in) < cornerCosine) return true;
   if (cornerCosine >= kLengthRuleCosine) {
     const float a = engine::itemLength(item), b = engine::itemLength(next);
     if (a > kMostLengthRatio * b || b > kMostLengthRatio * a) return true;

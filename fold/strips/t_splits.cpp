@@ -69,11 +69,6 @@ constexpr int16_t kCircleType = 14;
 // A saved bend angle below this counts as folded.
 constexpr float kFoldedBelow = 3.141f;
 
-Point2D unit(Point2D v) {
-  const float l = engine::hypotLength(v);
-  return l > 0.0f ? Point2D{v.x / l, v.y / l} : Point2D{0.0f, 1.0f};
-}
-
 Point2D quarterLeft(Point2D v) {
   return {-v.y, v.x};
 }
@@ -152,7 +147,7 @@ bool pivotFromCircle(const FaceChainRecord& record, const Face& face, Point2D* u
   if (best) {
     const Point2D s = engine::itemListStart(best->items), e = engine::itemListEnd(best->items);
     if (engine::pointDistance(s, e) >= kTolerance) {
-      *u = quarterLeft(unit(e - s));
+      *u = quarterLeft(engine::normalizedOr(e - s, 0.0f, Point2D{0.0f, 1.0f}));
       *q = pointAlong(best->items, engine::pointDistance(e, s) / 2);
     } else {
       const float length = engine::itemListLength(best->items);
@@ -161,7 +156,7 @@ bool pivotFromCircle(const FaceChainRecord& record, const Face& face, Point2D* u
       (void)engine::nearestPointOnList(best->items, record.end, &n, &l, nullptr);
       const float at = length / 2 > l ? l + length / 2 : l - length / 2;
       const Point2D o = pointAlong(best->items, at);
-      *u = unit(o - n);
+      *u = engine::normalizedOr(o - n, 0.0f, Point2D{0.0f, 1.0f});
       *q = o;
     }
     found = true;
@@ -211,14 +206,14 @@ void splitFaceAtTLine(engine::EngineContext* workspace, engine::EngineContext* f
 
   Point2D u, q;
   if (count == 1 && record->rayHit) {
-    u = unit(record->end - record->start);
+    u = engine::normalizedOr(record->end - record->start, 0.0f, Point2D{0.0f, 1.0f});
     q = record->end;
   } else if (count == 1) {
     if (!pivotFromCircle(*record, *g, &u, &q)) return;
   } else {
     const Fold* before = record->entries[count - 2].fold;
     if (!before) return;
-    u = quarterLeft(unit(before->end - before->start));
+    u = quarterLeft(engine::normalizedOr(before->end - before->start, 0.0f, Point2D{0.0f, 1.0f}));
     q = before->middle;
   }
 

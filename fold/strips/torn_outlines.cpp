@@ -72,7 +72,7 @@ Point2D startTangent(const Item& item) {
 
 bool runsAgainst(const Item& a, const Item& b) {
   const Point2D s = startTangent(a), t = startTangent(b);
-  return s.x * t.x + s.y * t.y < 0.0f;
+  return dot(s, t) < 0.0f;
 }
 
 bool onList(Point2D p, const Item* list, float tolerance) {

@@ -29,7 +29,7 @@ namespace fold {
 namespace {
 
 constexpr float kPi = 3.1415927f;
-constexpr float kUnmovedAngle = 1e-5f;
+constexpr float kUnmovedAngle = engine::kAngleTolerance;
 constexpr float kMovedLittleAngle = 2e-4f;
 constexpr float kFrameOffsetLimit = 1e-4f;
 constexpr float kAnchorTolerance = engine::kPointTolerance;

@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_drawing.h"
 #include "render/state/render_state.h"
@@ -152,8 +153,8 @@ std::uint64_t makeIndexBuffer(const pal::TriangleRecord* triangles, std::uint32_
 void addQuad(const engine::Point3D& p0, const engine::Point3D& p1, const engine::Point3D& p2,
              const engine::Point3D& p3, RenderVertex* vertices, std::uint16_t* indices,
              std::uint32_t* vertexCount, std::uint32_t* indexCount) {
-  const engine::Point3D u{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
-  const engine::Point3D v{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
+  const engine::Point3D u = p1 - p0;
+  const engine::Point3D v = p2 - p0;
   engine::Point3D n;
   engine::unitNormal3D(u, v, &n);
   const std::uint32_t base = *vertexCount;

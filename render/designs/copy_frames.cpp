@@ -33,7 +33,7 @@ constexpr std::int16_t kPlainAnchor = 99;
 Point3D towardViewer(const engine::Camera& camera, const Point3D& p) {
   const Point3D eye = cameraEye(camera);
   const Point3D from = camera.perspectiveOn ? p : cameraTarget(camera);
-  return {eye.x - from.x, eye.y - from.y, eye.z - from.z};
+  return eye - from;
 }
 
 // Column, row and offset of array item m (counted within its layer).
@@ -105,13 +105,13 @@ void mirrorFrame(const fold::SceneCopyState& copies, engine::Frame3D* frame) {
     }
   const Point3D plane = copies.dragAnchor + copies.step * d;
   const Point3D a = copies.dragAnchor;
-  const float along = engine::dotProduct3D(Point3D{a.x - plane.x, a.y - plane.y, a.z - plane.z}, d);
+  const float along = engine::dotProduct3D(a - plane, d);
   const Point3D reflected = a + (-2.0f * along) * d;
   Point3D turned;
   engine::Frame3D rotationOnly = *frame;
   rotationOnly.translation = Point3D{};
   engine::transformPoint3D(a, rotationOnly, &turned);
-  frame->translation = Point3D{reflected.x - turned.x, reflected.y - turned.y, reflected.z - turned.z};
+  frame->translation = reflected - turned;
 }
 
 Point2D defaultFacePoint(const fold::Face& face) {

@@ -8,6 +8,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/tolerances.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -171,7 +172,7 @@ double farthestDepth(const fold::Scene3D& scene, const engine::Camera& camera, c
   for (const fold::Dimension3D* d = scene.dimensions; d; d = d->next) {
     const engine::Point3D& a = d->measuredPoints[0];
     const engine::Point3D& b = d->measuredPoints[1];
-    const engine::Point3D mid{(a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f};
+    const engine::Point3D mid = engine::midPoint(a, b);
     engine::Point3D inView;
     engine::transformPoint3D(mid, camera.viewFrame, &inView);
     farthest = std::max(farthest, static_cast<double>(inView.y));
@@ -685,8 +686,7 @@ engine::Frame3D copyModeFrame(const fold::Scene3D& scene) {
             static_cast<float>((i == j ? c : 0.0) + s * cross[i][j] + t * a[i] * a[j]);
     engine::Point3D turned;
     engine::transformVector3D(copies.copyPivot, frame, &turned);
-    frame.translation = {copies.copyPivot.x - turned.x, copies.copyPivot.y - turned.y,
-                         copies.copyPivot.z - turned.z};
+    frame.translation = copies.copyPivot - turned;
   }
   return frame;
 }

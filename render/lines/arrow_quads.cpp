@@ -40,9 +40,9 @@ void addPlaneQuad(const ArrowPlane& plane, engine::Point2D a, engine::Point2D b,
 
 void addQuadToVertexArrays(const engine::Point3D& p0, const engine::Point3D& p1, const engine::Point3D& p2,
                            const engine::Point3D& p3, QuadArrays* arrays) {
-  const engine::Point3D e1{p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
-  const engine::Point3D e2{p2.x - p0.x, p2.y - p0.y, p2.z - p0.z};
-  engine::Point3D n{e1.y * e2.z - e1.z * e2.y, e1.z * e2.x - e1.x * e2.z, e1.x * e2.y - e1.y * e2.x};
+  const engine::Point3D e1 = p1 - p0;
+  const engine::Point3D e2 = p2 - p0;
+  engine::Point3D n = engine::cross(e1, e2);
   const float length = engine::length(n);
   if (length > 0.0f) n = {n.x / length, n.y / length, n.z / length};
   const auto base = static_cast<uint32_t>(arrays->vertices.size());
@@ -65,7 +65,7 @@ void addArrowShaftQuads(const ArrowPlane& plane, engine::Point2D p, engine::Poin
   const float length = engine::hypotLength(q - p);
   if (length <= 0.0f) return;
   const engine::Point2D n{-dy / length * halfWidth, dx / length * halfWidth};
-  addPlaneQuad(plane, p - n, q - n, {q.x + n.x, q.y + n.y}, {p.x + n.x, p.y + n.y}, arrays);
+  addPlaneQuad(plane, p - n, q - n, q + n, p + n, arrays);
 }
 
 void addArrowHeadQuads(const ArrowPlane& plane, engine::Point2D p, engine::Point2D tip, float length,
@@ -83,7 +83,7 @@ void addDimensionArrowQuads(const ArrowPlane& plane, engine::Point2D p, engine::
   const float span = engine::hypotLength(q - p);
   engine::Point2D u;
   if (span < kNearEndsArms * arm + kNearEnds) {
-    const float d2 = direction.x * direction.x + direction.y * direction.y;
+    const float d2 = dot(direction, direction);
     if (d2 < kLeastDirection2) return;
     const float d = std::sqrt(d2);
     u = {direction.x / d, direction.y / d};

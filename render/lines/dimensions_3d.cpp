@@ -68,13 +68,6 @@ float styleShare(const std::array<float, 5>& shares, int32_t style) {
   return style >= 1 && style <= 5 ? shares[static_cast<size_t>(style - 1)] : shares[4];
 }
 
-engine::Point3D unitFromTo(const engine::Point3D& from, const engine::Point3D& to, float* length = nullptr) {
-  engine::Point3D v{to.x - from.x, to.y - from.y, to.z - from.z};
-  const float l = engine::normalize3D(&v);
-  if (length) *length = l;
-  return v;
-}
-
 // The text's reading direction: along, unless its start projects right of
 // a point further along it.
 engine::Point3D readingDirection(const engine::Camera& camera, const engine::Point3D& anchor,
@@ -93,7 +86,7 @@ struct TextFrame {
 };
 TextFrame textFrame(const engine::Camera& camera, const fold::Dimension3D& d, const engine::Point3D& anchor,
                     const engine::Point3D& along, const engine::Point3D& extension) {
-  const engine::Point3D toAnchor = unitFromTo(cameraEye(camera), anchor);
+  const engine::Point3D toAnchor = engine::normalizedCopy3D(anchor - cameraEye(camera));
   engine::Point3D u0{0.0f, 0.0f, 1.0f};
   if (std::fabs(engine::dotProduct3D(along, u0)) > kSteepLine) {
     u0 = {1.0f, 0.0f, 0.0f};
@@ -170,8 +163,8 @@ bool layOut(engine::EngineContext* workspace, const engine::Camera& camera, fold
   if (!d || d->textSize < kLeastDimensionTextHeight) return false;
   const engine::Point3D& a = d->measuredPoints[0];
   const engine::Point3D& b = d->measuredPoints[1];
-  float e = 0.0f;
-  const engine::Point3D along = unitFromTo(a, b, &e);
+  engine::Point3D along = b - a;
+  const float e = engine::normalize3D(&along);
   const float h = d->textSize;
   const float fraction = d->textStyle.textFraction;
   const bool cached = hasTextBuffer(*d);
@@ -210,7 +203,7 @@ bool layOut(engine::EngineContext* workspace, const engine::Camera& camera, fold
   }
 
   if (!cached && d->textStyle.centred == 1) {
-    const engine::Point3D extension = unitFromTo(d->extensionEnds[0], a);
+    const engine::Point3D extension = engine::normalizedCopy3D(a - d->extensionEnds[0]);
     anchor = anchor + (h / 2.0f) * (textFrame(camera, *d, anchor, along, extension).up);
   }
   d->textAnchor = anchor;
@@ -314,11 +307,11 @@ void addPrism(TriangleList* out, const std::vector<engine::Point3D>& polygon, co
   for (const engine::Point3D& p : polygon) centre = centre + (1.0f / static_cast<float>(n)) * p;
   for (size_t i = 0; i < n; ++i) {
     const size_t j = (i + 1) % n;
-    engine::Point3D edge = unitFromTo(polygon[i], polygon[j]);
+    engine::Point3D edge = engine::normalizedCopy3D(polygon[j] - polygon[i]);
     engine::Point3D wall = cross(edge, side);
     (void)engine::normalize3D(&wall);
     const engine::Point3D mid = (polygon[i] + 0.5f * (polygon[j] - polygon[i]));
-    const engine::Point3D out2{mid.x - centre.x, mid.y - centre.y, mid.z - centre.z};
+    const engine::Point3D out2 = mid - centre;
     if (engine::dotProduct3D(wall, out2) < 0.0f) wall = -wall;
     out->quad(bottom[i], bottom[j], top[j], top[i], wall);
   }
@@ -399,9 +392,9 @@ void drawDimension(RenderState& state, engine::EngineContext* workspace, fold::S
   const float h = d->textSize;
   const engine::Point3D& a = d->measuredPoints[0];
   const engine::Point3D& b = d->measuredPoints[1];
-  float e = 0.0f;
-  const engine::Point3D along = unitFromTo(a, b, &e);
-  const engine::Point3D o = unitFromTo(d->extensionEnds[0], a);
+  engine::Point3D along = b - a;
+  const float e = engine::normalize3D(&along);
+  const engine::Point3D o = engine::normalizedCopy3D(a - d->extensionEnds[0]);
   engine::Point3D side = cross(along, o);
   if (engine::normalize3D(&side) <= 0.0f) side = lineSideVector(along);
   const float arrow = dimensionArrowLength(h, d->styleWords[0]);
@@ -438,7 +431,7 @@ void drawDimension(RenderState& state, engine::EngineContext* workspace, fold::S
   if (!hasTextBuffer(*d) && outline) makeTextBuffer(state, workspace, scene, d, &outline, 2.0f * lineHalf);
   if (outline) engine::freeItemList(&outline);
   if (!hasTextBuffer(*d)) return;
-  const engine::Point3D extension = unitFromTo(d->extensionEnds[0], a);
+  const engine::Point3D extension = engine::normalizedCopy3D(a - d->extensionEnds[0]);
   const engine::Point3D centre = d->textAnchor;
   const TextFrame frame = textFrame(camera, *d, centre, along, extension);
   engine::Frame3D placement;

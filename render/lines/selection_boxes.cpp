@@ -32,7 +32,7 @@ Point3D corner(const engine::Box3D& b, int k) {
 }
 
 Point3D middle(const Point3D& a, const Point3D& b) {
-  return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+  return engine::midPoint(a, b);
 }
 
 bool isEmpty(const engine::Box3D& b) {
@@ -69,7 +69,7 @@ bool isShown(const fold::SceneDesign& design) {
 void drawMarkedSegments(RenderState& state, const engine::Camera& camera, const fold::Scene3D& scene,
                         std::uint32_t colour) {
   for (const fold::SceneSegment* s = scene.segments; s; s = s->next) {
-    const Point3D d{s->end.x - s->start.x, s->end.y - s->start.y, s->end.z - s->start.z};
+    const Point3D d = s->end - s->start;
     const float length = engine::length(d);
     if (length > kShortestLine) {
       const Point3D side = lineSideVector({d.x / length, d.y / length, d.z / length});

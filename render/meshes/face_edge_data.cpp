@@ -147,7 +147,7 @@ void mergeAlongLongEdges(FaceEdgeData& data) {
     if (!nearest) continue;
     const Point2D a = tangentAt(*edge, mid);
     const Point2D b = tangentAt(*nearest, foot);
-    if (std::fabs(a.x * b.x + a.y * b.y) <= kParallelDot) continue;
+    if (std::fabs(dot(a, b)) <= kParallelDot) continue;
     if (lengthOf(*edge) <= lengthOf(*nearest) + kLongerBy) continue;
     if (distanceToRegion(*beside, engine::pathStart(*edge)) <= kEndAway &&
         distanceToRegion(*beside, engine::pathEnd(*edge)) <= kEndAway)
@@ -250,7 +250,7 @@ std::uint8_t cornerKind(const Item& c, const OutlineEdgeMark& cm, const Item& d,
                         std::uint8_t otherwise) {
   const Point2D a = endTangent(c);
   const Point2D b = startTangent(d);
-  if (a.x * b.x + a.y * b.y < kCornerDot) return kCornerEdge;
+  if (dot(a, b) < kCornerDot) return kCornerEdge;
   if (cm.region != dm.region) return kRegionChange;
   return otherwise;
 }

@@ -7,6 +7,8 @@
 #include <new>
 #include <vector>
 
+#include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/solid_model.h"
 #include "render/state/render_state.h"
@@ -31,12 +33,6 @@ void storePoint(float* xyz, std::int32_t i, const engine::Point3D& p) {
   out[0] = p.x;
   out[1] = p.y;
   out[2] = p.z;
-}
-
-engine::Point3D unitBetween(const engine::Point3D& from, const engine::Point3D& to) {
-  engine::Point3D d{to.x - from.x, to.y - from.y, to.z - from.z};
-  engine::normalize3D(&d);
-  return d;
 }
 
 // A block of count floats grown to capacity, the first used ones kept; the
@@ -183,7 +179,7 @@ class NormalBuilder {
       const engine::Point3D n = normalOf(p, kDegenerate);
       if (n.x == 0.0f && n.y == 0.0f && n.z == 0.0f) continue;
       if (membersA == 0 || engine::dotProduct3D(n, dirA) > kSmoothDot) {
-        sumA = {sumA.x + n.x, sumA.y + n.y, sumA.z + n.z};
+        sumA = sumA + n;
         dirA = sumA;
         engine::normalize3D(&dirA);
         ++membersA;
@@ -297,7 +293,7 @@ bool commitNormals(const RenderState& state, fold::Mesh* mesh, std::int32_t* ind
 float triangleNormal(const engine::Point3D& p, const engine::Point3D& q, const engine::Point3D& r,
                      engine::Point3D* out) {
   engine::Point3D c;
-  engine::crossProduct3D(unitBetween(p, q), unitBetween(p, r), &c);
+  engine::crossProduct3D(engine::normalizedCopy3D(q - p), engine::normalizedCopy3D(r - p), &c);
   const float length = std::sqrt(engine::dotProduct3D(c, c));
   *out = length <= kDegenerate ? engine::Point3D{0.0f, 0.0f, 1.0f}
                                : engine::Point3D{c.x / length, c.y / length, c.z / length};

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "render/state/render_state.h"
 
@@ -53,7 +54,7 @@ float pixelSize(const engine::Camera& camera, float distance) {
 // shorter than 0.005 is not queued.
 float addMeasuredLine(RenderState& state, const engine::Point3D& start, const engine::Point3D& end,
                       float size, std::uint32_t colour, std::int32_t kind) {
-  engine::Point3D d{end.x - start.x, end.y - start.y, end.z - start.z};
+  engine::Point3D d = end - start;
   const float length = engine::normalize3D(&d);
   if (length < kShortestLine) return length;
   float a[3], b[3], side[3];

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/frame3d.h"
 #include "engine/base/item.h"
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
@@ -49,11 +50,6 @@ constexpr std::uint32_t kMagenta = 0xFF00FF;
 constexpr std::uint32_t kGhostGrey = 0xBFBFBF;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-Point3D unit(Point3D v) {
-  engine::normalize3D(&v);
-  return v;
-}
 
 void setColour(std::uint32_t colour) {
   pal::setColor(float(colour & 0xFF) / 255.0f, float((colour >> 8) & 0xFF) / 255.0f,
@@ -105,7 +101,7 @@ void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int
   const Point2D b = t.points[p2] - t.points[p];
   const float la = engine::length(a);
   const float lb = engine::length(b);
-  const float cosine = la > 0.0f && lb > 0.0f ? (a.x * b.x + a.y * b.y) / (la * lb) : 1.0f;
+  const float cosine = la > 0.0f && lb > 0.0f ? (dot(a, b)) / (la * lb) : 1.0f;
   const Point3D P0 = vertexOf(node, p0), P = vertexOf(node, p), Q = vertexOf(node, q), P2 = vertexOf(node, p2);
   if (cosine < kSmoothJoinCosine) {
     sets->bends.push_back(WireLine{P, Q, kPlainLineType});
@@ -121,7 +117,7 @@ void addCrossEdge(const fold::FaceDisplayNode& node, std::int32_t edge, std::int
   const float c2 = engine::cross(sq - sp, s2 - sp);
   if ((c1 < 0.0f) == (c2 < 0.0f)) return;
   Point3D side;
-  engine::crossProduct3D(unit(P2 - P0), unit(Q - P), &side);
+  engine::crossProduct3D(engine::normalizedCopy3D(P2 - P0), engine::normalizedCopy3D(Q - P), &side);
   const float shift = kSideShift * v;
   sets->bends.push_back(WireLine{Point3D{P.x + shift * side.x, P.y + shift * side.y, P.z - v + shift * side.z},
                                  Point3D{Q.x + shift * side.x, Q.y + shift * side.y, Q.z + v + shift * side.z},

@@ -156,15 +156,14 @@ void sceneDimensionsExtents(engine::EngineContext* workspace, const engine::Came
     const engine::Point3D& b = d->measuredPoints[1];
     put(a);
     put(b);
-    engine::Point3D across{a.x - d->extensionEnds[0].x, a.y - d->extensionEnds[0].y,
-                           a.z - d->extensionEnds[0].z};
+    engine::Point3D across = a - d->extensionEnds[0];
     const float shift = engine::normalize3D(&across) > 0.0f ? d->textSize / 2.0f : 0.0f;
     for (const engine::Point3D& base : d->extensionEnds) put(moved(base, across, shift));
     if (d->textWidth <= 0.0f) continue;
     // The text's box round its anchor, the text's width along the line and
     // its height across it; the line's ends moved by the arrow gaps (out
     // beyond them for arrows outside).
-    engine::Point3D along{b.x - a.x, b.y - a.y, b.z - a.z};
+    engine::Point3D along = b - a;
     (void)engine::normalize3D(&along);
     const float w = d->textWidth / 2.0f;
     for (const float i : {-w, w})
@@ -255,8 +254,7 @@ void zoomCameraToFit(engine::EngineContext* workspace, engine::Camera* camera, i
   engine::Box3D extents;
   fold::getDesignExtents(workspace, scene->designs, nullptr, false, nullptr, &extents);
   if (extents.min.x > extents.max.x) return;
-  camera->target = {(extents.min.x + extents.max.x) / 2.0f, (extents.min.y + extents.max.y) / 2.0f,
-                    (extents.min.z + extents.max.z) / 2.0f};
+  camera->target = engine::midPoint(extents.min, extents.max);
   const float sceneDistance = fold::calcSceneViewDistance(workspace);
   if (camera->perspectiveOn == 0 || camera->distance < kKeepUserDistance * sceneDistance)
     camera->distance = sceneDistance;

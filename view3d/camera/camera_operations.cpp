@@ -114,8 +114,8 @@ void zoomCameraAt(const engine::Camera& camera, float x, float y, float factor, 
     p.z += static_cast<float>((h - y) * pixel);
     engine::Point3D q;
     engine::inverseTransformPoint3D(p, c.viewFrame, &q);
-    const engine::Point3D shift{q.x - target->target.x, q.y - target->target.y, q.z - target->target.z};
-    target->eye = {target->eye.x + shift.x, target->eye.y + shift.y, target->eye.z + shift.z};
+    const engine::Point3D shift = q - target->target;
+    target->eye = target->eye + shift;
     target->target = q;
   }
   target->fieldOfView = static_cast<float>(2.0 * std::atan(f / factor));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "engine/sections/boxes.h"
@@ -75,7 +76,7 @@ engine::Point3D sceneCentre(engine::EngineContext* workspace) {
   engine::Box3D box;
   fold::getDesignExtents(workspace, scene->designs, nullptr, false, nullptr, &box);
   if (box.min.x > box.max.x) return {};
-  return {(box.min.x + box.max.x) / 2.0f, (box.min.y + box.max.y) / 2.0f, (box.min.z + box.max.z) / 2.0f};
+  return engine::midPoint(box.min, box.max);
 }
 
 }  // namespace render

@@ -83,8 +83,8 @@ bool faceLineEnds(const engine::Camera& camera, const fold::FaceLineRecord& line
   // Toward the eye: against the line of sight.
   const engine::Point3D eye = cameraEye(camera);
   const engine::Point3D target = camera.perspectiveOn ? *start : cameraTarget(camera);
-  const engine::Point3D sight{target.x - eye.x, target.y - eye.y, target.z - eye.z};
-  const float facing = normal.x * sight.x + normal.y * sight.y + normal.z * sight.z;
+  const engine::Point3D sight = target - eye;
+  const float facing = dot(normal, sight);
   const float off = (facing > 0 ? -0.5f : 0.5f) * line.design->caliper;
   for (engine::Point3D* p : {start, end})
     *p = {p->x + off * normal.x, p->y + off * normal.y, p->z + off * normal.z};
@@ -183,7 +183,7 @@ int32_t snapToLineFeature(engine::EngineContext* workspace, const engine::Camera
   }
   result->start = hitAt(camera, a, found);
   result->end = hitAt(camera, b, found);
-  result->hit = hitAt(camera, {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2}, found);
+  result->hit = hitAt(camera, engine::midPoint(a, b), found);
   result->state = found > 0.0f ? 1 : 2;
   return answer;
 }

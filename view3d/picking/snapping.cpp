@@ -470,7 +470,7 @@ int32_t snapToBoxEdges(engine::EngineContext* workspace, const engine::Camera& c
   result->design = owner;
   result->start = screenPoint(camera, p, x, y);
   result->end = screenPoint(camera, q, x, y);
-  result->hit = screenPoint(camera, {(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2}, x, y);
+  result->hit = screenPoint(camera, engine::midPoint(p, q), x, y);
   result->state = 1;
   return 1;
 }
@@ -487,8 +487,7 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
       !fold::mapFacePointToWorld(design, fold->nearFace, fold->end, &e, &unused) ||
       !fold::mapFacePointToWorld(design, fold->farFace, fold->start, &unused, &farNormal))
     return nullptr;
-  engine::Point3D bisector{nearNormal.x + farNormal.x, nearNormal.y + farNormal.y,
-                           nearNormal.z + farNormal.z};
+  engine::Point3D bisector = nearNormal + farNormal;
   if (engine::normalize3D(&bisector) < 1e-3f) bisector = nearNormal;
   const float halfOpening = (kPi - fold->angle) / 2.0f;
   const float offset = design->caliper / 2.0f / std::max(std::cos(halfOpening), kLeastHalfCosine);
@@ -514,8 +513,7 @@ fold::Fold* snapToFoldEdge(engine::EngineContext* workspace, const engine::Camer
   if (distanceOut) *distanceOut = best;
   if (!(best < maxDistance)) return nullptr;
   PickHit start = screenPoint(camera, bestStart, x, y), end = screenPoint(camera, bestEnd, x, y);
-  const engine::Point3D m{(bestStart.x + bestEnd.x) / 2, (bestStart.y + bestEnd.y) / 2,
-                          (bestStart.z + bestEnd.z) / 2};
+  const engine::Point3D m = engine::midPoint(bestStart, bestEnd);
   const PickHit mid = screenPoint(camera, m, x, y);
   const PickHit& chosen = mid.distance < start.distance && mid.distance < end.distance
                               ? mid

@@ -35,12 +35,6 @@ constexpr float kSignPart = engine::kPointTolerance;
 constexpr float kLeastDistance = engine::kPointTolerance;
 constexpr int kPlacementPasses = 6;
 constexpr int32_t kUndoStepMode = 1;
-
-// The unit vector of a, or a itself when it has no length.
-Point3D unit(const Point3D& a) {
-  const float n = length(a);
-  return n > 0.0f ? (a * (1.0f / n)) : a;
-}
 Point3D worldOf(const PickHit& hit) {
   return {hit.worldX, hit.worldY, hit.worldZ};
 }
@@ -116,7 +110,7 @@ bool measure(const engine::Camera& camera, const DimensionToolPicks& picks, bool
              float y, Measure* out) {
   const Point3D e1v = picks.firstB - picks.firstA, e2v = picks.secondB - picks.secondA;
   const bool edge1 = length(e1v) >= kShortestReference, edge2 = length(e2v) >= kShortestReference;
-  const Point3D e1 = unit(e1v), e2 = unit(e2v);
+  const Point3D e1 = engine::normalized(e1v, 0.0f), e2 = engine::normalized(e2v, 0.0f);
   const Point3D p = picks.secondA - picks.firstA;
   const Point3D& dir = picks.direction;
   const auto square = [&](const Point3D& edge) { return std::fabs(dot(dir, edge)) < kRightAngleSlack; };
@@ -144,14 +138,14 @@ bool measure(const engine::Camera& camera, const DimensionToolPicks& picks, bool
   } else {
     // Two points: the line runs at right angles to them (or to the
     // direction), level where it can.
-    const Point3D from = unit(useDirection ? dir : p);
+    const Point3D from = engine::normalized(useDirection ? dir : p, 0.0f);
     line = cross(from, {0.0f, 0.0f, 1.0f});
     if (length(line) < kShortestReference) line = cross(from, {1.0f, 0.0f, 0.0f});
-    line = unit(line);
+    line = engine::normalized(line, 0.0f);
   }
   Point3D across = p - (line * dot(p, line));
   if (length(across) <= kLeastDistance) return false;
-  across = unit(across);
+  across = engine::normalized(across, 0.0f);
   float distance = dot(p, across);
   if (useDirection) {
     distance *= dot(across, dir);
@@ -280,7 +274,7 @@ int32_t setDimensionPoint(engine::EngineContext* workspace, engine::EngineView* 
       picks->direction = axisUnitVector(axis);
       picks->chosenAxis = axis;
     } else {
-      picks->direction = signedDirection(unit(along));
+      picks->direction = signedDirection(engine::normalized(along, 0.0f));
     }
     picks->directionSet = 1;
   } else {
@@ -418,7 +412,7 @@ fold::Dimension3D* pickDimension3D(engine::EngineContext* workspace, const engin
     const float half = d->textWidth * 0.5f - 0.6f * h;
     if (laidOut && half > 0.0f) {
       // To the text's stretch of the line, as seen on the screen.
-      const Point3D along = unit(m1 - m0);
+      const Point3D along = engine::normalized(m1 - m0, 0.0f);
       const Screen a = project(camera, at - (along * half));
       const Screen b = project(camera, at + (along * half));
       const float dx = b.x - a.x, dy = b.y - a.y;

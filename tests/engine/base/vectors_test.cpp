@@ -31,6 +31,13 @@ TEST(Vectors, PlaneOperatorsAndProducts) {
       {"lerp(a, b, 0.25)", engine::lerp(a, b, 0.25f), {2, 3.5f}},
       {"normalized(a)", engine::normalized(a, 1e-7f), {0.6f, 0.8f}},
       {"normalized of a vector below the limit", engine::normalized(Point2D{1e-8f, 0}, 1e-7f), {1e-8f, 0}},
+      {"normalizedOr(a) above the limit",
+       engine::normalizedOr(a, engine::kPointTolerance, {0, 1}),
+       {0.6f, 0.8f}},
+      {"normalizedOr at the limit takes the fallback",
+       engine::normalizedOr(Point2D{engine::kPointTolerance, 0}, engine::kPointTolerance, {0, 1}),
+       {0, 1}},
+      {"normalizedOr of the zero vector", engine::normalizedOr(Point2D{}, 0.0f, {1, 0}), {1, 0}},
       {"flatten(lift(a))", engine::flatten(engine::lift(a)), a},
   };
   for (const Case& c : cases) expectNear(c.got, c.want, 0.0f, c.what);
@@ -39,6 +46,10 @@ TEST(Vectors, PlaneOperatorsAndProducts) {
   EXPECT_EQ(engine::cross(b, a), -10.0f);
   EXPECT_EQ(engine::lengthSquared(a), 25.0f);
   EXPECT_EQ(engine::length(a), 5.0f);
+  const engine::Vector2D wide = engine::normalizedOr(engine::Vector2D{3, 4}, 0.0, {1, 0});
+  EXPECT_EQ(wide.x, 0.6);
+  EXPECT_EQ(wide.y, 0.8);
+  EXPECT_EQ(engine::normalizedOr(engine::Vector2D{}, 0.0, {1, 0}).x, 1.0);
 
   Point2D v = a;
   (v += b) *= 2.0f;
@@ -59,8 +70,12 @@ TEST(Vectors, SpaceOperatorsAndProducts) {
   expectNear(engine::cross(a, b), {-3, 6, -3}, 0.0f);
   expectNear(engine::cross(Point3D{1, 0, 0}, Point3D{0, 1, 0}), {0, 0, 1}, 0.0f);  // right-handed
   expectNear(engine::lerp(a, b, 0.5f), {2.5f, 3.5f, 4.5f}, 0.0f);
+  expectNear(engine::midPoint(a, b), {2.5f, 3.5f, 4.5f}, 0.0f);
   expectNear(engine::normalized(Point3D{2, 3, 6}, 1e-7f), {2.0f / 7, 3.0f / 7, 6.0f / 7},
              testkit::kRoundingTolerance);
+  expectNear(engine::normalizedOr(Point3D{0, 0, 1e-8f}, 1e-7f, {1, 0, 0}), {1, 0, 0}, 0.0f);
+  expectNear(engine::normalizedCopy3D(Point3D{0, 3, 4}), {0, 0.6f, 0.8f}, testkit::kRoundingTolerance);
+  expectNear(engine::normalizedCopy3D(Point3D{0, 1e-8f, 0}), {0, 1e-8f, 0}, 0.0f);
   EXPECT_EQ(engine::dot(a, b), 32.0f);
   EXPECT_EQ(engine::lengthSquared(Point3D{2, 3, 6}), 49.0f);
   EXPECT_EQ(engine::length(Point3D{2, 3, 6}), 7.0f);

@@ -85,8 +85,7 @@ struct GeometricItems : ::testing::Test {
 
 void expectPoint(const std::vector<float>& got, Point2D want, const char* what) {
   ASSERT_EQ(got.size(), 2u) << what;
-  EXPECT_NEAR(got[0], want.x, testkit::kChainedTolerance) << what;
-  EXPECT_NEAR(got[1], want.y, testkit::kChainedTolerance) << what;
+  testkit::expectNear(Point2D{got[0], got[1]}, want, testkit::kChainedTolerance, what);
 }
 
 TEST_F(GeometricItems, CrossingsOfItems) {

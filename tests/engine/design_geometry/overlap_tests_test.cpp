@@ -7,19 +7,12 @@
 #include "engine/design_geometry/overlap_check.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/segments.h"
 #include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
 namespace overlap_tests_test {
-
-SegmentGeom line(Point2D a, Point2D b) {
-  SegmentGeom g;
-  g.start = a;
-  g.end = b;
-  g.length = std::hypot(b.x - a.x, b.y - a.y);
-  return g;
-}
 
 struct ToleranceScope {
   float saved = getOverlapTolerance();
@@ -48,10 +41,11 @@ TEST(OverlapTests, ParallelLinesSideBySide) {
   };
   const Case cases[] = {
       // 0.01 apart, overlapping by 5.
-      {"overlap 5", line({5, 0.01f}, {15, 0.01f}), line({0, 0}, {10, 0}), true},
+      {"overlap 5", straightSegment({5, 0.01f}, {15, 0.01f}), straightSegment({0, 0}, {10, 0}), true},
       // Overlapping by only 0.004: the far end lies within T of B's start.
-      {"overlap 0.004", line({-10, 0.01f}, {0.004f, 0.01f}), line({0, 0}, {10, 0}), false},
-      {"too far apart", line({0, 0.5f}, {10, 0.5f}), line({0, 0}, {10, 0}), false},
+      {"overlap 0.004", straightSegment({-10, 0.01f}, {0.004f, 0.01f}), straightSegment({0, 0}, {10, 0}),
+       false},
+      {"too far apart", straightSegment({0, 0.5f}, {10, 0.5f}), straightSegment({0, 0}, {10, 0}), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -68,22 +62,24 @@ TEST(OverlapTests, ArcBulgingAwayFromALineIsNotAlongIt) {
   ToleranceScope scope;
   setOverlapTolerance(0.02f);
   // An arc from (0,0) to (10,0) bulging 1 above the chord.
-  SegmentGeom arc = line({0, 0}, {10, 0});
+  SegmentGeom arc = straightSegment({0, 0}, {10, 0});
   arc.radius = 13.0f;
   arc.centre = {5, -12};
   arc.sweep = 2.0f * std::asin(5.0f / 13.0f);
   arc.length = arc.radius * arc.sweep;
   bool together = true;
   float gap = 1;
-  segmentsSideBySide(1, line({0, 0}, {10, 0}), arc, &together, &gap);
+  segmentsSideBySide(1, straightSegment({0, 0}, {10, 0}), arc, &together, &gap);
   EXPECT_FALSE(together);
   EXPECT_EQ(gap, 0);
 }
 
 TEST(OverlapTests, MiddleNearASegment) {
-  EXPECT_TRUE(segmentMidNearSegment(line({0, 0.004f}, {10, 0.004f}), line({0, 0}, {10, 0})));
-  EXPECT_TRUE(segmentMidNearSegment(line({0, 1}, {10, 1}), line({0, 0}, {10, 0})));  // 1 < 10 / 4
-  EXPECT_FALSE(segmentMidNearSegment(line({0, 3}, {10, 3}), line({0, 0}, {10, 0})));
+  EXPECT_TRUE(
+      segmentMidNearSegment(straightSegment({0, 0.004f}, {10, 0.004f}), straightSegment({0, 0}, {10, 0})));
+  EXPECT_TRUE(segmentMidNearSegment(straightSegment({0, 1}, {10, 1}),
+                                    straightSegment({0, 0}, {10, 0})));  // 1 < 10 / 4
+  EXPECT_FALSE(segmentMidNearSegment(straightSegment({0, 3}, {10, 3}), straightSegment({0, 0}, {10, 0})));
 }
 
 TEST(OverlapTests, RecordedPiecesAtAnEndKeepTheFarPart) {

@@ -14,6 +14,7 @@
 #include "engine/sections/section_tree.h"
 #include "platform/status_codes.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/design_plot/overlay_fixture.h"
 
 namespace engine {
@@ -131,11 +132,7 @@ TEST(TileContent, WindowCutsPartsAndEmptyIsVoid) {
 using PlotTilesRun = testing::ScreenOverlayTest;
 
 LineItem* straight(int16_t number, Point2D a, Point2D b) {
-  LineItem* item = newItemOf<LineItem>();
-  item->number = number;
-  item->typeCode = 1;
-  item->geometry = straightSegment(a, b);
-  return item;
+  return testkit::line(a, b, {.type = 1, .number = number});
 }
 
 // A design 250 wide and 50 high (with the margin of 1 about its lines: 252

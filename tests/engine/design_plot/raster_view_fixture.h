@@ -18,6 +18,7 @@
 #include "engine/sections/section_cursor.h"
 #include "engine/sections/section_tree.h"
 #include "pal/qt_gdi/raster_dc.h"
+#include "testkit/geometry_kit.h"
 #include "tests/engine/sections/tree_fixture.h"
 #include "tests/engine/walks/walk_fixture.h"
 
@@ -27,11 +28,7 @@ inline constexpr int kSide = 200;  // pixels; 58 mm at 0.29 mm a pixel
 inline constexpr pal::COLORREF kPaper = 0x000000;  // the screen background
 
 inline LineItem* line(int16_t number, Point2D a, Point2D b) {
-  LineItem* item = newItemOf<LineItem>();
-  item->number = number;
-  item->typeCode = 1;
-  item->geometry = straightSegment(a, b);
-  return item;
+  return testkit::line(a, b, {.type = 1, .number = number});
 }
 
 class RasterViewTest : public ::testing::Test {

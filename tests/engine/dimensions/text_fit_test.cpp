@@ -14,6 +14,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/plot/text_measure.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace text_fit_test {
@@ -54,16 +55,7 @@ TEST(TextFit, TooWideAtTheSmallestSizeIsCutOrDropped) {
 
 // A closed rectangle of four lines.
 ItemListPtr rectangle(float w, float h) {
-  const Point2D p[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-  Item* head = nullptr;
-  Item** tail = &head;
-  for (int i = 0; i < 4; ++i) {
-    auto* line = newItemOf<LineItem>();
-    line->geometry = straightSegment(p[i], p[(i + 1) % 4]);
-    *tail = line;
-    tail = &line->next;
-  }
-  return ItemListPtr(head);
+  return ItemListPtr(testkit::rectangle(0, 0, w, h, {.type = 0}));
 }
 
 TextItem textBox(float width, float height, Point2D centre, float angle) {

@@ -7,28 +7,16 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace box_clip_test {
 
-SegmentGeom line(Point2D a, Point2D b) { return straightSegment(a, b); }
-
-SegmentGeom arc(Point2D centre, float radius, float startAngle, float sweep) {
-  SegmentGeom s;
-  s.centre = centre;
-  s.radius = radius;
-  s.sweep = sweep;
-  polarPoint(centre, radius, startAngle, s.start);
-  polarPoint(centre, radius, startAngle + sweep, s.end);
-  s.length = std::fabs(sweep) * radius;
-  return s;
-}
-
 TEST(BoxClip, ALineThroughTheBoxKeepsBothOutsidePieces) {
   ClipPieces pieces;
   int meetings = 0;
-  ASSERT_EQ(clipSegmentToBox(line({-10, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 2);
+  ASSERT_EQ(clipSegmentToBox(straightSegment({-10, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 2);
   EXPECT_EQ(meetings, 2);
   testkit::expectNear(pieces[0].start, {-10, 0}, testkit::kComputedTolerance);
   testkit::expectNear(pieces[0].end, {-2, 0}, testkit::kComputedTolerance);
@@ -40,18 +28,18 @@ TEST(BoxClip, ALineThroughTheBoxKeepsBothOutsidePieces) {
 TEST(BoxClip, InsideMissedStartingInsideAndThroughACorner) {
   ClipPieces pieces;
   int meetings = -1;
-  EXPECT_EQ(clipSegmentToBox(line({-1, 0}, {1, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 0);
+  EXPECT_EQ(clipSegmentToBox(straightSegment({-1, 0}, {1, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 0);
   EXPECT_EQ(meetings, 0);
   // A line that misses the box is one piece, repeated in the second output.
-  ASSERT_EQ(clipSegmentToBox(line({-10, 5}, {10, 5}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 1);
+  ASSERT_EQ(clipSegmentToBox(straightSegment({-10, 5}, {10, 5}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 1);
   EXPECT_EQ(meetings, 0);
   EXPECT_NEAR(pieces[0].length, 20.0f, testkit::kComputedTolerance);
   EXPECT_NEAR(pieces[1].length, 20.0f, testkit::kComputedTolerance);
-  ASSERT_EQ(clipSegmentToBox(line({0, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 1);
+  ASSERT_EQ(clipSegmentToBox(straightSegment({0, 0}, {10, 0}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 1);
   EXPECT_EQ(meetings, 1);
   testkit::expectNear(pieces[0].start, {2, 0}, testkit::kComputedTolerance);
   // The diagonal through two corners meets the box twice, not four times.
-  EXPECT_EQ(clipSegmentToBox(line({-4, -2}, {4, 2}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 2);
+  EXPECT_EQ(clipSegmentToBox(straightSegment({-4, -2}, {4, 2}), {0, 0}, 4, 2, {1, 0}, pieces, &meetings), 2);
   EXPECT_EQ(meetings, 2);
 }
 
@@ -59,7 +47,7 @@ TEST(BoxClip, ATurnedBoxCutsAlongItsOwnAxes) {
   // The box stands upright: 4 along (0, 1), 2 across, so a horizontal line
   // meets it over a width of 2.
   ClipPieces pieces;
-  ASSERT_EQ(clipSegmentToBox(line({-10, 0}, {10, 0}), {0, 0}, 4, 2, {0, 1}, pieces), 2);
+  ASSERT_EQ(clipSegmentToBox(straightSegment({-10, 0}, {10, 0}), {0, 0}, 4, 2, {0, 1}, pieces), 2);
   testkit::expectNear(pieces[0].end, {-1, 0}, testkit::kComputedTolerance);
   testkit::expectNear(pieces[1].start, {1, 0}, testkit::kComputedTolerance);
 }
@@ -67,7 +55,7 @@ TEST(BoxClip, ATurnedBoxCutsAlongItsOwnAxes) {
 TEST(BoxClip, AnArcIsCutIntoArcPiecesInItsOwnDirection) {
   // A clockwise half circle of radius 10 over the top, through a box on its
   // crown that it crosses at x = -2 and x = 2.
-  const SegmentGeom half = arc({0, 0}, 10, kHalfTurn, -kHalfTurn);
+  const SegmentGeom half = testkit::polarArcGeometry({0, 0}, 10, kHalfTurn, -kHalfTurn);
   ClipPieces pieces;
   ASSERT_EQ(clipSegmentToBox(half, {0, 10}, 4, 2, {1, 0}, pieces), 2);
   const float cut = std::asin(0.2f);

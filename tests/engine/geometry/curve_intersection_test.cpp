@@ -7,6 +7,7 @@
 
 #include "engine/geometry/line_items.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -21,18 +22,6 @@ ItemPtrOf<BezierItem> bezier(Point2D p0, Point2D p1, Point2D p2, Point2D p3) {
   b->control2 = p2;
   b->end = p3;
   return b;
-}
-
-ItemPtrOf<LineItem> arc(Point2D c, float r, float a, float sweep) {
-  ItemPtrOf<LineItem> item(newItemOf<LineItem>());
-  SegmentGeom& g = item->geometry;
-  g.centre = c;
-  g.radius = r;
-  g.start = {c.x + r * std::cos(a), c.y + r * std::sin(a)};
-  g.end = {c.x + r * std::cos(a + sweep), c.y + r * std::sin(a + sweep)};
-  g.sweep = sweep;
-  g.length = std::fabs(sweep) * r;
-  return item;
 }
 
 struct Expected {
@@ -77,9 +66,9 @@ TEST(CurveIntersection, TouchingCurvesMeetOnce) {
   auto hump = bezier({0, 0}, {1, 2}, {2, 2}, {3, 0});
   ItemPtrOf<LineItem> top(makeLine({0, 1.5f}, {3, 1.5f}));
   expectHits(*hump, *top, {{{1.5f, 1.5f}, 0.5f, 0.5f}}, "tangent line");
-  auto above = arc({1.5f, 2.5f}, 1, -kPi, 2 * kPi);
+  auto above = ItemPtrOf<LineItem>(testkit::arc({1.5f, 2.5f}, 1, -kPi, 2 * kPi, 0));
   expectHits(*hump, *above, {{{1.5f, 1.5f}, 0.5f, 0.25f}}, "circle resting on the top");
-  auto clear = arc({1.5f, 2.52f}, 1, -kPi, 2 * kPi);
+  auto clear = ItemPtrOf<LineItem>(testkit::arc({1.5f, 2.52f}, 1, -kPi, 2 * kPi, 0));
   expectHits(*hump, *clear, {}, "circle 0.02 above the top");
 }
 
@@ -92,7 +81,7 @@ TEST(CurveIntersection, StraightBezierAlongALineGivesTheCommonStretch) {
 
 TEST(CurveIntersection, LinesAndArcsGoToTheSegmentSolver) {
   ItemPtrOf<LineItem> chord(makeLine({-10, 3}, {10, 3}));
-  auto circle = arc({0, 0}, 5, 0, 2 * kPi);
+  auto circle = ItemPtrOf<LineItem>(testkit::arc({0, 0}, 5, 0, 2 * kPi, 0));
   // On the circle from (5, 0): atan2(3, 4) and atan2(3, -4) over a full turn.
   expectHits(*chord, *circle, {{{-4, 3}, 0.3f, 0.3975836f}, {{4, 3}, 0.7f, 0.1024164f}}, "chord");
   ItemPtrOf<LineItem> shortLine(makeLine({0, 0}, {2, 0}));
@@ -127,14 +116,14 @@ TEST(CurveIntersection, ExtendedItemsReportHitsBeyondTheirEnds) {
   CurveHit hits[kMaxCurveHits];
   int16_t count = 0;
   ItemPtrOf<LineItem> stub(makeLine({0, 0}, {1, 0}));
-  auto circle = arc({5, 0}, 1, 0, 2 * kPi);
+  auto circle = ItemPtrOf<LineItem>(testkit::arc({5, 0}, 1, 0, 2 * kPi, 0));
   ASSERT_EQ(intersectItemsAll(*stub, *circle, count, hits), 2);
   EXPECT_NEAR(hits[0].t1, 4.0f, testkit::kComputedTolerance);
   EXPECT_NEAR(hits[1].t1, 6.0f, testkit::kComputedTolerance);
   // A quarter arc from 0 to 90 degrees against x = -0.5: the circle meets
   // it at 120 degrees (t1 = 4/3) and at 240 degrees, reached backwards
   // from the start (t1 = -4/3).
-  auto quarter = arc({0, 0}, 1, 0, kPi / 2);
+  auto quarter = ItemPtrOf<LineItem>(testkit::arc({0, 0}, 1, 0, kPi / 2, 0));
   ItemPtrOf<LineItem> upright(makeLine({-0.5f, -2}, {-0.5f, 2}));
   ASSERT_EQ(intersectItemsAll(*quarter, *upright, count, hits), 2);
   EXPECT_NEAR(std::fmin(hits[0].t1, hits[1].t1), -4.0f / 3, testkit::kChainedTolerance);
@@ -158,7 +147,7 @@ TEST(CurveIntersection, RootsAndMonotoneCuts) {
     ASSERT_EQ(n, static_cast<int>(c.roots.size()));
     for (int i = 0; i < n; ++i) EXPECT_NEAR(values[i], c.roots[i], 1e-6);
   }
-  auto circle = arc({0, 0}, 1, 0, 2 * kPi);
+  auto circle = ItemPtrOf<LineItem>(testkit::arc({0, 0}, 1, 0, 2 * kPi, 0));
   CurveForm form;
   itemToCurve(*circle, form);
   float cuts[6];

@@ -10,25 +10,15 @@
 #include "engine/geometry/points.h"
 #include "engine/geometry/segments.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace element_offsets_test {
 
-SegmentGeom arc(Point2D centre, float radius, float startAngle, float sweep) {
-  SegmentGeom s;
-  s.centre = centre;
-  s.radius = radius;
-  s.sweep = sweep;
-  polarPoint(centre, radius, startAngle, s.start);
-  polarPoint(centre, radius, startAngle + sweep, s.end);
-  s.length = std::fabs(sweep) * radius;
-  return s;
-}
-
 ItemPtrOf<LineItem> arcItem(Point2D centre, float radius, float startAngle, float sweep) {
   ItemPtrOf<LineItem> item(makeLine({0, 0}, {1, 0}));
-  item->geometry = arc(centre, radius, startAngle, sweep);
+  item->geometry = testkit::polarArcGeometry(centre, radius, startAngle, sweep);
   return item;
 }
 
@@ -111,15 +101,17 @@ TEST(ElementOffsets, SegmentNearBox) {
     bool near;
   } cases[] = {
       {"line far away, centre mode", straightSegment({50, 50}, {60, 60}), true, 0.0f, true},
-      {"arc centre within radius", arc({-3, 5}, 4.0f, 0.0f, 0.5f), true, 0.0f, true},
-      {"arc centre beyond radius", arc({-3, 5}, 2.0f, 0.0f, 0.5f), true, 0.0f, false},
+      {"arc centre within radius", testkit::polarArcGeometry({-3, 5}, 4.0f, 0.0f, 0.5f), true, 0.0f, true},
+      {"arc centre beyond radius", testkit::polarArcGeometry({-3, 5}, 2.0f, 0.0f, 0.5f), true, 0.0f, false},
       {"line crossing", straightSegment({-5, 5}, {15, 5}), false, 0.0f, true},
       {"line short of the box", straightSegment({-5, 5}, {-1, 5}), false, 0.5f, false},
       {"line within the margin", straightSegment({-5, 5}, {-1, 5}), false, 1.5f, true},
       {"line touching an edge only", straightSegment({-5, 5}, {0, 5}), false, 0.0f, false},
       // A half circle about (-6, 5) of radius 5 reaches x = -1 only.
-      {"wide arc by its circle", arc({-6, 5}, 5.0f, -kQuarterTurn, kHalfTurn), false, 0.5f, false},
-      {"wide arc within the margin", arc({-6, 5}, 5.0f, -kQuarterTurn, kHalfTurn), false, 1.5f, true},
+      {"wide arc by its circle", testkit::polarArcGeometry({-6, 5}, 5.0f, -kQuarterTurn, kHalfTurn), false,
+       0.5f, false},
+      {"wide arc within the margin", testkit::polarArcGeometry({-6, 5}, 5.0f, -kQuarterTurn, kHalfTurn),
+       false, 1.5f, true},
   };
   for (const Case& c : cases) EXPECT_EQ(segmentNearBox(c.s, c.centreMode, c.margin, box), c.near) << c.name;
 }

@@ -14,21 +14,11 @@
 #include "engine/geometry/transform.h"
 #include "platform/status_codes.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
 namespace fillets_test {
-
-SegmentGeom arc(Point2D centre, float radius, float startAngle, float sweep) {
-  SegmentGeom s;
-  s.centre = centre;
-  s.radius = radius;
-  s.sweep = sweep;
-  polarPoint(centre, radius, startAngle, s.start);
-  polarPoint(centre, radius, startAngle + sweep, s.end);
-  s.length = std::fabs(sweep) * radius;
-  return s;
-}
 
 void expectSame(const SegmentGeom& a, const SegmentGeom& b) {
   EXPECT_EQ(a.length, b.length);
@@ -95,7 +85,7 @@ TEST_F(Fillets, FailuresLeaveTheLinesAsTheyWere) {
 // other (an S bend), need no blend; both are left as they were.
 TEST_F(Fillets, TangentContinuationsNeedNoBlend) {
   SegmentGeom line = straightSegment({0, 0}, {10, 0});
-  SegmentGeom onward = arc({10, 5}, 5.0f, -kQuarterTurn, kQuarterTurn);
+  SegmentGeom onward = testkit::polarArcGeometry({10, 5}, 5.0f, -kQuarterTurn, kQuarterTurn);
   const SegmentGeom lineBefore = line;
   SegmentGeom blend;
   filletLineArc(1.0f, line, onward, blend, engineStatus().statusCode);
@@ -103,8 +93,8 @@ TEST_F(Fillets, TangentContinuationsNeedNoBlend) {
   expectSame(line, lineBefore);
 
   engineStatus().statusCode.clear();
-  SegmentGeom a1 = arc({0, 0}, 5.0f, -kQuarterTurn, kQuarterTurn);
-  SegmentGeom a2 = arc({10, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
+  SegmentGeom a1 = testkit::polarArcGeometry({0, 0}, 5.0f, -kQuarterTurn, kQuarterTurn);
+  SegmentGeom a2 = testkit::polarArcGeometry({10, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
   const SegmentGeom a1Before = a1, a2Before = a2;
   filletArcs(1.0f, a1, a2, blend, engineStatus().statusCode);
   EXPECT_EQ(status(), "WILNBL");
@@ -130,7 +120,7 @@ TEST_F(Fillets, PendingStatusStopsTheConstruction) {
 TEST_F(Fillets, LineIntoArc) {
   const float root35 = std::sqrt(35.0f);
   SegmentGeom line = straightSegment({0, 0}, {10, 0});
-  SegmentGeom a = arc({15, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
+  SegmentGeom a = testkit::polarArcGeometry({15, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
   SegmentGeom blend;
   filletLineArc(1.0f, line, a, blend, engineStatus().statusCode);
   ASSERT_TRUE(engineStatus().statusCode.isBlank()) << status();
@@ -153,7 +143,7 @@ TEST_F(Fillets, LineIntoArc) {
 TEST_F(Fillets, ArcThatWouldHaveToGrowOrIsUsedUp) {
   const float needed = std::asin(1.0f / 6.0f);  // the arc's turn up to the tangent point
   SegmentGeom line = straightSegment({0, 0}, {10, 0});
-  SegmentGeom shortArc = arc({15, 0}, 5.0f, kHalfTurn, -0.15f);
+  SegmentGeom shortArc = testkit::polarArcGeometry({15, 0}, 5.0f, kHalfTurn, -0.15f);
   const SegmentGeom lineBefore = line, arcBefore = shortArc;
   SegmentGeom blend;
   filletLineArc(1.0f, line, shortArc, blend, engineStatus().statusCode);
@@ -162,7 +152,7 @@ TEST_F(Fillets, ArcThatWouldHaveToGrowOrIsUsedUp) {
   expectSame(shortArc, arcBefore);
 
   engineStatus().statusCode.clear();
-  SegmentGeom usedUp = arc({15, 0}, 5.0f, kHalfTurn, -(needed + 0.0004f));
+  SegmentGeom usedUp = testkit::polarArcGeometry({15, 0}, 5.0f, kHalfTurn, -(needed + 0.0004f));
   filletLineArc(1.0f, line, usedUp, blend, engineStatus().statusCode);
   ASSERT_TRUE(engineStatus().statusCode.isBlank()) << status();
   EXPECT_EQ(usedUp.length, 0.0f);
@@ -174,8 +164,8 @@ TEST_F(Fillets, ArcThatWouldHaveToGrowOrIsUsedUp) {
 // (5, 0) with radius 5: the blend of radius 1 touches both from outside,
 // its centre 6 from each centre, so at (0, sqrt 11).
 TEST_F(Fillets, ArcIntoArc) {
-  SegmentGeom a1 = arc({-5, 0}, 5.0f, kQuarterTurn, -kQuarterTurn);
-  SegmentGeom a2 = arc({5, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
+  SegmentGeom a1 = testkit::polarArcGeometry({-5, 0}, 5.0f, kQuarterTurn, -kQuarterTurn);
+  SegmentGeom a2 = testkit::polarArcGeometry({5, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
   SegmentGeom blend;
   filletArcs(1.0f, a1, a2, blend, engineStatus().statusCode);
   ASSERT_TRUE(engineStatus().statusCode.isBlank()) << status();
@@ -195,7 +185,7 @@ TEST_F(Fillets, ArcIntoArc) {
 // the blend come back in travel order. A failure answers false and leaves
 // the status word clear.
 TEST_F(Fillets, SegmentsPickTheConstruction) {
-  SegmentGeom a = arc({15, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
+  SegmentGeom a = testkit::polarArcGeometry({15, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
   SegmentGeom line = straightSegment({0, 0}, {10, 0});
   reverseSegment(a);
   reverseSegment(line);
@@ -221,7 +211,7 @@ TEST_F(Fillets, SegmentsPickTheConstruction) {
 // its flag is cleared; the other is turned back.
 TEST_F(Fillets, ItemsKeepTheReversalTheyAskFor) {
   ItemPtrOf<LineItem> first(makeLine({15, 5}, {10, 0}));
-  first->geometry = arc({15, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
+  first->geometry = testkit::polarArcGeometry({15, 0}, 5.0f, kHalfTurn, -kQuarterTurn);
   reverseSegment(first->geometry);
   ItemPtrOf<LineItem> second(makeLine({10, 0}, {0, 0}));
   bool keep1 = true, keep2 = false;

@@ -111,8 +111,6 @@ TEST(ItemAnchors, BoxAnchorsAndSmallOperations) {
   // Across is positive to the right of the direction.
   testkit::expectNear(toLocalFrame({3, 5}, {0, 1}, {1, 1}), {2, 4}, testkit::kComputedTolerance);
   testkit::expectNear(toLocalFrame({-1, 1}, {0, 1}, {0, 0}), {-1, 1}, testkit::kComputedTolerance);
-  testkit::expectNear(unitOrZero({3, 4}), {0.6f, 0.8f}, testkit::kComputedTolerance);
-  testkit::expectNear(unitOrZero({0.003f, 0.0f}), {0, 0}, testkit::kComputedTolerance);
 }
 
 }  // namespace item_anchors_test

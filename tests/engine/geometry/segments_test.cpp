@@ -11,8 +11,6 @@ namespace engine {
 namespace {
 namespace segments_test {
 
-SegmentGeom line(Point2D a, Point2D b) { return straightSegment(a, b); }
-
 // Counterclockwise quarter arc of radius 10 about the origin, (10, 0) to (0, 10).
 SegmentGeom quarterArc() {
   SegmentGeom s;
@@ -27,11 +25,11 @@ SegmentGeom quarterArc() {
 
 TEST(Segments, PointAtDistanceExtrapolatesAlongLinesAndCircles) {
   Point2D p;
-  pointAtDistanceOnSegment(line({0, 0}, {10, 0}), 4.0f, p);
+  pointAtDistanceOnSegment(straightSegment({0, 0}, {10, 0}), 4.0f, p);
   testkit::expectNear(p, {4, 0}, testkit::kComputedTolerance);
-  pointAtDistanceOnSegment(line({0, 0}, {10, 0}), 12.0f, p);
+  pointAtDistanceOnSegment(straightSegment({0, 0}, {10, 0}), 12.0f, p);
   testkit::expectNear(p, {12, 0}, testkit::kComputedTolerance);
-  pointAtDistanceOnSegment(line({3, 3}, {3, 3}), 5.0f, p);
+  pointAtDistanceOnSegment(straightSegment({3, 3}, {3, 3}), 5.0f, p);
   testkit::expectNear(p, {3, 3}, testkit::kComputedTolerance);
   pointAtDistanceOnSegment(quarterArc(), kQuarterTurn * 10.0f, p);
   testkit::expectNear(p, {0, 10}, testkit::kComputedTolerance);
@@ -44,15 +42,15 @@ TEST(Segments, PointAtDistanceExtrapolatesAlongLinesAndCircles) {
 TEST(Segments, ProjectionOnALineIsSignedAndUnclamped) {
   Point2D foot;
   float along = 0, offset = 0;
-  projectPointOnSegment({5, 1}, line({0, 0}, {10, 0}), foot, along, offset);
+  projectPointOnSegment({5, 1}, straightSegment({0, 0}, {10, 0}), foot, along, offset);
   testkit::expectNear(foot, {5, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(along, 5);
   EXPECT_FLOAT_EQ(offset, 1);
-  projectPointOnSegment({12, -1}, line({0, 0}, {10, 0}), foot, along, offset);
+  projectPointOnSegment({12, -1}, straightSegment({0, 0}, {10, 0}), foot, along, offset);
   testkit::expectNear(foot, {12, 0}, testkit::kComputedTolerance);
   EXPECT_FLOAT_EQ(along, 12);
   EXPECT_FLOAT_EQ(offset, -1);
-  projectPointOnSegment({3, 4}, line({0, 0}, {0.001f, 0}), foot, along, offset);
+  projectPointOnSegment({3, 4}, straightSegment({0, 0}, {0.001f, 0}), foot, along, offset);
   EXPECT_EQ(along, 0.0f);
   EXPECT_FLOAT_EQ(offset, 5);
 }
@@ -167,7 +165,7 @@ TEST(Segments, TangentCorner) {
   cw.sweep = kQuarterTurn - kFullTurn;
   arcTangentCorner(cw, p);
   testkit::expectNear(p, {10, -10}, testkit::kComputedTolerance);
-  arcTangentCorner(line({1, 2}, {5, 5}), p);
+  arcTangentCorner(straightSegment({1, 2}, {5, 5}), p);
   testkit::expectNear(p, {1, 2}, testkit::kComputedTolerance);
   SegmentGeom half = quarterArc();  // parallel end tangents
   half.end = {-10, 0};
@@ -178,7 +176,7 @@ TEST(Segments, TangentCorner) {
 
 TEST(Segments, EndTangent) {
   Point2D t;
-  segmentEndTangent(line({0, 0}, {0, 5}), t);
+  segmentEndTangent(straightSegment({0, 0}, {0, 5}), t);
   testkit::expectNear(t, {0, 1}, testkit::kComputedTolerance);
   segmentEndTangent(quarterArc(), t);
   testkit::expectNear(t, {-1, 0}, testkit::kComputedTolerance);

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "drawing_fixture.h"
+#include "engine/base/item_filter.h"
+#include "engine/base/vectors.h"
 #include "engine/geometry_commands/instruction_panels.h"
 #include "engine/geometry_commands/offset_commands.h"
 #include "engine/geometry_commands/shape_commands.h"
-#include "engine/base/item_filter.h"
 #include "engine/plot/plot_context.h"
 #include "engine/sections/numbering.h"
 #include "engine/variables/variable_access.h"
+#include "testkit/expect_geometry.h"
 
 namespace engine {
 namespace {
@@ -29,11 +31,6 @@ class DraftingTest : public DrawingFixture {
     return out;
   }
 };
-
-void expectPoint(Point2D p, float x, float y, const std::string& what) {
-  EXPECT_NEAR(p.x, x, kNear) << what;
-  EXPECT_NEAR(p.y, y, kNear) << what;
-}
 
 TEST_F(DraftingTest, BadInputAnswersItsStatusAndStoresNothing) {
   const std::pair<const char*, const char*> cases[] = {
@@ -81,9 +78,9 @@ TEST_F(DraftingTest, ArcsFromTheirFacts) {
     ASSERT_EQ(run(c.text), "") << c.text;
     const LineItem* arc = lineAt(lastItemNumber(workspace.root));
     ASSERT_TRUE(arc && lastItemNumber(workspace.root) > before) << c.text;
-    expectPoint(arc->geometry.start, c.start.x, c.start.y, c.text);
-    expectPoint(arc->geometry.end, c.end.x, c.end.y, c.text);
-    expectPoint(arc->geometry.centre, c.centre.x, c.centre.y, c.text);
+    testkit::expectNear(arc->geometry.start, c.start, kNear, c.text);
+    testkit::expectNear(arc->geometry.end, c.end, kNear, c.text);
+    testkit::expectNear(arc->geometry.centre, c.centre, kNear, c.text);
     EXPECT_NEAR(arc->geometry.radius, c.radius, kNear) << c.text;
     EXPECT_NEAR(arc->geometry.sweep, c.sweep, 1e-4f) << c.text;
     EXPECT_NEAR(arc->geometry.length, std::fabs(c.sweep) * c.radius, kNear) << c.text;
@@ -98,12 +95,12 @@ TEST_F(DraftingTest, StraightAndCurvePairs) {
   const LineItem* line = lineAt(100);
   const LineItem* arc = lineAt(200);
   ASSERT_TRUE(line && arc);
-  expectPoint(line->geometry.end, 5, 0, "SC line");
+  testkit::expectNear(line->geometry.end, {5, 0}, kNear, "SC line");
   EXPECT_NEAR(line->geometry.length, 5, kNear);
-  expectPoint(arc->geometry.centre, 5, 10, "SC arc");
+  testkit::expectNear(arc->geometry.centre, {5, 10}, kNear, "SC arc");
   EXPECT_NEAR(arc->geometry.radius, 10, kNear);
   EXPECT_NEAR(arc->geometry.sweep, kPi / 2, 1e-4f);
-  expectPoint(view->currentPoint, 15, 10, "current point");
+  testkit::expectNear(view->currentPoint, {15, 10}, kNear, "current point");
   EXPECT_NEAR(view->currentAngle, kPi / 2, 1e-4f);
   // CS: the arc first, then the line
   ASSERT_EQ(run("FROM 0,100 CS AT 0 FINISH 90 TO 15,130"), "");
@@ -111,13 +108,13 @@ TEST_F(DraftingTest, StraightAndCurvePairs) {
   const LineItem* second = lineAt(400);
   ASSERT_TRUE(first && second);
   EXPECT_GE(first->geometry.radius, 0.0f);
-  expectPoint(first->geometry.centre, 0, 115, "CS arc");
-  expectPoint(second->geometry.start, 15, 115, "CS line");
-  expectPoint(second->geometry.end, 15, 130, "CS line");
+  testkit::expectNear(first->geometry.centre, {0, 115}, kNear, "CS arc");
+  testkit::expectNear(second->geometry.start, {15, 115}, kNear, "CS line");
+  testkit::expectNear(second->geometry.end, {15, 130}, kNear, "CS line");
   // a U-turn has no straight part
   ASSERT_EQ(run("FROM 0,200 SC AT 0 FINISH 180 TO 0,210"), "");
   EXPECT_EQ(lastItemNumber(workspace.root), 500);
-  expectPoint(lineAt(500)->geometry.centre, 0, 205, "U-turn");
+  testkit::expectNear(lineAt(500)->geometry.centre, {0, 205}, kNear, "U-turn");
 }
 
 TEST_F(DraftingTest, RelaxedStraightAndCurveWithAnUnreachableRadius) {
@@ -131,10 +128,10 @@ TEST_F(DraftingTest, RelaxedStraightAndCurveWithAnUnreachableRadius) {
   const LineItem* line = lineAt(100);
   const LineItem* arc = lineAt(200);
   ASSERT_TRUE(line && arc);
-  expectPoint(line->geometry.start, 0, 0, "relaxed line");
-  expectPoint(line->geometry.end, -4.746, 6.450, "relaxed line");
-  expectPoint(arc->geometry.start, -4.746, 6.450, "relaxed arc");
-  expectPoint(arc->geometry.end, 1, 25, "relaxed arc");
+  testkit::expectNear(line->geometry.start, {0, 0}, kNear, "relaxed line");
+  testkit::expectNear(line->geometry.end, {-4.746, 6.450}, kNear, "relaxed line");
+  testkit::expectNear(arc->geometry.start, {-4.746, 6.450}, kNear, "relaxed arc");
+  testkit::expectNear(arc->geometry.end, {1, 25}, kNear, "relaxed arc");
 }
 
 TEST_F(DraftingTest, RectangleWithBlendsIsOneGroupNumberedBySide) {
@@ -142,9 +139,9 @@ TEST_F(DraftingTest, RectangleWithBlendsIsOneGroupNumberedBySide) {
   ItemTreeNode* group = findChildSectionByName(workspace.root, "R1");
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(numbersIn(group), (std::vector<int>{100, 101, 200, 201, 300, 301, 400, 401}));
-  expectPoint(lineAt(101, group)->geometry.centre, 9, 1, "fillet 1.01");
-  expectPoint(lineAt(401, group)->geometry.centre, 1, 1, "fillet 4.01");
-  expectPoint(view->currentPoint, 10, 5, "current point");
+  testkit::expectNear(lineAt(101, group)->geometry.centre, {9, 1}, kNear, "fillet 1.01");
+  testkit::expectNear(lineAt(401, group)->geometry.centre, {1, 1}, kNear, "fillet 4.01");
+  testkit::expectNear(view->currentPoint, {10, 5}, kNear, "current point");
 }
 
 TEST_F(DraftingTest, HolesAndEllipses) {
@@ -152,8 +149,8 @@ TEST_F(DraftingTest, HolesAndEllipses) {
   ItemTreeNode* slot = findChildSectionByName(workspace.root, "RH1");
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(numbersIn(slot), (std::vector<int>{100, 200, 300, 400}));
-  expectPoint(lineAt(100, slot)->geometry.centre, 0, 3, "upper half circle");
-  expectPoint(lineAt(300, slot)->geometry.centre, 0, -3, "lower half circle");
+  testkit::expectNear(lineAt(100, slot)->geometry.centre, {0, 3}, kNear, "upper half circle");
+  testkit::expectNear(lineAt(300, slot)->geometry.centre, {0, -3}, kNear, "lower half circle");
   EXPECT_NEAR(lineAt(200, slot)->geometry.start.x, 2, kNear);
   EXPECT_NEAR(lineAt(400, slot)->geometry.start.x, -2, kNear);
   // the arc counts of the ellipse
@@ -173,12 +170,12 @@ TEST_F(DraftingTest, ExtendShowsAConstructionWithoutStoringIt) {
   const ConItem* preview = asCon(view->extendedItems[0].item.get());
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->form, 0);
-  expectPoint(preview->vector, 1, 0, "direction");
+  testkit::expectNear(preview->vector, {1, 0}, kNear, "direction");
   ASSERT_EQ(run("CONSTRUCT X 50"), "");
   const ConItem* stored = asCon(findItem(workspace.root, 200));
   ASSERT_NE(stored, nullptr);
-  expectPoint(stored->point, 50, 0, "vertical line");
-  expectPoint(stored->vector, 0, 1, "vertical line");
+  testkit::expectNear(stored->point, {50, 0}, kNear, "vertical line");
+  testkit::expectNear(stored->vector, {0, 1}, kNear, "vertical line");
   EXPECT_EQ(stored->typeCode, 34);  // the construction default
 }
 
@@ -209,7 +206,7 @@ TEST_F(DraftingTest, ConstructionTangentToPickedElements) {
   const ConItem* circle = asCon(findItem(workspace.root, 600));
   ASSERT_NE(circle, nullptr);
   EXPECT_NE(circle->form, 0);
-  expectPoint(circle->point, 23, 3, "centre");
+  testkit::expectNear(circle->point, {23, 3}, kNear, "centre");
   EXPECT_NEAR(length(circle->vector), 3, kNear);
   // With one variable the same construction as THRough text goes into it.
   ASSERT_EQ(run("CONSTRUCT NEAR 30,0.01 20.01,10 RADIUS 3 VARIABLE T$"), "");

@@ -29,7 +29,7 @@ Item* polyline(std::vector<Point2D> points, bool closed) {
 }
 
 Item* square(float x, float y, float side) {
-  return polyline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true);
+  return testkit::square(x, y, side, false, testkit::kMadeLineType);
 }
 
 Item* join(std::vector<Item*> lists) {

@@ -31,8 +31,7 @@ Item* polyline(std::vector<Point2D> points, bool closed, int16_t type = 1) {
 }
 
 Item* square(float x, float y, float side, bool clockwise = false) {
-  if (clockwise) return polyline({{x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}}, true);
-  return polyline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true);
+  return testkit::square(x, y, side, clockwise);
 }
 
 float winding(Point2D p, Item* list, bool* boundary = nullptr) {

@@ -30,8 +30,7 @@ Item* polyline(std::vector<Point2D> points, bool closed) {
 }
 
 Item* square(float x, float y, float side, bool clockwise = false) {
-  if (clockwise) return polyline({{x, y}, {x, y + side}, {x + side, y + side}, {x + side, y}}, true);
-  return polyline({{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}}, true);
+  return testkit::square(x, y, side, clockwise, testkit::kMadeLineType);
 }
 
 Item* arc(Point2D a, Point2D through, Point2D c) {

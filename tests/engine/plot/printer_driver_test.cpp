@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/segments.h"
 #include "engine/plot/printer_text.h"
 #include "pal/gdi/recording_dc.h"
 #include "pal/message_box.h"
@@ -61,14 +62,6 @@ class FakeDocument : public pal::PrintDocument {
   bool failPage = false;
   bool failDelivery = false;
 };
-
-SegmentGeom line(Point2D a, Point2D b) {
-  SegmentGeom g;
-  g.start = a;
-  g.end = b;
-  g.length = std::hypot(b.x - a.x, b.y - a.y);
-  return g;
-}
 
 class PrinterDriverTest : public testing::Test {
  protected:
@@ -167,7 +160,7 @@ TEST_F(PrinterDriverTest, ParametersAndName) {
 
 TEST_F(PrinterDriverTest, LinesMapToThePageFromTheBottomLeft) {
   begin();
-  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {10.25f, 20.0f}), 10, status);
+  driver.PlotVector(state.get(), straightSegment({0.0f, 0.0f}, {10.25f, 20.0f}), 10, status);
   // y = (pixelsY − 1) − round(10 × y); halves round upwards.
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 103,299"}));
   EXPECT_EQ(doc.page.count("SelectObject pen style=0x010200 width=10 colour=0x000000"), 1);
@@ -176,12 +169,12 @@ TEST_F(PrinterDriverTest, LinesMapToThePageFromTheBottomLeft) {
 TEST_F(PrinterDriverTest, DashedPensFollowTheDashTable) {
   begin();
   // Pen 1: dash 3, gap 1, dash 3, ... on a 10 mm line: 0-3, 4-7, 8-10.
-  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {10.0f, 0.0f}), 11, status);
+  driver.PlotVector(state.get(), straightSegment({0.0f, 0.0f}, {10.0f, 0.0f}), 11, status);
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 30,499", "MoveToEx 40,499",
                                                    "LineTo 70,499", "MoveToEx 80,499", "LineTo 100,499"}));
   doc.page.clear();
   // Pen 3: dash 1, gap 1: a dash ending within 0.005 of the end runs to it.
-  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {3.004f, 0.0f}), 13, status);
+  driver.PlotVector(state.get(), straightSegment({0.0f, 0.0f}, {3.004f, 0.0f}), 13, status);
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 10,499", "MoveToEx 20,499",
                                                    "LineTo 30,499"}));
 }
@@ -191,7 +184,7 @@ TEST_F(PrinterDriverTest, DashedPensFollowTheDashTable) {
 // width and 1 mm) are drawn, in the phase they have from the line's start.
 TEST_F(PrinterDriverTest, DashesAreDrawnOnlyWhereTheyReachThePage) {
   begin();
-  driver.PlotVector(state.get(), line({-1e7f, 25.0f}, {1e7f, 25.0f}), 13, status);
+  driver.PlotVector(state.get(), straightSegment({-1e7f, 25.0f}, {1e7f, 25.0f}), 13, status);
   const std::vector<std::string> calls = drawCalls();
   // Dash 1, gap 1 from -1e7: dashes from every even millimetre, within
   // -2 .. 102 mm and a pair of dashes before.
@@ -227,9 +220,9 @@ TEST_F(PrinterDriverTest, StrokeBracketJoinsConnectedSegmentsAndSetsPenShape) {
   driver.SetIntParameter(state.get(), 1202, 2);
   driver.SetIntParameter(state.get(), 1203, 0);
   driver.SetFloatParameter(state.get(), 1007, 5.0);
-  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {10.0f, 0.0f}), 10, status);
-  driver.PlotVector(state.get(), line({10.0f, 0.0f}, {10.0f, 10.0f}), 10, status);
-  driver.PlotVector(state.get(), line({20.0f, 0.0f}, {30.0f, 0.0f}), 10, status);
+  driver.PlotVector(state.get(), straightSegment({0.0f, 0.0f}, {10.0f, 0.0f}), 10, status);
+  driver.PlotVector(state.get(), straightSegment({10.0f, 0.0f}, {10.0f, 10.0f}), 10, status);
+  driver.PlotVector(state.get(), straightSegment({20.0f, 0.0f}, {30.0f, 0.0f}), 10, status);
   driver.SetIntParameter(state.get(), 1200, 0);
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 100,499", "LineTo 100,399",
                                                    "MoveToEx 200,499", "LineTo 300,499"}));
@@ -249,8 +242,8 @@ TEST_F(PrinterDriverTest, FillBracketFillsWithTheCmykColourGivenInside) {
   driver.SetFloatParameter(state.get(), 1015, 1.0);
   driver.SetFloatParameter(state.get(), 1016, 1.0);
   driver.SetFloatParameter(state.get(), 1017, 0.0);
-  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {10.0f, 0.0f}), 20, status);
-  driver.PlotVector(state.get(), line({20.0f, 20.0f}, {0.0f, 0.0f}), 20, status);
+  driver.PlotVector(state.get(), straightSegment({0.0f, 0.0f}, {10.0f, 0.0f}), 20, status);
+  driver.PlotVector(state.get(), straightSegment({20.0f, 20.0f}, {0.0f, 0.0f}), 20, status);
   driver.SetIntParameter(state.get(), 1100, 0);
   // Inside a fill: 1-pixel pens, the outline taken as connected.
   EXPECT_EQ(drawCalls(), (std::vector<std::string>{"MoveToEx 0,499", "LineTo 100,499", "LineTo 0,499"}));
@@ -279,11 +272,11 @@ TEST_F(PrinterDriverTest, CmykInksMixAsThePrinterTableSays) {
 
 TEST_F(PrinterDriverTest, PenColoursComeFromTheColourTable) {
   begin();
-  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {1.0f, 0.0f}), 10, status);
+  driver.PlotVector(state.get(), straightSegment({0.0f, 0.0f}, {1.0f, 0.0f}), 10, status);
   EXPECT_EQ(printerStateOf(state.get())->penColour, 0u);  // colour number 1: black
-  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {1.0f, 0.0f}), 3000, status);
+  driver.PlotVector(state.get(), straightSegment({0.0f, 0.0f}, {1.0f, 0.0f}), 3000, status);
   EXPECT_EQ(printerStateOf(state.get())->penColour, 0u);  // outside 1..26 without CMYK: black
-  driver.PlotVector(state.get(), line({0.0f, 0.0f}, {1.0f, 0.0f}), 30, status);
+  driver.PlotVector(state.get(), straightSegment({0.0f, 0.0f}, {1.0f, 0.0f}), 30, status);
   EXPECT_EQ(printerStateOf(state.get())->penColour, printerStateOf(state.get())->colourTable[2]);
 }
 

@@ -9,17 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/geometry/segments.h"
+
 namespace engine {
 namespace {
 namespace plot_order_buffer_test {
-
-SegmentGeom line(float x0, float y0, float x1, float y1) {
-  SegmentGeom s;
-  s.radius = -1.0f;
-  s.start = {x0, y0};
-  s.end = {x1, y1};
-  return s;
-}
 
 struct Drawn {
   int32_t pen;
@@ -49,12 +43,12 @@ TEST_F(PlotOrderBufferTest, NothingComesBackBeforeTheFlushThenTheFullestListFirs
   ASSERT_EQ(plotOrderBuffer().freeCount, 250);
   EXPECT_EQ(takeNearestPlotElement(true), nullptr);
   // List 8 (pen 7) gets two elements, list 6 four (pens 5 and 105 share it).
-  ASSERT_TRUE(bufferPlotSegment(line(100, 0, 101, 0), 7));
-  ASSERT_TRUE(bufferPlotSegment(line(5, 5, 6, 5), 5));
-  ASSERT_TRUE(bufferPlotSegment(line(1, 0, 2, 0), 105));
-  ASSERT_TRUE(bufferPlotSegment(line(102, 0, 103, 0), 7));
-  ASSERT_TRUE(bufferPlotSegment(line(2, 0, 3, 0), 5));
-  ASSERT_TRUE(bufferPlotSegment(line(3, 0, 5, 5), 5));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({100, 0}, {101, 0}), 7));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({5, 5}, {6, 5}), 5));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({1, 0}, {2, 0}), 105));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({102, 0}, {103, 0}), 7));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({2, 0}, {3, 0}), 5));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({3, 0}, {5, 5}), 5));
   EXPECT_EQ(plotOrderBuffer().lists[5].count, 4);
   EXPECT_EQ(plotOrderBuffer().lists[7].count, 2);
   EXPECT_EQ(takeNearestPlotElement(false), nullptr);
@@ -83,7 +77,7 @@ TEST_F(PlotOrderBufferTest, SegmentsWhoseEndIsNearerComeBackTurnedRound) {
   arc.start = {20, 0};
   arc.end = {10, 0};
   arc.sweep = 3.14159f;
-  ASSERT_TRUE(bufferPlotSegment(line(9, 0, 1, 0), 2));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({9, 0}, {1, 0}), 2));
   ASSERT_TRUE(bufferPlotSegment(arc, 2));
   const PlotOrderElement* first = takeNearestPlotElement(true);
   ASSERT_NE(first, nullptr);
@@ -122,30 +116,30 @@ TEST_F(PlotOrderBufferTest, AFullBufferGivesUpOneElementAtATime) {
   // Pen 1 holds 125, pen 2 125: the lower list wins the tie.
   for (int i = 0; i < 250; ++i) {
     const float x = static_cast<float>(i / 2) * 10.0f + 5.0f;
-    ASSERT_TRUE(bufferPlotSegment(line(x, 0, x + 1, 0), 1 + i % 2));
+    ASSERT_TRUE(bufferPlotSegment(straightSegment({x, 0}, {x + 1, 0}), 1 + i % 2));
   }
-  EXPECT_FALSE(bufferPlotSegment(line(0, 0, 1, 0), 1));  // no element free
+  EXPECT_FALSE(bufferPlotSegment(straightSegment({0, 0}, {1, 0}), 1));  // no element free
   const PlotOrderElement* e = takeNearestPlotElement(false);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->pen, 1);
   EXPECT_FLOAT_EQ(e->segment.start.x, 5.0f);
   EXPECT_EQ(takeNearestPlotElement(false), nullptr);  // room now
   // The list is kept while it has elements, though pen 2 now holds more.
-  ASSERT_TRUE(bufferPlotSegment(line(7, 0, 8, 0), 2));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({7, 0}, {8, 0}), 2));
   e = takeNearestPlotElement(false);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->pen, 1);
   EXPECT_FLOAT_EQ(e->segment.start.x, 15.0f);
   // Equal distances keep the element stored first.
   initPlotOrderBuffer();
-  ASSERT_TRUE(bufferPlotSegment(line(0, 3, 0, 9), 6));
-  ASSERT_TRUE(bufferPlotSegment(line(3, 0, 9, 0), 6));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({0, 3}, {0, 9}), 6));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({3, 0}, {9, 0}), 6));
   e = takeNearestPlotElement(true);
   EXPECT_FLOAT_EQ(e->segment.start.y, 3.0f);
 }
 
 TEST_F(PlotOrderBufferTest, NegativePensAndAFreedBufferAreHandled) {
-  ASSERT_TRUE(bufferPlotSegment(line(0, 0, 1, 0), -3));
+  ASSERT_TRUE(bufferPlotSegment(straightSegment({0, 0}, {1, 0}), -3));
   EXPECT_EQ(plotOrderBuffer().lists[97].count, 1);
   freePlotOrderBuffer();
   // The next use creates it afresh.

@@ -8,6 +8,7 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "testkit/expect_geometry.h"
+#include "testkit/geometry_kit.h"
 
 namespace engine {
 namespace {
@@ -18,17 +19,6 @@ void expectBox(const BoundingBox& b, float xmin, float xmax, float ymin, float y
   EXPECT_NEAR(b.xmax, xmax, tol);
   EXPECT_NEAR(b.ymin, ymin, tol);
   EXPECT_NEAR(b.ymax, ymax, tol);
-}
-
-SegmentGeom arc(float radius, float startAngle, float sweep) {
-  SegmentGeom s;
-  s.radius = radius;
-  s.centre = {0, 0};
-  s.start = {float(radius * std::cos(startAngle)), float(radius * std::sin(startAngle))};
-  s.end = {float(radius * std::cos(startAngle + sweep)), float(radius * std::sin(startAngle + sweep))};
-  s.sweep = sweep;
-  s.length = std::fabs(sweep) * radius;
-  return s;
 }
 
 TEST(Boxes, EmptyAndDegenerateBoxes) {
@@ -99,10 +89,10 @@ TEST(Boxes, ArcsTakeTheQuadrantExtremesTheyPass) {
   };
   for (const Case& c : cases) {
     BoundingBox b;
-    segmentBox(arc(2, c.start, c.sweep), &b);
+    segmentBox(testkit::arcGeometry({0.0f, 0.0f}, 2, c.start, c.sweep), &b);
     expectBox(b, c.xmin, c.xmax, c.ymin, c.ymax, 0.02f);
     // Stored clockwise, the same arc has the same box.
-    SegmentGeom reversed = arc(2, c.start + c.sweep, -c.sweep);
+    SegmentGeom reversed = testkit::arcGeometry({0.0f, 0.0f}, 2, c.start + c.sweep, -c.sweep);
     BoundingBox r;
     segmentBox(reversed, &r);
     expectBox(r, b.xmin, b.xmax, b.ymin, b.ymax, 1e-4f);

@@ -464,7 +464,7 @@ TEST_F(CurvedFaceRingsTest, TheLabelPointIsKeptAndMappedOntoTheBentFace) {
     return p.x <= 2.0f ? bentAt(p) : Point3D{1.0f + r, p.y, r + (p.x - 2.0f)};
   };
   const Point3D p0 = bentAny({1.5f, 0.5f}), pu = bentAny({2.5f, 0.5f});
-  Point3D du{pu.x - p0.x, pu.y - p0.y, pu.z - p0.z};
+  Point3D du = pu - p0;
   const float len = std::sqrt(du.x * du.x + du.y * du.y + du.z * du.z);
   du = {du.x / len, du.y / len, du.z / len};
   // dv = (0, 1, 0), so dv x du = (du.z, 0, -du.x).
@@ -611,7 +611,7 @@ TEST_F(CurvedFaceRingsTest, ARingOfFourClosesWithoutShear) {
       const Frame3D sheared = then(curve.foldFrames[k - 1], turnAbout({0, 0, 1}, shear[k - 1], at(k - 1, 1)));
       const Point3D a = apply(sheared, lift(corners[size_t(k)]));
       const Point3D b = apply(sheared, lift(corners[size_t((k + 1) % 4)]));
-      curve.foldFrames[k] = then(sheared, turnAbout({b.x - a.x, b.y - a.y, b.z - a.z}, lifts[k - 1], a));
+      curve.foldFrames[k] = then(sheared, turnAbout(b - a, lifts[k - 1], a));
     }
     ASSERT_GT(distance(at(3, 1), at(0, 0)), 0.1f);
     // The two diagonals against the flat ones (both sqrt(52) long).

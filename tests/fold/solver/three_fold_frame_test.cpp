@@ -57,7 +57,7 @@ Point3D apply(const Frame3D& f, Point3D p) {
 }
 // The inverse of a rigid frame: p = (q - t) R^T.
 Point3D unapply(const Frame3D& f, Point3D q) {
-  const Point3D d{q.x - f.translation.x, q.y - f.translation.y, q.z - f.translation.z};
+  const Point3D d = q - f.translation;
   return {d.x * f.rotation[0][0] + d.y * f.rotation[0][1] + d.z * f.rotation[0][2],
           d.x * f.rotation[1][0] + d.y * f.rotation[1][1] + d.z * f.rotation[1][2],
           d.x * f.rotation[2][0] + d.y * f.rotation[2][1] + d.z * f.rotation[2][2]};
@@ -289,7 +289,7 @@ TEST_F(ThreeFoldFrameTest, TheHingeFrameLinesTheLoneBendUpWithTheLensBends) {
   for (float roll : rolls) {
     SCOPED_TRACE(roll);
     // M: a general motion, turned further about the tip segment by roll.
-    const Point3D axis{q1.x - q0.x, q1.y - q0.y, q1.z - q0.z};
+    const Point3D axis = q1 - q0;
     const Frame3D base = shifted(turnAbout({1.0f, -0.4f, 0.6f}, 1.1f, {-2, 0.5f, 1}), {0.3f, 0.2f, -0.4f});
     Frame3D motion;
     engine::composeTransforms3D(base, turnAbout(axis, roll, q0), &motion);

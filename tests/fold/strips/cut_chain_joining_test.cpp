@@ -6,6 +6,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "engine/base/tolerances.h"
@@ -21,6 +22,7 @@
 #include "fold/model/part_faces.h"
 #include "fold/outlines/cut_paths.h"
 #include "fold/strips/torn_parts.h"
+#include "testkit/expect_geometry.h"
 #include "testkit/geometry_kit.h"
 
 namespace fold {
@@ -55,10 +57,8 @@ std::vector<Point2D> pointsOf(const engine::Item* list) {
 void expectPoints(const engine::Item* list, const std::vector<Point2D>& expected) {
   const std::vector<Point2D> got = pointsOf(list);
   ASSERT_EQ(got.size(), expected.size());
-  for (size_t k = 0; k < got.size(); ++k) {
-    EXPECT_NEAR(got[k].x, expected[k].x, engine::kPointTolerance) << k;
-    EXPECT_NEAR(got[k].y, expected[k].y, engine::kPointTolerance) << k;
-  }
+  for (size_t k = 0; k < got.size(); ++k)
+    testkit::expectNear(got[k], expected[k], engine::kPointTolerance, std::to_string(k));
 }
 
 TEST(PathsContinue, ByTheAngleAtThePoint) {

@@ -7,10 +7,11 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/plot/plot_globals.h"
 #include "engine/plot/screen_plot.h"
-#include "engine/kernel/fill_clip.h"
 #include "pal/qt_gdi/raster_dc.h"
+#include "testkit/geometry_kit.h"
 
 namespace {
 namespace clipped_fill_pixels_test {
@@ -18,9 +19,7 @@ namespace clipped_fill_pixels_test {
 using namespace engine;
 
 ItemListPtr polygon(std::vector<Point2D> points) {
-  Item* list = nullptr;
-  for (size_t k = 0; k < points.size(); ++k) appendItem(&list, makeLine(points[k], points[(k + 1) % points.size()]));
-  return ItemListPtr(list);
+  return ItemListPtr(testkit::polygon(points, testkit::kMadeLineType));
 }
 
 int pixel(float v) { return static_cast<int>(std::lround(v)); }

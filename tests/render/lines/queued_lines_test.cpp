@@ -10,6 +10,7 @@
 #include <set>
 #include <tuple>
 
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "fold/model/scene3d.h"
@@ -193,9 +194,9 @@ TEST(LineBoxes, ABoxSpansItsLineAndEveryFaceNormalPointsOutwards) {
   for (std::uint32_t i = 0; i < kBoxVertices; ++i) {
     const engine::Point3D p{v[i].x, -v[i].z, v[i].y};  // back to the scene's axes
     const engine::Point3D n{v[i].nx, -v[i].nz, v[i].ny};
-    const engine::Point3D out{p.x - centre.x, p.y - centre.y, p.z - centre.z};
+    const engine::Point3D out = p - centre;
     EXPECT_GT(engine::dotProduct3D(n, out), 0.0f) << "vertex " << i;
-    const engine::Point3D rel{p.x - start.x, p.y - start.y, p.z - start.z};
+    const engine::Point3D rel = p - start;
     const float along = engine::dotProduct3D(rel, d);
     EXPECT_TRUE(std::fabs(along) < 1e-4f || std::fabs(along - length) < 1e-4f) << along;
     EXPECT_NEAR(std::fabs(engine::dotProduct3D(rel, side)), 0.2f, testkit::kComputedTolerance);

@@ -36,9 +36,7 @@ class DrawLines : public ::testing::Test {
 };
 
 void expectPoint(const float got[3], float x, float y, float z) {
-  EXPECT_NEAR(got[0], x, testkit::kRoundingTolerance);
-  EXPECT_NEAR(got[1], y, testkit::kRoundingTolerance);
-  EXPECT_NEAR(got[2], z, testkit::kRoundingTolerance);
+  testkit::expectNear(engine::Point3D{got[0], got[1], got[2]}, {x, y, z}, testkit::kRoundingTolerance);
 }
 
 TEST_F(DrawLines, TheListGrowsByDoublingPlusSixtyAndKeepsWhatItHeld) {

@@ -1,11 +1,13 @@
 // The measured values of lines, arcs, construction items, points and
 // vectors: lengths in display units, angles in degrees in [0, 360).
+#include "ui/tools/measure_values.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "testkit/geometry_kit.h"
 #include "ui/app/qn_app.h"
-#include "ui/tools/measure_values.h"
 
 namespace {
 namespace measure_values_test {
@@ -32,17 +34,6 @@ engine::SegmentGeom straight(float x1, float y1, float x2, float y2) {
   return s;
 }
 
-engine::SegmentGeom arc(float radius, float startAngle, float sweep) {
-  engine::SegmentGeom s;
-  s.radius = radius;
-  s.centre = {0.0f, 0.0f};
-  s.sweep = sweep;
-  s.start = {radius * std::cos(startAngle), radius * std::sin(startAngle)};
-  s.end = {radius * std::cos(startAngle + sweep), radius * std::sin(startAngle + sweep)};
-  s.length = std::fabs(sweep) * radius;
-  return s;
-}
-
 TEST_F(MeasureValues, LinesGiveDirectionLengthAndDifferences) {
   struct Case {
     const char* what;
@@ -62,9 +53,9 @@ TEST_F(MeasureValues, LinesGiveDirectionLengthAndDifferences) {
 TEST_F(MeasureValues, ArcsGiveTheTangentDirectionsAtTheirEndsAndTheirRadius) {
   // A quarter circle counter-clockwise from (10, 0) to (0, 10), and the same
   // arc clockwise from (0, 10) to (10, 0).
-  EXPECT_EQ(MeasureArcSegment(arc(10, 0, kPi / 2), 1.0f),
+  EXPECT_EQ(MeasureArcSegment(testkit::arcGeometry({0.0f, 0.0f}, 10, 0, kPi / 2), 1.0f),
             (MeasureTexts{"90.00", "15.71", "-10.00", "10.00", "10.00", "180.00"}));
-  EXPECT_EQ(MeasureArcSegment(arc(10, kPi / 2, -kPi / 2), 1.0f),
+  EXPECT_EQ(MeasureArcSegment(testkit::arcGeometry({0.0f, 0.0f}, 10, kPi / 2, -kPi / 2), 1.0f),
             (MeasureTexts{"0.00", "15.71", "10.00", "-10.00", "10.00", "270.00"}));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/base/frame3d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/files/design_restore.h"
@@ -139,7 +140,7 @@ TEST_F(PanelMateToolTest, TwoCartonsAreMatedByTheirPanels) {
                             backPanel->frame.rotation[2][2]};
   engine::Point3D centre;
   engine::transformPoint2DTo3D(engine::Point2D{80, 60}, backPanel->frame, &centre);
-  const engine::Point3D toEye{camera.eye.x - centre.x, camera.eye.y - centre.y, camera.eye.z - centre.z};
+  const engine::Point3D toEye = camera.eye - centre;
   if (engine::dotProduct3D(towardEye, toEye) < 0.0f) engine::negateVector3D(&towardEye);
   engine::Frame3D target = backPanel->frame;
   engine::offsetPoint3D(target.translation, towardEye, 3.0f, &target.translation);
@@ -173,9 +174,7 @@ TEST_F(PanelMateToolTest, TwoCartonsAreMatedByTheirPanels) {
   // The two panels lie one board apart, parallel, the front one still in
   // front.
   const float board = (back->caliper + front->caliper) / 2.0f;
-  const engine::Point3D shift{frontPanel->frame.translation.x - backPanel->frame.translation.x,
-                              frontPanel->frame.translation.y - backPanel->frame.translation.y,
-                              frontPanel->frame.translation.z - backPanel->frame.translation.z};
+  const engine::Point3D shift = frontPanel->frame.translation - backPanel->frame.translation;
   EXPECT_NEAR(engine::dotProduct3D(shift, towardEye), board, engine::kPointTolerance);
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 3; ++k)

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/geometry/item_list.h"
 #include "engine/sections/boxes.h"
 #include "fold/extents/scene_extents.h"
@@ -57,12 +58,11 @@ TEST_F(MarkedLines, ALineOnTheSurfaceStandsHalfACaliperOffItsMiddlePlane) {
   EXPECT_NEAR(m0.x, p.x, testkit::kComputedTolerance);
   EXPECT_NEAR(m0.y, p.y, testkit::kComputedTolerance);
   EXPECT_NEAR(m0.z, p.z, testkit::kComputedTolerance);
-  const engine::Point3D off{s0.x - m0.x, s0.y - m0.y, s0.z - m0.z};
+  const engine::Point3D off = s0 - m0;
   EXPECT_NEAR(std::sqrt(off.x * off.x + off.y * off.y + off.z * off.z), design->caliper / 2,
               testkit::kComputedTolerance);
   // Toward the eye of the parallel camera: against the line of sight.
-  const engine::Point3D sight{camera().target.x - camera().eye.x, camera().target.y - camera().eye.y,
-                              camera().target.z - camera().eye.z};
+  const engine::Point3D sight = camera().target - camera().eye;
   EXPECT_LT(off.x * sight.x + off.y * sight.y + off.z * sight.z, 0.0f);
 }
 

@@ -352,8 +352,7 @@ TEST_F(SnapCarton, AMeshCornerBehindANearerSurfaceIsHiddenUnlessSeenThrough) {
   engine::Camera& camera = view.view3d.camera;
   const auto& r = camera.viewFrame.rotation;
   const engine::Point3D right{r[0][0], r[1][0], r[2][0]}, up{r[0][2], r[1][2], r[2][2]};
-  engine::Point3D sight{camera.target.x - camera.eye.x, camera.target.y - camera.eye.y,
-                        camera.target.z - camera.eye.z};
+  engine::Point3D sight = camera.target - camera.eye;
   engine::normalize3D(&sight);
   const float perPixel = 2 * std::tan(camera.fieldOfView / 2) * camera.distance / camera.pictureHeight;
   // Squares across the line of sight half-way to the eye: the nearer one 40

@@ -107,7 +107,7 @@ class ChangeFoldCarton : public FoldedCarton {
       if (!fold::mapFacePointToWorld(design, f->nearFace, f->start, &s, &normal) ||
           !fold::mapFacePointToWorld(design, f->nearFace, f->end, &e, &normal))
         continue;
-      engine::Point3D d{e.x - s.x, e.y - s.y, e.z - s.z};
+      engine::Point3D d = e - s;
       engine::normalize3D(&d);
       int i = 0;
       for (fold::Face* face = design->faces; face; face = face->nextFace, ++i) {
