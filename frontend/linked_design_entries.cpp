@@ -26,12 +26,11 @@ int32_t engineWriteBackFoldStates(EngineContext* workspace, EngineView* view, in
                                   LinkedDesignList* list) {
   if (option == 0 || !list || list->empty()) return 0;
   return callSceneEntry(kContext, workspace, view, 0, [&](fold::Scene3D*) {
-    std::vector<EngineContext*> targets;
-    for (const auto& entry : *list) targets.push_back(entry->workspace);
-    std::vector<bool> written;
-    const int designs = fold::saveWorkspaceFoldVars(workspace, view, targets, &written);
+    fold::WrittenWorkspaces written;
+    for (const auto& entry : *list) written.push_back({entry->workspace, false});
+    const int designs = fold::saveFoldVariables(workspace, view, nullptr, true, &written, false, nullptr);
     for (size_t i = 0; i < list->size() && i < written.size(); ++i)
-      if (written[i]) (*list)[i]->changed = true;
+      if (written[i].written) (*list)[i]->changed = true;
     return static_cast<int32_t>(designs);
   });
 }

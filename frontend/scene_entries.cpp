@@ -30,6 +30,8 @@
 #include "fold/scene/fold_angles.h"
 #include "fold/scene/fold_selection.h"
 #include "fold/state/fold_state_restore.h"
+#include "fold/state/fold_write_back.h"
+#include "fold/scene/design_identity.h"
 #include "fold/model/scene3d.h"
 #include "fold/designs/scene_clearing.h"
 #include "fold/undo/undo_steps.h"
@@ -897,8 +899,14 @@ int32_t engineInsertFoldedItems(EngineContext* w, SceneDesign*) {
 int32_t enginePlaceFoldedDesign(EngineContext* w, EngineView* v, std::string_view) {
   return refused(kContext, w, v, 0);
 }
-int32_t engineUnfoldSceneDesign(EngineContext* w, SceneDesign*) {
-  return refused(kLocked, w, nullptr, 0);
+int32_t engineUnfoldSceneDesign(EngineContext* w, SceneDesign* design) {
+  return callSceneEntry(kLocked, w, nullptr, 0, [&](Scene3D* s) -> int32_t {
+    if (!design || fold::sceneDesignNumber(s, design) <= 0) return 0;
+    SceneDesign* owner = fold::getMasterDesign(w, design);
+    if (!owner || !owner->sourceWorkspace || owner->sourceWorkspace == w) return 0;
+    const fold::DesignPairs only{{design, owner}};
+    return fold::saveFoldVariables(w, nullptr, &only, false, nullptr, false, owner->sourceWorkspace);
+  });
 }
 
 void engineCloseSceneDocument(EngineContext* workspace) {

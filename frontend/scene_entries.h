@@ -276,6 +276,10 @@ int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int3
 // Empties the ":FOLDED" section after such a print (engineClearFoldedSection).
 void engineClearFoldedPlot(EngineContext* workspace, EngineView* view);
 int32_t enginePlaceFoldedDesign(EngineContext* workspace, EngineView* view, std::string_view section);
+// Brings the saved fold state of the design (of its master when it is a
+// copy) up to date in the workspace it came from, leaving the base faces of
+// the other saved designs alone. The number of designs written; 0 for a
+// design that is not in the scene or has no other source workspace.
 int32_t engineUnfoldSceneDesign(EngineContext* workspace, fold::SceneDesign* design);
 // Releases the workspace's 3D state.
 void engineCloseSceneDocument(EngineContext* workspace);

@@ -83,4 +83,9 @@ void zoomViewToFit(EngineContext* workspace, EngineView* view, int32_t width, in
   refuse();
 }
 
+int32_t moveSavedFoldFrames(EngineContext* workspace, int32_t part, const Transform2D& move) {
+  if (!workspace || !of(workspace).moveSavedFoldFrames) return 0;
+  return of(workspace).moveSavedFoldFrames(workspace, part, move);
+}
+
 }  // namespace engine

@@ -55,6 +55,9 @@ struct SceneOperations {
   // Fits the view's camera to the scene.
   void (*zoomViewToFit)(EngineContext* workspace, EngineView* view, int32_t width, int32_t height,
                         float margin) = nullptr;
+  // The saved fold frames of the 3D designs of a canvas part moved with the
+  // part's 2D transform.
+  int32_t (*moveSavedFoldFrames)(EngineContext* workspace, int32_t part, const Transform2D& move) = nullptr;
 };
 
 // The operations of the workspace's services (the built-in answers in
@@ -72,5 +75,8 @@ fold::SceneDesign* restoreFoldedDesigns(EngineContext* target, EngineContext* so
 fold::SceneDesign* loadDesignInto3D(EngineContext* workspace, EngineContext* design, EngineView* view);  // null
 bool get3DPlotTransform(EngineContext* workspace, EngineView* view, Transform2D* transform);  // false
 void zoomViewToFit(EngineContext* workspace, EngineView* view, int32_t width, int32_t height, float margin);
+// Without the fold library a workspace keeps no 3D designs to move: 0, and
+// nothing is refused.
+int32_t moveSavedFoldFrames(EngineContext* workspace, int32_t part, const Transform2D& move);
 
 }  // namespace engine

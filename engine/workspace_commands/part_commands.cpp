@@ -13,6 +13,7 @@
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/command_params/placement.h"
+#include "engine/context/scene_operations.h"
 #include "engine/context/workspace.h"
 #include "engine/context/workspace_services.h"
 #include "engine/drawing/line_types.h"
@@ -538,6 +539,8 @@ void transformPartsCommand(const CommandCall& call) {
     if (workspace->rebuilding == 0) {
       // The part's placements on the layout sheets keep their place.
       followPartTransform(workspace, part, t, workspace->undo.recording != 0);
+      // The 3D designs made from the part fold again where it now stands.
+      (void)moveSavedFoldFrames(workspace, part, t);
       setUndoGroupSection(workspace, static_cast<int16_t>(part));
     }
   }

@@ -56,6 +56,7 @@
 #include "fold/state/folded_scene_restore.h"
 #include "fold/state/folded_state_restore.h"
 #include "fold/state/folded_state_save.h"
+#include "fold/state/saved_frame_moves.h"
 #include "fold/undo/mate_services.h"
 #include "fold/undo/undo_steps.h"
 
@@ -77,6 +78,7 @@ engine::SceneOperations foldSceneOperations() {
     return restoreFoldedDesigns(target, source, merge, view, status);
   };
   operations.saveFoldedState = &saveFoldedState;
+  operations.moveSavedFoldFrames = &fold::transformSavedFoldFrames;
   // Mate all runs under the engine lock (taken by the seam); no scene
   // answers the mate failure.
   operations.mateAllDesigns = [](engine::EngineContext* workspace, engine::EngineView*) {

@@ -25,7 +25,9 @@
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
+#include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/snapshot.h"
 #include "fold/solver/selection_angles.h"
@@ -96,7 +98,6 @@ std::vector<Case> refusedEntries() {
       {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
       {"Select3DHole", [](auto w, auto v) { return engineSelect3DHole(w, v, 1, 1); }, 0},
       {"InsertFoldedItems", [](auto w, auto) { return engineInsertFoldedItems(w, nullptr); }, 0},
-      {"UnfoldSceneDesign", [](auto w, auto) { return engineUnfoldSceneDesign(w, nullptr); }, 0},
       {"PickLightAt", [](auto w, auto v) { return enginePickLightAt(w, v, 1, 1); }, -1},
       {"PlaceLight", [](auto w, auto v) { return int(enginePlaceLight(w, v, 0, 1, 1)); }, 0},
       {"RestoreSceneView", [](auto w, auto v) { return int(engineRestoreSceneView(w, v, w)); }, 0},
@@ -111,6 +112,7 @@ std::vector<Case> queryEntries() {
       {"SceneDesignCount", [](auto w, auto) { return engineSceneDesignCount(w); }, 0},
       {"BendHardwareToAngle", [](auto w, auto v) { return engineBendHardwareToAngle(w, v, 45); }, 0},
       {"RefreshHardwareModels", [](auto w, auto) { return engineRefreshHardwareModels(w); }, 0},
+      {"UnfoldSceneDesign", [](auto w, auto) { return engineUnfoldSceneDesign(w, nullptr); }, 0},
       {"SetSelectedFoldAngle", [](auto w, auto v) { return engineSetSelectedFoldAngle(w, v, 90, 0); }, 0},
       {"Clear3DHighlight", [](auto w, auto v) { return engineClear3DHighlight(w, v); }, 0},
       {"SceneHasSingleDesign", [](auto w, auto) { return engineSceneHasSingleDesign(w); }, 0},
@@ -382,6 +384,39 @@ TEST_F(SceneEntries, WithoutASceneEveryEntryAnswersItsEmptyValue) {
     EXPECT_EQ(currentWorkspace(), nullptr) << c.name;
     EXPECT_EQ(lastError()[0], ' ') << c.name;
   }
+}
+
+// The fold state of one design goes back into the workspace it came from; a
+// design of no other workspace, or not in the scene, writes nothing.
+TEST_F(SceneEntries, UnfoldingADesignWritesItsFoldStateIntoItsSource) {
+  EngineContext source{engineServices()};
+  constructWorkspace(&source);
+  fold::SceneDesign* design = addDesign();
+  design->baseFace = addFace(design, 1);
+  fold::Fold* fold = fold::newFold();
+  fold->design = design;
+  fold->angle = 1.25f;
+  fold->name = fold::copyText("(UNFOLDED:D1,1.00)");
+  design->folds = design->foldOrder = fold;
+  EXPECT_EQ(engineUnfoldSceneDesign(&workspace, design), 0);
+  design->sourceWorkspace = &workspace;
+  EXPECT_EQ(engineUnfoldSceneDesign(&workspace, design), 0);
+  design->sourceWorkspace = &source;
+  fold::SceneDesign* stray = fold::newDesign3D();
+  stray->sourceWorkspace = &source;
+  EXPECT_EQ(engineUnfoldSceneDesign(&workspace, stray), 0);
+  fold::freeDesign3D(&stray);
+
+  EXPECT_EQ(engineUnfoldSceneDesign(&workspace, design), 1);
+  float angle = 0.0f;
+  EXPECT_EQ(getNumberVariable(&source.variables.store, engineStatus().statusCode, "FOLDA.A1", angle), 1);
+  EXPECT_NEAR(angle, 1.25f, testkit::kRoundingTolerance);
+  std::string name;
+  EXPECT_EQ(getStringVariableStd(&source.variables.store, engineStatus().statusCode, "FOLDA.I1$", name), 1);
+  EXPECT_EQ(name, "(UNFOLDED:D1,1.00)");
+  EXPECT_EQ(lastError()[0], ' ');
+  design->sourceWorkspace = nullptr;
+  releaseWorkspace(&source);
 }
 
 TEST_F(SceneEntries, SolverAndRendererWorkIsRefusedWithUicsysAndChangesNothing) {

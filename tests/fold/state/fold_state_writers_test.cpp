@@ -40,6 +40,7 @@
 #include "fold/model/snapshot.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/saved_fold_state.h"
+#include "fold/state/fold_write_back.h"
 #include "fold/state/folded_state_restore.h"
 #include "platform/status_word.h"
 #include "testkit/expect_geometry.h"
@@ -374,6 +375,78 @@ TEST_F(FoldStateWriters, ACopyKeepsTheFoldsThatDifferFromItsMaster) {
   ASSERT_EQ(saveDesignFoldVars(&workspace, nullptr, carton, &target, 1, false, false, true), 1);
   EXPECT_FALSE(defined(&target, "FOLDA.C1."));
   EXPECT_EQ(engine::getPartCopyCount(&target, 1), 2);
+}
+
+// Closing the 3D document writes the design and its folded copy back into
+// the canvas they came from: the angles, the copy's own angle, the closures
+// and the board read back as they were; base faces of saved designs that no
+// longer write go, unless the save is limited to some designs.
+TEST_F(FoldStateWriters, ClosingWritesAFoldedCopyBackToItsCanvas) {
+  int16_t order = 10;
+  for (Fold* f = carton->folds; f; f = f->nextFold) f->sourceNumber = ++order;
+  ASSERT_GE(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, "STDR."), 1);
+  ASSERT_EQ(
+      engine::setNumberVariable(storeOf(&target), engine::engineStatus().statusCode, "STDR.NPARTS", 1.0f), 1);
+  carton->partNumber = 1;
+  carton->sourceWorkspace = &target;
+  carton->caliper = 0.45f;
+  carton->closureText = "11 12: 13";
+  const std::vector<Fold*> folds = orderedFolds();
+  folds[0]->angle = 2.0f;
+  SceneDesign* copy = copySceneDesign(&workspace, carton, 0);
+  ASSERT_NE(copy, nullptr);
+  Fold* opened = copy->folds->nextFold;
+  opened->angle = 0.75f;
+  const int openedOrder = carton->folds->nextFold->sourceNumber;
+  for (const char* name : {"FOLDA.", "FOLDA.D2.", "FOLDA.D2.BS1."})
+    ASSERT_GE(engine::defineVariable(storeOf(&target), engine::engineStatus().statusCode, name), 1);
+  auto stale = [&] {
+    ASSERT_EQ(engine::setStringVariable(storeOf(&target), engine::engineStatus().statusCode, "FOLDA.D2.BASEF$",
+                                        "3"),
+              1);
+  };
+  stale();
+
+  engine::EngineContext other{engine::engineServices()};
+  engine::constructWorkspace(&other);
+  WrittenWorkspaces written{{&other, false}, {&target, false}};
+  EXPECT_EQ(saveFoldVariables(&workspace, view.get(), nullptr, true, &written, false, nullptr), 1);
+  EXPECT_TRUE(written[1].written);
+
+  ASSERT_EQ(countSavedFolds(&target, 1), static_cast<int32_t>(folds.size()));
+  for (const Fold* f : folds) {
+    Fold probe;
+    ASSERT_TRUE(findSavedFoldState(&target, 1, countSavedFolds(&target, 1), f->name, &probe)) << f->name;
+    EXPECT_NEAR(probe.angle, f->angle, testkit::kRoundingTolerance) << f->name;
+  }
+  EXPECT_NEAR(number(&target, "FOLDA.C1.A" + std::to_string(openedOrder)), 0.75f, testkit::kRoundingTolerance);
+  EXPECT_EQ(text(&target, "FOLDA.CLOS$"), "11 12: 13");
+  EXPECT_NEAR(number(&target, "DB1.BOARD.CAL"), 0.45f, testkit::kRoundingTolerance);
+  EXPECT_EQ(engine::getPartCopyCount(&target, 1), 2);
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.BASEF$"));
+  EXPECT_FALSE(defined(&target, "FOLDA.D2.BS1."));
+
+  // A save of some designs leaves the other saved base faces alone; the
+  // design takes the set that already stands for it.
+  stale();
+  folds[0]->angle = 2.5f;
+  const DesignPairs only{{carton, nullptr}};
+  EXPECT_EQ(saveFoldVariables(&workspace, nullptr, &only, false, nullptr, false, &target), 1);
+  EXPECT_EQ(text(&target, "FOLDA.D2.BASEF$"), "3");
+  Fold probe;
+  ASSERT_TRUE(findSavedFoldState(&target, 1, countSavedFolds(&target, 1), folds[0]->name, &probe));
+  EXPECT_NEAR(probe.angle, 2.5f, testkit::kRoundingTolerance);
+  const DesignPairs none{{copy, nullptr}};
+  EXPECT_EQ(saveFoldVariables(&workspace, nullptr, &none, false, nullptr, false, &target), 0);
+
+  EXPECT_FALSE(markWorkspaceWritten(nullptr, &target));
+  EXPECT_FALSE(markWorkspaceWritten(&written, nullptr));
+  EXPECT_FALSE(markWorkspaceWritten(&written, &workspace));
+  written[1].written = false;
+  EXPECT_TRUE(markWorkspaceWritten(&written, &target));
+  EXPECT_TRUE(written[1].written);
+  carton->sourceWorkspace = nullptr;
+  engine::releaseWorkspace(&other);
 }
 
 // Fold, face and mate states as records: the angle's eight decimals near
