@@ -1,6 +1,7 @@
 #include "foundation/buffer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,9 +34,13 @@ int hexDigit(uint8_t c) {
   return -1;
 }
 
+// The line-end flags; read by any thread that writes text.
+std::atomic<bool> g_writeCR{true};
+std::atomic<bool> g_writeLF{true};
+
 void appendLineEnd(GBuffer& out) {
-  if (GBuffer::kWriteCR) out.AppendByte('\r');
-  if (GBuffer::kWriteLF) out.AppendByte('\n');
+  if (GBuffer::WritesCR()) out.AppendByte('\r');
+  if (GBuffer::WritesLF()) out.AppendByte('\n');
 }
 
 }  // namespace
@@ -451,11 +456,20 @@ void GBuffer::SwapUnitBytes() {
   for (int32_t i = 0; i + 1 < length_; i += 2) std::swap(data_[i], data_[i + 1]);
 }
 
+bool GBuffer::WritesCR() { return g_writeCR.load(std::memory_order_relaxed); }
+
+bool GBuffer::WritesLF() { return g_writeLF.load(std::memory_order_relaxed); }
+
+void SetLineEnding(bool writeCR, bool writeLF) {
+  g_writeCR.store(writeCR, std::memory_order_relaxed);
+  g_writeLF.store(writeLF, std::memory_order_relaxed);
+}
+
 void GBuffer::NormalizeLineEnds() {
   if (length_ <= 0) return;
   const GBuffer source(data_, length_);
   Clear();
-  if (kWriteCR && kWriteLF) Reserve(source.length_ * 2);
+  if (WritesCR() && WritesLF()) Reserve(source.length_ * 2);
   for (int32_t i = 0; i < source.length_; ++i) {
     const uint8_t b = source.data_[i];
     if (b == '\r') {

@@ -136,9 +136,9 @@ class GBuffer {
   uint32_t Hash() const;
   static uint32_t HashBytes(const void* bytes, int32_t length);
 
-  // The line end the platform writes: CR LF here.
-  static constexpr bool kWriteCR = true;
-  static constexpr bool kWriteLF = true;
+  // The line end the library writes (SetLineEnding): CR LF unless changed.
+  static bool WritesCR();
+  static bool WritesLF();
 
  private:
   static constexpr uint32_t kOwnedBit = 0x80000000u;
@@ -161,5 +161,9 @@ class GBuffer {
 };
 
 inline void swap(GBuffer& a, GBuffer& b) noexcept { a.Swap(b); }
+
+// Sets the process-wide line end: a CR, an LF, or both (the platform layer's
+// start sets both).
+void SetLineEnding(bool writeCR, bool writeLF);
 
 }  // namespace foundation

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/arrays.h"
+#include "foundation/path_name.h"
 #include "foundation/strings.h"
 
 namespace foundation {
@@ -21,6 +22,11 @@ GErrorMessageArgument::GErrorMessageArgument(int32_t tag, const GString& value)
   type_ = kString;
 }
 
+GErrorMessageArgument::GErrorMessageArgument(int32_t tag, const GPathName& value)
+    : tag_(tag), path_(std::make_unique<GPathName>(value)) {
+  type_ = kPathName;
+}
+
 GErrorMessageArgument::GErrorMessageArgument(int32_t tag, const GErrorMessage& value)
     : tag_(tag), message_(std::make_unique<GErrorMessage>(value)) {
   type_ = kMessage;
@@ -33,7 +39,8 @@ GErrorMessageArgument::GErrorMessageArgument(GErrorMessageArgument&& other) noex
       type_(other.type_),
       number_(other.number_),
       string_(std::move(other.string_)),
-      message_(std::move(other.message_)) {
+      message_(std::move(other.message_)),
+      path_(std::move(other.path_)) {
   other.type_ = kNothing;
 }
 
@@ -52,6 +59,7 @@ GErrorMessageArgument& GErrorMessageArgument::operator=(GErrorMessageArgument&& 
     number_ = other.number_;
     string_ = std::move(other.string_);
     message_ = std::move(other.message_);
+    path_ = std::move(other.path_);
     other.type_ = kNothing;
   }
   return *this;
@@ -63,6 +71,7 @@ void GErrorMessageArgument::reset() {
   type_ = kNothing;
   string_.reset();
   message_.reset();
+  path_.reset();
   number_ = 0;
 }
 
@@ -80,6 +89,9 @@ void GErrorMessageArgument::copyFrom(const GErrorMessageArgument& other) {
       break;
     case kMessage:
       if (other.message_) message_ = std::make_unique<GErrorMessage>(*other.message_);
+      break;
+    case kPathName:
+      if (other.path_) path_ = std::make_unique<GPathName>(*other.path_);
       break;
     default:
       return;
@@ -156,6 +168,9 @@ GString GErrorMessage::Render() const {
       case GErrorMessageArgument::kMessage:
         values.Append(argument.MessageValue()->Render());
         break;
+      case GErrorMessageArgument::kPathName:
+        values.Append(argument.PathValue()->GetNativePath());
+        break;
       default:
         values.Append(GString());
     }
@@ -167,7 +182,7 @@ GString GErrorMessage::Render() const {
 // Contexts
 
 GErrorMessage GExceptionContextPathName::GetMessage() const {
-  return path_ ? GErrorMessage(*path_) : GErrorMessage();
+  return path_ ? GErrorMessage(path_->GetNativePath()) : GErrorMessage();
 }
 
 namespace {
@@ -200,8 +215,8 @@ const GExceptionContext* InnermostExceptionContext() {
   return stack.IsEmpty() ? nullptr : stack[stack.Count() - 1];
 }
 
-GExceptionContextScope::GExceptionContextScope(const GString& nativePath) {
-  auto* context = new GExceptionContextPathName(&nativePath);
+GExceptionContextScope::GExceptionContextScope(const GPathName& path) {
+  auto* context = new GExceptionContextPathName(&path);
   try {
     PushExceptionContext(context);
   } catch (...) {

@@ -12,6 +12,7 @@
 namespace foundation {
 
 class GErrorMessage;
+class GPathName;  // path_name.h
 
 // One tagged argument of a message.
 class GErrorMessageArgument {
@@ -19,7 +20,7 @@ class GErrorMessageArgument {
   enum Type : uint8_t {
     kInt32 = 0,
     kString = 1,
-    kPathName = 2,  // reserved for path names
+    kPathName = 2,
     kMessage = 3,
     kInt64 = 4,
     kNothing = 255,
@@ -29,6 +30,7 @@ class GErrorMessageArgument {
   GErrorMessageArgument(int32_t tag, int32_t value);
   GErrorMessageArgument(int32_t tag, int64_t value);
   GErrorMessageArgument(int32_t tag, const GString& value);
+  GErrorMessageArgument(int32_t tag, const GPathName& value);
   GErrorMessageArgument(int32_t tag, const GErrorMessage& value);
   GErrorMessageArgument(const GErrorMessageArgument& other);
   GErrorMessageArgument(GErrorMessageArgument&& other) noexcept;
@@ -41,6 +43,7 @@ class GErrorMessageArgument {
   int64_t IntValue() const { return number_; }
   const GString* StringValue() const { return type_ == kString ? string_.get() : nullptr; }
   const GErrorMessage* MessageValue() const { return type_ == kMessage ? message_.get() : nullptr; }
+  const GPathName* PathValue() const { return type_ == kPathName ? path_.get() : nullptr; }
 
  private:
   void copyFrom(const GErrorMessageArgument& other);
@@ -51,6 +54,7 @@ class GErrorMessageArgument {
   int64_t number_ = 0;
   std::unique_ptr<GString> string_;
   std::unique_ptr<GErrorMessage> message_;
+  std::unique_ptr<GPathName> path_;
 };
 
 class GErrorMessage {
@@ -101,11 +105,11 @@ class GExceptionContext : public GFastAllocatable {
 // not owned and outlives the context.
 class GExceptionContextPathName : public GExceptionContext {
  public:
-  explicit GExceptionContextPathName(const GString* nativePath) : path_(nativePath) {}
+  explicit GExceptionContextPathName(const GPathName* path) : path_(path) {}
   GErrorMessage GetMessage() const override;
 
  private:
-  const GString* path_;
+  const GPathName* path_;
 };
 
 // The calling thread's context stack; the innermost context is the last.
@@ -118,9 +122,9 @@ const GExceptionContext* InnermostExceptionContext();
 // Pushes a path context for its lifetime; scopes nest.
 class GExceptionContextScope {
  public:
-  explicit GExceptionContextScope(const GString& nativePath);
+  explicit GExceptionContextScope(const GPathName& path);
   // The context points at the path: a temporary would not outlive it.
-  explicit GExceptionContextScope(GString&&) = delete;
+  explicit GExceptionContextScope(GPathName&&) = delete;
   ~GExceptionContextScope();
   GExceptionContextScope(const GExceptionContextScope&) = delete;
   GExceptionContextScope& operator=(const GExceptionContextScope&) = delete;

@@ -108,13 +108,14 @@ std::shared_ptr<FileObject> fileOf(HANDLE h) {
 
 }  // namespace
 
-HANDLE CreateFile(std::string_view path, DWORD access, DWORD /*share*/, DWORD disposition, DWORD /*flags*/) {
+HANDLE CreateFile(std::string_view path, DWORD access, DWORD /*share*/, DWORD disposition, DWORD flags) {
   if (path.empty()) {
     SetLastError(ERROR_PATH_NOT_FOUND);
     return INVALID_HANDLE_VALUE;
   }
   std::string p = resolveNativePath(path);
   int oflags = O_CLOEXEC;
+  if ((flags & FILE_FLAG_WRITE_THROUGH) != 0) oflags |= O_DSYNC;
   bool r = access & GENERIC_READ, w = access & GENERIC_WRITE;
   oflags |= (r && w) ? O_RDWR : w ? O_WRONLY : O_RDONLY;
   switch (disposition) {
@@ -350,7 +351,10 @@ DWORD GetFileAttributes(std::string_view path) {
     return FILE_ATTRIBUTE_REPARSE_POINT;  // a link whose target is missing
   }
   if (S_ISDIR(st.st_mode)) attrs |= FILE_ATTRIBUTE_DIRECTORY;
-  if (::access(p.c_str(), W_OK) != 0 && errno == EACCES) attrs |= FILE_ATTRIBUTE_READONLY;
+  // Read-only: no one may write it (what SetFileAttributes makes, and what
+  // even the superuser sees), or this process may not.
+  if ((st.st_mode & 0222) == 0 || (::access(p.c_str(), W_OK) != 0 && errno == EACCES))
+    attrs |= FILE_ATTRIBUTE_READONLY;
   return attrs == 0 ? FILE_ATTRIBUTE_NORMAL : attrs;
 }
 
@@ -426,6 +430,49 @@ BOOL MoveFile(std::string_view from, std::string_view to) {
     return FALSE;
   }
   if (::rename(a.c_str(), b.c_str()) != 0) {
+    setLastErrorFromErrno(errno);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL MoveFileEx(std::string_view from, std::string_view to, DWORD flags) {
+  if ((flags & ~(MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) != 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::string a = resolveNativePath(from), b = resolveNativePath(to);
+  struct stat st;
+  if (::lstat(b.c_str(), &st) == 0 && a != b) {
+    if ((flags & MOVEFILE_REPLACE_EXISTING) == 0) {
+      SetLastError(ERROR_ALREADY_EXISTS);
+      return FALSE;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+  }
+  if (::rename(a.c_str(), b.c_str()) == 0) return TRUE;
+  const int e = errno;
+  if (e == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) != 0) {
+    if (!CopyFile(a, b, (flags & MOVEFILE_REPLACE_EXISTING) == 0 ? TRUE : FALSE)) return FALSE;
+    return DeleteFile(a);
+  }
+  failOnPath(e, a);
+  return FALSE;
+}
+
+BOOL SetFileAttributes(std::string_view path, DWORD attributes) {
+  std::string p = resolveNativePath(path);
+  struct stat st;
+  if (::stat(p.c_str(), &st) != 0) {
+    failOnPath(errno, p);
+    return FALSE;
+  }
+  mode_t mode = st.st_mode & 07777;
+  mode = (attributes & FILE_ATTRIBUTE_READONLY) != 0 ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+  if (mode != (st.st_mode & 07777) && ::chmod(p.c_str(), mode) != 0) {
     setLastErrorFromErrno(errno);
     return FALSE;
   }

@@ -35,8 +35,12 @@ inline constexpr DWORD FILE_BEGIN = 0;
 inline constexpr DWORD FILE_CURRENT = 1;
 inline constexpr DWORD FILE_END = 2;
 
+inline constexpr DWORD FILE_FLAG_WRITE_THROUGH = 0x80000000u;
+
 // Opens or creates a file. Share modes are accepted and not enforced: POSIX
-// has no mandatory sharing. Returns INVALID_HANDLE_VALUE on failure.
+// has no mandatory sharing. Of the flags only FILE_FLAG_WRITE_THROUGH counts:
+// every write then reaches the disk before it returns. Returns
+// INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFile(std::string_view path, DWORD access, DWORD share, DWORD disposition, DWORD flagsAndAttributes);
 
 // Reads up to count bytes at the file pointer; *read is 0 at the end.
@@ -71,6 +75,10 @@ BOOL RemoveDirectory(std::string_view path);
 BOOL CreateDirectory(std::string_view path);
 // A symbolic link whose target is missing still has attributes (reparse point).
 DWORD GetFileAttributes(std::string_view path);
+// Of the attributes only the read-only bit can be changed: set, every write
+// permission of the file is taken away; cleared, its owner may write again.
+// The other bits are ignored.
+BOOL SetFileAttributes(std::string_view path, DWORD attributes);
 // What the C run time's stat call reports of a file or folder.
 struct FileStatus {
   bool directory = false;
@@ -104,6 +112,13 @@ BOOL FindClose(HANDLE find);
 
 // Renames within one file system; fails when the target exists.
 BOOL MoveFile(std::string_view from, std::string_view to);
+// MoveFile with flags: MOVEFILE_REPLACE_EXISTING renames over an existing
+// file (never over a folder: ERROR_ACCESS_DENIED); MOVEFILE_COPY_ALLOWED
+// copies and deletes the source when the target is on another file system.
+// Other flags are refused with ERROR_INVALID_PARAMETER.
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x1;
+inline constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x2;
+BOOL MoveFileEx(std::string_view from, std::string_view to, DWORD flags);
 // Copies a file's bytes. A target that is the source itself (the same name,
 // another spelling of it, or a link to the same file) is refused with
 // ERROR_SHARING_VIOLATION and left as it was.

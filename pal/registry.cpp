@@ -890,6 +890,7 @@ LONG RegConnectRegistry(const char16_t* machine, HKEY root, HKEY* result) {
 LONG RegOpenKeyEx(HKEY parent, std::u16string_view subKey, DWORD /*options*/, DWORD access, HKEY* result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
+  if (parent == HKEY_CLASSES_ROOT) return ERROR_FILE_NOT_FOUND;
   KeyRef ref;
   if (!resolveKey(parent, ref)) return ERROR_INVALID_HANDLE;
   std::u16string path = joinKeyPath(ref.path, subKey);
@@ -925,7 +926,7 @@ LONG RegCreateKeyEx(HKEY parent, std::u16string_view subKey, DWORD access, HKEY*
 }
 
 LONG RegCloseKey(HKEY key) {
-  if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE) return ERROR_SUCCESS;
+  if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT) return ERROR_SUCCESS;
   if (!lookupHandleAs<KeyObject>(reinterpret_cast<HANDLE>(key))) return ERROR_INVALID_HANDLE;
   releaseHandle(reinterpret_cast<HANDLE>(key));
   return ERROR_SUCCESS;

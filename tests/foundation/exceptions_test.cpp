@@ -12,6 +12,7 @@
 
 #include "foundation/error_message.h"
 #include "foundation/exceptions.h"
+#include "foundation/path_name.h"
 #include "foundation/strings.h"
 #include "foundation/system_messages.h"
 
@@ -33,8 +34,8 @@ TEST(Exceptions, WithoutAContextTheFullMessageIsTheOwnMessage) {
 }
 
 TEST(Exceptions, ContextsArePerThreadNestAndAreCapturedByCopies) {
-  const GString outer("/data/designs");
-  const GString inner("/data/designs/box.xrq");
+  const GPathName outer("/data/designs");
+  const GPathName inner("/data/designs/box.xrq");
   GSimpleException before(kBufferTooLongCode);
   {
     GExceptionContextScope a(outer);
@@ -66,7 +67,7 @@ TEST(Exceptions, ContextsArePerThreadNestAndAreCapturedByCopies) {
 
 TEST(Exceptions, MakingAnExceptionKeepsTheNewHandler) {
   const std::new_handler previous = std::set_new_handler(newHandlerForTest);
-  const GString path("/p");
+  const GPathName path("/p");
   {
     GExceptionContextScope scope(path);
     const GSimpleException e(kNotFoundCode);
@@ -76,7 +77,7 @@ TEST(Exceptions, MakingAnExceptionKeepsTheNewHandler) {
 }
 
 TEST(Exceptions, OutOfMemoryIsAStandardBadAllocationWithoutContext) {
-  const GString path("/p");
+  const GPathName path("/p");
   GExceptionContextScope scope(path);
   try {
     throw GMemoryException();
@@ -168,6 +169,14 @@ TEST(ErrorMessages, ConcatenationAndArguments) {
   GErrorMessage moved(std::move(copy));
   EXPECT_TRUE(copy.IsEmpty());  // NOLINT(bugprone-use-after-move)
   EXPECT_EQ(moved.GetArguments()[0].StringValue()->ToStdString(GEncoding::UTF8()), "a.txt");
+  // A path argument reads as its native text; a copy holds a path of its own.
+  GErrorMessage copying(40076);
+  copying.AddArgument(GErrorMessageArgument(0, GPathName("C:/dir/a.txt")));
+  copying.AddArgument(GErrorMessageArgument(0, GPathName("/home/u/b.txt")));
+  const GErrorMessage copied(copying);
+  copying = GErrorMessage();
+  EXPECT_EQ(text(copied), "Copying C:\\dir\\a.txt to /home/u/b.txt");
+  EXPECT_EQ(copied.GetArguments()[0].GetType(), GErrorMessageArgument::kPathName);
   GErrorMessage number(40101);
   number.AddArgument(GErrorMessageArgument(0, int32_t{42}));
   EXPECT_EQ(text(number), "Could not determine process number for 42");

@@ -1,11 +1,49 @@
 #include "ui/app/usage_tracking.h"
 
+#include <string>
+
+#include "foundation/encoding.h"
+#include "foundation/exceptions.h"
+#include "foundation/path_name.h"
+#include "foundation/strings.h"
+#include "pal/known_folder.h"
+#include "platform/program_folders.h"
+#include "platform/settings.h"
 #include "ui/app/ui_helpers.h"
 
 namespace {
 bool g_running = false;
 int g_events = 0;
+
+foundation::GString utf8Text(const std::string& text) {
+  return foundation::GString(text.c_str(), foundation::GEncoding::UTF8());
+}
 }  // namespace
+
+foundation::GPathName ApplicationPreferencesFile() {
+  const std::string root = platform::configValue(platform::kSettingSharedData);
+  foundation::GPathName file;
+  if (root.empty()) return file;
+  file.SetNativePath(utf8Text(root));
+  for (const char* name : {"Common", "Prefs", "TrevalnixPrefs.txt"}) file.AppendComponent(foundation::GString(name));
+  return file;
+}
+
+foundation::GPathName AnalyticsSettingsFolder() {
+  const std::string data = pal::getKnownFolder(pal::KnownFolder::LocalAppData, true);
+  foundation::GPathName folder;
+  if (data.empty()) return folder;
+  folder.SetNativePath(utf8Text(data));
+  folder.AppendComponent(utf8Text(std::string(platform::kMakerFolderName)));
+  try {
+    if (!folder.FolderExists()) folder.CreateFolder();
+  } catch (const foundation::GException&) {
+    // The analytics go without a folder; the program carries on.
+    return foundation::GPathName();
+  }
+  folder.AppendComponent(foundation::GString("RudEdurudiri"));
+  return folder;
+}
 
 void StartApplicationServices(bool logAnonymously, bool batchRun, const std::string& version,
                               const std::string& build) {

@@ -6,12 +6,23 @@
 #include <string>
 #include <vector>
 
+#include "foundation/path_name.h"
+
 class CCadView;
 
 struct NameValuePair {
   std::string name;   // "ec_s@..." for a text, "ec_i@..." for an integer
   std::string value;
 };
+
+// The application's preferences file: "Common\Prefs\TrevalnixPrefs.txt" in
+// the shared data root (setting "VADADEDEZ"); empty when the root is not set.
+foundation::GPathName ApplicationPreferencesFile();
+// The analytics' settings folder: "RudEdurudiri" in "Ovra" in the user's
+// local application data. "Ovra" is made when it is missing; "RudEdurudiri"
+// is left to the analytics, which keep their settings, locks and spool files
+// in it. Empty when the data folder cannot be had or "Ovra" cannot be made.
+foundation::GPathName AnalyticsSettingsFolder();
 
 // Starts the application services: with tracking off they stay stopped.
 void StartApplicationServices(bool logAnonymously, bool batchRun, const std::string& version,

@@ -1,0 +1,102 @@
+// Where the application services keep their files: the preferences file in
+// the shared data root and the analytics' folder in the user's data folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/encoding.h"
+#include "foundation/path_name.h"
+#include "foundation/strings.h"
+#include "pal/registry.h"
+#include "testkit/scratch_folder.h"
+#include "ui/app/usage_tracking.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+namespace services_folders_test {
+
+std::string text(const foundation::GString& s) {
+  return s.Length() == 0 ? std::string() : s.ToStdString(foundation::GEncoding::UTF8());
+}
+
+// The environment variable for the test's length, put back afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    if (value) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ~ScopedVariable() {
+    if (had_) {
+      ::setenv(name_, old_.c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+class ServicesFolders : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testkit::testScratchFolder("zoreza-services-");
+    // No registry value may stand in for the environment's.
+    pal::setRegistryFiles((dir / "user.json").string(), (dir / "machine.json").string(),
+                          (dir / "overlay.json").string());
+  }
+  void TearDown() override {
+    pal::setRegistryFiles("", "", "");
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+};
+
+TEST_F(ServicesFolders, ThePreferencesFileLiesInTheSharedDataRoot) {
+  {
+    ScopedVariable root("VADADEDEZ", "C:\\Ovra");
+    const foundation::GPathName file = ApplicationPreferencesFile();
+    EXPECT_EQ(text(file.GetPath()), "C:/Ovra/Common/Prefs/TrevalnixPrefs.txt");
+    EXPECT_EQ(file.GetNativeText(), "C:\\Ovra\\Common\\Prefs\\TrevalnixPrefs.txt");
+  }
+  {
+    ScopedVariable root("VADADEDEZ", "/srv/ovra/");
+    EXPECT_EQ(ApplicationPreferencesFile().GetNativeText(), "/srv/ovra/Common/Prefs/TrevalnixPrefs.txt");
+  }
+  ScopedVariable none("VADADEDEZ", nullptr);
+  EXPECT_TRUE(ApplicationPreferencesFile().IsEmpty());
+}
+
+TEST_F(ServicesFolders, TheAnalyticsFolderMakesOnlyTheMakersFolder) {
+  const fs::path data = dir / "data";
+  ScopedVariable home("XDG_DATA_HOME", data.c_str());
+  const foundation::GPathName folder = AnalyticsSettingsFolder();
+  EXPECT_EQ(folder.GetNativeText(), (data / "Ovra" / "RudEdurudiri").string());
+  EXPECT_TRUE(fs::is_directory(data / "Ovra"));
+  EXPECT_FALSE(fs::exists(data / "Ovra" / "RudEdurudiri"));
+  EXPECT_EQ(AnalyticsSettingsFolder().GetNativeText(), folder.GetNativeText());
+
+  // A file in the way is left alone and no folder is given.
+  const fs::path blocked = dir / "blocked";
+  fs::create_directories(blocked);
+  std::ofstream(blocked / "Ovra") << "mine";
+  ScopedVariable other("XDG_DATA_HOME", blocked.c_str());
+  EXPECT_TRUE(AnalyticsSettingsFolder().IsEmpty());
+  EXPECT_EQ(testkit::readWholeFile(blocked / "Ovra"), "mine");
+}
+
+}  // namespace services_folders_test
+}  // namespace
