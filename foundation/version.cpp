@@ -6,12 +6,15 @@
 #include <utility>
 
 #include "foundation/allocator.h"
-#include "foundation/code_page_encodings.h"
 #include "foundation/encoding.h"
+#include "foundation/exceptions.h"
+#include "foundation/file_system.h"
 #include "foundation/file_types.h"
+#include "foundation/preferences.h"
 #include "foundation/progress.h"
 #include "foundation/signals.h"
 #include "foundation/string_tables.h"
+#include "foundation/system_info.h"
 
 namespace foundation {
 
@@ -103,8 +106,7 @@ int32_t GLibraryStartCount() { return gStartCount; }
 
 bool GLibraryInit() {
   if (gStartCount++ > 0) return true;
-  // The platform layer: the code-page factory and the CR LF line ends.
-  GPlatformEncodingFactory::Install();
+  if (!GPlatformInit()) return false;
   GUnicodeEncoding::InitGlyphTables();
   gAllocatorIdler = new GAllocatorIdler();
   GEncoding::InstallBuiltIns();
@@ -122,14 +124,21 @@ void GLibraryTerminate() {
     GUserMessageHandler* handler = GetUserMessageHandler();
     SetIdleServices(nullptr, nullptr);
     delete handler;
+    try {
+      FlushAndClearSettings();
+    } catch (const GException&) {
+      // The preferences stay as they were on disk.
+    }
     delete manager;
     ClearFileKinds();
+    ClearSpecialFolderCache();
     delete gAllocatorIdler;
     gAllocatorIdler = nullptr;
     DestroySignals();
     GStringTables::Release();
     delete SetDefaultProgressCenter(nullptr);
     GEncoding::ReleaseBuiltIns();
+    GPlatformTerminate();
   }
   if (gStartCount < 0) gStartCount = 0;
   GAllocator::Instance().Purge(-1);
