@@ -4,7 +4,16 @@
 #include <cstdint>
 #include <cstring>
 
+#include <algorithm>
+#include <ctime>
+#include <string>
+#include <vector>
+
 #include "foundation/error_message.h"
+#include "foundation/exceptions.h"
+#include "foundation/preferences.h"
+#include "foundation/streams.h"
+#include "foundation/system_info.h"
 
 namespace foundation {
 
@@ -123,6 +132,118 @@ const GStringTableRow* GStringTables::Find(const GString& language, uint32_t num
   if (!gLanguages) return nullptr;
   GStringTable* const* table = gLanguages->Find(unicodeKey(language));
   return table ? (*table)->Find(number) : nullptr;
+}
+
+void GStringTables::WriteFiles(const GPathName& folder) {
+  if (!gLanguages) return;
+  struct Entry {
+    GEncoding* encoding;
+    uint32_t number;
+    const GString* text;
+  };
+  GEncoding* ascii = GEncoding::ASCII();
+  GHashMap<GBuffer, GStringTable*>::Iteration languages(*gLanguages);
+  while (languages.Next()) {
+    GString language(languages.Key().Data(), languages.Key().Length(), GEncoding::Unicode());
+    std::vector<Entry> rows;
+    {
+      GStringTable::Iteration walk(*languages.Value());
+      while (walk.Next()) rows.push_back(Entry{walk.Value().encoding, walk.Key(), &walk.Value().text});
+    }
+    std::sort(rows.begin(), rows.end(), [](const Entry& a, const Entry& b) {
+      if (a.encoding != b.encoding) return std::less<GEncoding*>()(a.encoding, b.encoding);
+      return a.number < b.number;
+    });
+    int32_t run = 0;
+    for (size_t first = 0; first < rows.size(); ++run) {
+      size_t end = first;
+      while (end < rows.size() && rows[end].encoding == rows[first].encoding) ++end;
+      GEncoding* encoding = rows[first].encoding;
+      GEncoding* written = encoding && encoding != GEncoding::Japanese() ? encoding : GEncoding::Unicode();
+      GString name = OutputPrefix();
+      name.Append(GString("__StringFile_", ascii));
+      name.Append(language);
+      name.Append(GString("_", ascii));
+      name.Append(GString(run));
+      name.Append(GString(".lng", ascii));
+      GPathName path(folder);
+      path.AppendComponent(name);
+      GFileOutStream file(path, true);
+      GText2BinStream out(file, written, true);
+      GString header("StringTable ", ascii);
+      header.Append(language);
+      header.Append(GString(" ", ascii));
+      header.Append(GString(encoding ? encoding->GetName() : "Unknown", ascii));
+      out.WriteText(header);
+      out.WriteNewLine();
+      for (size_t i = first; i < end; ++i) {
+        GString line("\tString\t", ascii);
+        line.Append(GString(rows[i].number));
+        line.Append(GString(",\t", ascii));
+        out.WriteText(line);
+        out.WriteQuoted(*rows[i].text);
+        out.WriteNewLine();
+      }
+      out.WriteText(GString("EndStringTable", ascii));
+      out.WriteNewLine();
+      file.Close();
+      first = end;
+    }
+  }
+}
+
+void GStringTables::DumpIfRequested(const GString& productName) {
+  try {
+    DumpIfRequestedIn(GPathName::GetSpecialFolder(kSpecialExecutableFile).GetParent(), productName);
+  } catch (...) {
+    // The dump is best-effort.
+  }
+}
+
+void GStringTables::DumpIfRequestedIn(const GPathName& executableFolder, const GString& productName) {
+  try {
+    GPathName prefs(executableFolder);
+    prefs.AppendComponent(GString("MorlaneStringFiles.prefs", GEncoding::ASCII()));
+    if (!prefs.FileExists()) return;
+    GPrefFileModule module(prefs, GEncoding::Unicode());
+    GString outputFolder = module.GetValue(GBuffer("General"), GBuffer("OutputFolder"));
+    GPathName base;
+    if (outputFolder.IsEmpty()) {
+      base = executableFolder;
+      module.SetValue(GBuffer("General"), GBuffer("OutputFolder"), base.GetPath());
+      try {
+        module.Save();
+      } catch (const GException&) {
+        // The dump goes on without the default written back.
+      }
+    } else {
+      base = GPathName(outputFolder);
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    GEncoding* ascii = GEncoding::ASCII();
+    auto two = [&](int v) { return GString(static_cast<double>(v), GBuffer("%02.f")); };
+    GString folderName("strings from run ", ascii);
+    folderName.Append(productName);
+    folderName.Append(GString(" UTC_", ascii));
+    folderName.Append(two(utc.tm_mday));
+    folderName.Append(two(utc.tm_mon + 1));
+    folderName.Append(GString(static_cast<double>(utc.tm_year + 1900), GBuffer("%04.f")));
+    folderName.Append(GString("_", ascii));
+    folderName.Append(two(utc.tm_hour));
+    folderName.Append(two(utc.tm_min));
+    folderName.Append(GString("_", ascii));
+    const GProcessInfo* process = GProcessInfo::Get();
+    folderName.Append(GString(process ? process->GetCurrentProcessId() : 0u));
+    GPathName target(base);
+    target.AppendComponent(GString("StringFiles", ascii));
+    target.AppendComponent(folderName);
+    target.CreateFolder();
+    WriteFiles(target);
+  } catch (...) {
+    // The dump is best-effort: a path, file or memory failure ends it.
+  }
 }
 
 void GStringTables::Release() {

@@ -9,6 +9,7 @@
 #include "foundation/buffer.h"
 #include "foundation/encoding.h"
 #include "foundation/hash_map.h"
+#include "foundation/path_name.h"
 #include "foundation/strings.h"
 
 namespace foundation {
@@ -44,6 +45,15 @@ class GStringTables {
   static const GArray<GString>& Languages();
   // The row of a number in a language; null when there is none.
   static const GStringTableRow* Find(const GString& language, uint32_t number);
+  // Writes every table as ".lng" files into the folder: one file per run
+  // of rows registered in one encoding.
+  static void WriteFiles(const GPathName& folder);
+  // Writes the files below the folder a developer's preference file beside
+  // the executable names, when that file exists; never throws.
+  static void DumpIfRequested(const GString& productName);
+  // As DumpIfRequested, with the folder that holds the preference file
+  // given, the run stamp's time and process number.
+  static void DumpIfRequestedIn(const GPathName& executableFolder, const GString& productName);
   static void Release();
 };
 

@@ -86,7 +86,10 @@ GProductVersion::GProductVersion(GBuffer& productName, GBuffer& secondName, GBuf
   GStringTables::SetOutputPrefix(GString(shortCode_.Data(), shortCode_.Length(), ascii));
 }
 
-GProductVersion::~GProductVersion() { (void)flag_; }
+GProductVersion::~GProductVersion() {
+  (void)flag_;
+  GStringTables::DumpIfRequested(GString(productName_.Data(), productName_.Length(), GEncoding::ASCII()));
+}
 
 void GProductVersion::GetVersionText(GString& out) const { out = VersionText(major_, minorCode_, stage_, stageNumber_); }
 

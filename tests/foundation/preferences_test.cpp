@@ -7,10 +7,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+#include <algorithm>
 
 #include "foundation/encoding.h"
 #include "foundation/preferences.h"
 #include "foundation/streams.h"
+#include "foundation/string_tables.h"
 #include "foundation/strings.h"
 #include "foundation/version.h"
 #include "testkit/scratch_folder.h"
@@ -264,6 +267,54 @@ TEST_F(Prefs, SettingsRegistryOrderSharingAndOwnership) {
   FlushAndClearSettings();
   EXPECT_EQ(destroyed, 4);
   EXPECT_EQ(utf8(GetSetting(GBuffer("S"), GBuffer("k"))), "");
+}
+
+TEST_F(Prefs, StringFilesOnePerEncodingRun) {
+  const GStringRow ansi[] = {{2, "say \"hi\""}, {1, "one"}};
+  const GStringRow utf[] = {{7, "seven"}};
+  GStringTables::Register(GBuffer("qqQQ"), "WinAnsiEncoding", ansi, 2, false);
+  GStringTables::Register(GBuffer("qqQQ"), "UTF8Encoding", utf, 1, false);
+  const fs::path out = dir / "out";
+  fs::create_directories(out);
+  GStringTables::WriteFiles(GPathName(GString(out.string().c_str(), GEncoding::UTF8())));
+  std::vector<std::string> found;
+  for (const auto& entry : fs::directory_iterator(out))
+    if (entry.path().filename().string().find("__StringFile_qqQQ_") == 0) found.push_back(entry.path().filename().string());
+  std::sort(found.begin(), found.end());
+  ASSERT_EQ(found, (std::vector<std::string>{"__StringFile_qqQQ_0.lng", "__StringFile_qqQQ_1.lng"}));
+  std::string ansiText, utfText;
+  for (const std::string& name : found) {
+    const std::string bytes = testkit::readWholeFile(out / name);
+    (bytes.rfind("StringTable qqQQ WinAnsiEncoding", 0) == 0 ? ansiText : utfText) = bytes;
+  }
+  EXPECT_EQ(ansiText,
+            "StringTable qqQQ WinAnsiEncoding\r\n\tString\t1,\t\"one\"\r\n"
+            "\tString\t2,\t\"say \\\"hi\\\"\"\r\nEndStringTable\r\n");
+  EXPECT_EQ(utfText, std::string("StringTable qqQQ ") + GEncoding::UTF8()->GetName() + "\r\n\tString\t7,\t\"seven\"\r\nEndStringTable\r\n");
+}
+
+TEST_F(Prefs, StringFileDumpOnlyWhenAskedAndRemembersItsFolder) {
+  const GPathName folder(GString(dir.string().c_str(), GEncoding::UTF8()));
+  GStringTables::DumpIfRequestedIn(folder, GString("Zoreza"));
+  EXPECT_FALSE(fs::exists(dir / "StringFiles"));
+  {
+    GPrefFileModule prefs(pathOf("MorlaneStringFiles.prefs"), GEncoding::Unicode());
+    prefs.SetValue(GBuffer("General"), GBuffer("Other"), GString("x"));
+    prefs.Save();
+  }
+  GStringTables::DumpIfRequestedIn(folder, GString("Zoreza"));
+  ASSERT_TRUE(fs::exists(dir / "StringFiles"));
+  int runs = 0, enUS = 0;
+  for (const auto& run : fs::directory_iterator(dir / "StringFiles")) {
+    ++runs;
+    EXPECT_EQ(run.path().filename().string().rfind("strings from run Zoreza UTC_", 0), 0u);
+    for (const auto& file : fs::directory_iterator(run.path()))
+      enUS += file.path().filename().string().find("__StringFile_enUS_") == 0;
+  }
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(enUS, 1);
+  GPrefFileModule back(pathOf("MorlaneStringFiles.prefs"), nullptr);
+  EXPECT_EQ(utf8(back.GetValue(GBuffer("General"), GBuffer("OutputFolder"))), dir.string());
 }
 
 }  // namespace
