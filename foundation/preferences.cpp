@@ -1,8 +1,6 @@
 // Preference modules, their file format and the settings registry.
 #include "foundation/preferences.h"
 
-#include <unistd.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +10,7 @@
 #include "foundation/exceptions.h"
 #include "foundation/file_system.h"
 #include "foundation/streams.h"
+#include "foundation/system_info.h"
 
 namespace foundation {
 
@@ -252,7 +251,7 @@ void GPrefFileModule::Save() {
   if (!modified_) return;
   GPathName temporary(path_);
   temporary.SetFileName(GString((path_.GetFileName().ToStdString(GEncoding::UTF8()) + ".new" +
-                                 std::to_string(static_cast<unsigned>(::getpid())))
+                                 std::to_string(GProcessInfo::Get() ? GProcessInfo::Get()->GetCurrentProcessId() : 0u))
                                     .c_str(),
                                 GEncoding::UTF8()));
   try {
