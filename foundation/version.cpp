@@ -7,6 +7,7 @@
 
 #include "foundation/allocator.h"
 #include "foundation/encoding.h"
+#include "foundation/encoding_lifetime.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_system.h"
 #include "foundation/file_types.h"
@@ -142,6 +143,7 @@ void GLibraryTerminate() {
     delete SetDefaultProgressCenter(nullptr);
     GEncoding::ReleaseBuiltIns();
     GPlatformTerminate();
+    AllowEncodingReinstall();
   }
   if (gStartCount < 0) gStartCount = 0;
   GAllocator::Instance().Purge(-1);
