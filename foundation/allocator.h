@@ -113,11 +113,4 @@ class GFastAllocatable {
   ~GFastAllocatable() = default;
 };
 
-// The receiver of the idle-time signal that trims the allocator: each
-// delivery gives back at most 1000 medium blocks.
-class GAllocatorIdler {
- public:
-  void OnIdle() { GAllocator::Instance().Trim(); }
-};
-
 }  // namespace foundation

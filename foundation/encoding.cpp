@@ -1,4 +1,5 @@
 #include "foundation/encoding.h"
+#include "foundation/encoding_lifetime.h"
 
 #include <atomic>
 #include <cstdint>
@@ -206,6 +207,8 @@ void GEncoding::ReleaseBuiltIns() {
   SetASCII(nullptr);
   GPlatformEncodingFactory::Uninstall();
 }
+
+void AllowEncodingReinstall() { gInstalled.store(false, std::memory_order_release); }
 
 // Custom encodings
 

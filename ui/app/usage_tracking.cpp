@@ -5,6 +5,8 @@
 #include "foundation/encoding.h"
 #include "foundation/exceptions.h"
 #include "foundation/path_name.h"
+#include "foundation/preferences.h"
+#include "foundation/version.h"
 #include "foundation/strings.h"
 #include "pal/known_folder.h"
 #include "platform/program_folders.h"
@@ -14,6 +16,11 @@
 namespace {
 bool g_running = false;
 int g_events = 0;
+bool g_libraryHeld = false;
+
+constexpr const char* kProductName = "Zoreza";
+constexpr const char* kBundleIdentifier = "com.trevalnix.zoreza";
+constexpr const char* kNativeExtension = "xrq";
 
 foundation::GString utf8Text(const std::string& text) {
   return foundation::GString(text.c_str(), foundation::GEncoding::UTF8());
@@ -45,13 +52,61 @@ foundation::GPathName AnalyticsSettingsFolder() {
   return folder;
 }
 
+void StartFoundationLibrary(const std::string& version, const std::string& build) {
+  if (g_libraryHeld) return;
+  if (!foundation::GLibraryInit()) {
+    foundation::GLibraryTerminate();
+    return;
+  }
+  g_libraryHeld = true;
+  // The first two numbers of the version text, as they stand.
+  int numbers[2] = {0, 0};
+  size_t at = 0;
+  for (int& number : numbers) {
+    while (at < version.size() && (version[at] < '0' || version[at] > '9')) ++at;
+    size_t end = at;
+    while (end < version.size() && end - at < 9 && version[end] >= '0' && version[end] <= '9') ++end;
+    if (end > at) number = std::stoi(version.substr(at, end - at));
+    at = end;
+  }
+  int buildNumber = 0;
+  for (char c : build) {
+    if (c < '0' || c > '9') break;
+    if (buildNumber > 100000000) break;
+    buildNumber = buildNumber * 10 + (c - '0');
+  }
+  foundation::GBuffer name(kProductName), second(kProductName), display(kProductName), bundle(kBundleIdentifier),
+      code(kNativeExtension);
+  foundation::SetProductVersion(new foundation::GProductVersion(name, second, display, bundle, code, numbers[0],
+                                                                numbers[1], foundation::kStageRelease, 0,
+                                                                buildNumber, 1, foundation::GString()));
+  const foundation::GPathName prefs = ApplicationPreferencesFile();
+  if (!prefs.IsEmpty()) {
+    auto* module = new foundation::GPrefFileModule(prefs, foundation::GEncoding::ASCII());
+    foundation::RegisterSettings(foundation::kApplicationSettings, module, true);
+  }
+}
+
+void StopFoundationLibrary() {
+  if (!g_libraryHeld) return;
+  g_libraryHeld = false;
+  foundation::SetProductVersion(nullptr);
+  foundation::GLibraryTerminate();
+}
+
+bool FoundationLibraryHeld() { return g_libraryHeld; }
+
 void StartApplicationServices(bool logAnonymously, bool batchRun, const std::string& version,
                               const std::string& build) {
-  (void)logAnonymously, (void)batchRun, (void)version, (void)build;
+  (void)logAnonymously, (void)batchRun;
+  StartFoundationLibrary(version, build);
   g_running = false;  // tracking is off in this edition
 }
 
-void StopApplicationServices() { g_running = false; }
+void StopApplicationServices() {
+  g_running = false;
+  StopFoundationLibrary();
+}
 
 bool ApplicationServicesRunning() { return g_running; }
 

@@ -24,9 +24,18 @@ foundation::GPathName ApplicationPreferencesFile();
 // in it. Empty when the data folder cannot be had or "Ovra" cannot be made.
 foundation::GPathName AnalyticsSettingsFolder();
 
-// Starts the application services: with tracking off they stay stopped.
+// The foundation library for the shell: started with the product record
+// and the application's preferences (registered as the application's
+// settings), stopped again; each once however often it is called.
+void StartFoundationLibrary(const std::string& version, const std::string& build);
+void StopFoundationLibrary();
+bool FoundationLibraryHeld();
+
+// Starts the application services (the foundation library among them); the
+// tracking itself is off, so the services stay stopped.
 void StartApplicationServices(bool logAnonymously, bool batchRun, const std::string& version,
                               const std::string& build);
+// Stops the services and lets go of the foundation library.
 void StopApplicationServices();
 // Always false while tracking is off: events are recorded only while the services run.
 bool ApplicationServicesRunning();

@@ -9,6 +9,9 @@
 
 #include "foundation/encoding.h"
 #include "foundation/path_name.h"
+#include "foundation/preferences.h"
+#include "foundation/string_tables.h"
+#include "foundation/version.h"
 #include "foundation/strings.h"
 #include "pal/registry.h"
 #include "testkit/scratch_folder.h"
@@ -64,6 +67,33 @@ class ServicesFolders : public ::testing::Test {
   }
   fs::path dir;
 };
+
+TEST_F(ServicesFolders, TheServicesHoldTheLibraryWithTheProductAndThePreferences) {
+  fs::create_directories(dir / "Common" / "Prefs");
+  std::ofstream(dir / "Common" / "Prefs" / "TrevalnixPrefs.txt", std::ios::binary)
+      << "#BEGINPREFS\r\n\r\n\"GDump\"\r\n#BEGINDICT\r\n\"GDumpArguments\" \"-dd,,-ds\"\r\n#ENDDICT\r\n\r\n#ENDPREFS\r\n";
+  ScopedVariable root("VADADEDEZ", dir.string().c_str());
+  for (int round = 0; round < 2; ++round) {
+    StartApplicationServices(true, true, "26.7", "1234");
+    StartApplicationServices(true, true, "26.7", "1234");  // held once
+    ASSERT_EQ(foundation::GLibraryStartCount(), 1);
+    ASSERT_NE(foundation::GetProductVersion(), nullptr);
+    EXPECT_EQ(foundation::GetProductVersion()->Major(), 26);
+    EXPECT_EQ(foundation::GetProductVersion()->MinorCode(), 7);
+    EXPECT_EQ(foundation::GetProductVersion()->GetBuild(), 1234);
+    EXPECT_EQ(text(foundation::GStringTables::OutputPrefix()), "xrq");
+    EXPECT_EQ(text(foundation::GetSetting(foundation::GBuffer("GDump"), foundation::GBuffer("GDumpArguments"))),
+              "-dd,,-ds");
+    EXPECT_FALSE(ApplicationServicesRunning());
+    StopApplicationServices();
+    EXPECT_EQ(foundation::GLibraryStartCount(), 0);
+    EXPECT_EQ(foundation::GetProductVersion(), nullptr);
+  }
+  StopApplicationServices();
+  EXPECT_EQ(foundation::GLibraryStartCount(), 0);
+  // Texts still work after the library let go.
+  EXPECT_EQ(text(foundation::GString("after")), "after");
+}
 
 TEST_F(ServicesFolders, ThePreferencesFileLiesInTheSharedDataRoot) {
   {
