@@ -34,6 +34,11 @@ class EntryFormsTest : public ::testing::Test {
     clearEngineLastError();
   }
   void TearDown() override {
+    // The cases leave codes in the engine's status word on purpose; the next
+    // test starts from a clean word.
+    engineGlobals().statusCode.clear();
+    engineGlobals().pendingStatusCode.clear();
+    clearEngineLastError();
     setCurrentContext(nullptr, nullptr);
     workspace.scene3d = nullptr;
     view.reset();
