@@ -20,6 +20,7 @@
 #include "fold/model/animation.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/snapshot.h"
+#include "fold/undo/undo_steps.h"
 #include "frontend/entry_forms.h"
 #include "frontend/exception_log.h"
 #include "frontend/scene_entry_support.h"
@@ -35,18 +36,18 @@ namespace {
 
 constexpr float kShortestDuration = 0.02f;
 constexpr float kDurationChange = 0.0051f;
-constexpr uint32_t kLongestElapsed = 4000000;
+constexpr uint64_t kLongestElapsed = 4000000;
 constexpr float kFreshCache = 0.0001f;
 constexpr float kEarlyCache = 0.02f;
 
-uint32_t steadyMilliseconds() {
+uint64_t steadyMilliseconds() {
   using namespace std::chrono;
-  return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+  return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 std::atomic<AnimationClock> g_clock{nullptr};
 
-uint32_t clockNow() {
+uint64_t clockNow() {
   const AnimationClock clock = g_clock.load();
   return clock ? clock() : steadyMilliseconds();
 }
@@ -86,6 +87,15 @@ float frameDuration(const SceneAnimation* a, int32_t frame) {
     return d > 0.0f ? d : kShortestDuration;
   }
   return defaultDuration(a);
+}
+
+// How long playing takes to reach the frame, in milliseconds: a frame
+// stored with no time (the first frame of a recording) takes none.
+float playedMilliseconds(const SceneAnimation* a, int32_t frame) {
+  if (frame >= 1 && static_cast<size_t>(frame) <= a->steps.size() &&
+      !(a->steps[static_cast<size_t>(frame - 1)] > 0.0f))
+    return 0.0f;
+  return frameDuration(a, frame) * 1000.0f;
 }
 
 SceneAnimation::FrameFit* fitOf(SceneAnimation* a, int32_t frame) {
@@ -391,7 +401,7 @@ int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view,
     if (from != standingFrame(a)) (void)showFrameGuarded(workspace, view, a, from);
     a->running = true;
     s->playbackSwitch = 1;
-    s->playbackCounters = {static_cast<int32_t>(clockNow()), 0};
+    s->playbackCounters = {static_cast<int64_t>(clockNow()), 0};
     return a->frameCount;
   });
 }
@@ -401,7 +411,9 @@ float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
     SceneAnimation* a = playedAnimation(s);
     if (!a) return 0.0f;
     const int32_t end = a->endFrame >= 1 && a->endFrame <= a->frameCount ? a->endFrame : a->frameCount;
-    uint32_t elapsed = clockNow() - static_cast<uint32_t>(s->playbackCounters[0]);
+    // A clock that went back (or a start never set) counts as no time.
+    const uint64_t now = clockNow(), began = static_cast<uint64_t>(s->playbackCounters[0]);
+    uint64_t elapsed = now > began ? now - began : 0;
     if (elapsed == 0 || elapsed > kLongestElapsed) elapsed = 1;
     for (;;) {
       const int32_t frame = a->currentFrame;
@@ -413,10 +425,11 @@ float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
       // the frame it leaves.
       const bool forward = end > frame;
       const int32_t next = forward ? frame + 1 : frame - 1;
-      const uint32_t done = static_cast<uint32_t>(s->playbackCounters[1]);
-      const float stepMs = frameDuration(a, forward ? next : frame) * 1000.0f;
+      const uint64_t done = static_cast<uint64_t>(s->playbackCounters[1]);
+      const float stepMs = playedMilliseconds(a, forward ? next : frame);
       const float into = static_cast<float>(elapsed) - static_cast<float>(done);
-      if (into < stepMs) {
+      // A frame of no time is reached at once: no part of the way is played.
+      if (stepMs > 0.0f && into < stepMs) {
         const float d = std::max(into, 0.0f) / stepMs;
         playTowardsFrame(workspace, s, playedTowards(a, forward), d);
         followStepCameras(a, view, frame, next, d);
@@ -430,7 +443,7 @@ float engineAdvanceAnimation(EngineContext* workspace, EngineView* view) {
         return static_cast<float>(end);
       }
       fold::prepareMatedGroupCache(workspace, playedTowards(a, end > next), nullptr);
-      s->playbackCounters[1] = static_cast<int32_t>(done + static_cast<uint32_t>(std::lround(stepMs)));
+      s->playbackCounters[1] = static_cast<int64_t>(done + static_cast<uint64_t>(std::lround(stepMs)));
     }
   });
 }
@@ -439,7 +452,7 @@ void engineRestartAnimationClock(EngineContext* workspace) {
   withScene(kLocked, workspace, nullptr, 0, [](Scene3D* s) {
     const SceneAnimation* a = playedAnimation(s);
     if (!a || !a->running) return 0;
-    s->playbackCounters[0] = static_cast<int32_t>(clockNow() - static_cast<uint32_t>(s->playbackCounters[1]));
+    s->playbackCounters[0] = static_cast<int64_t>(clockNow() - static_cast<uint64_t>(s->playbackCounters[1]));
     return 0;
   });
 }
@@ -460,6 +473,9 @@ int32_t engineInsertAnimationFrame(EngineContext* workspace, EngineView* view) {
     const int32_t at = standingFrame(a);
     fold::StateSnapshot* changes = s->pendingFrame;
     s->pendingFrame = nullptr;
+    // Changes that came with mates may hold placements and folds that ended
+    // where they began: those record nothing.
+    if (changes->mateStates) fold::pruneUnchangedSnapshotEntries(changes);
     changes->next = frames->played;
     frames->played = changes;
     ++frames->frameCount;

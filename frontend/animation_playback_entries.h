@@ -25,10 +25,10 @@ namespace engine {
 struct EngineContext;
 struct EngineView;
 
-// The millisecond clock of the timed playback (the multimedia timer's
-// reading); tests put a clock of their own in its place, null puts the
-// steady clock back.
-using AnimationClock = uint32_t (*)();
+// The millisecond clock of the timed playback, monotonic and 64 bits wide;
+// tests put a clock of their own in its place, null puts the steady clock
+// back.
+using AnimationClock = uint64_t (*)();
 void setAnimationClock(AnimationClock clock);
 
 // The frame count of the current animation and, through current, the frame
@@ -89,7 +89,8 @@ void engineFreeSceneDragElements(EngineContext* workspace);
 // count; 0 without a scene or an animation.
 int32_t engineStartAnimationPlayback(EngineContext* workspace, EngineView* view, int32_t from, int32_t count);
 // Advances the prepared playback by the clock's time since it began (0 or
-// more than 4,000,000 ms count as 1 ms): the scene is moved between the
+// more than 4,000,000 ms count as 1 ms; a frame stored with no time is
+// reached at once): the scene is moved between the
 // frame it stands at and the next one in the direction of play; each
 // completed step applies that frame exactly and adds its duration (forward
 // the reached frame's, back the left frame's) to the total. The designs a

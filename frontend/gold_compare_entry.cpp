@@ -69,9 +69,12 @@ std::vector<SegmentGeom> piecesOf(EngineContext* workspace, const SectionEntry& 
   return pieces;
 }
 
+// The gold file lies in the folder of the workspace's file and is named
+// there by its bare name: a name that reaches another folder (a separator,
+// a drive, "." or "..") names no gold file; empty then.
 std::string goldPathFor(const EngineContext& workspace, const std::string& name) {
-  const bool absolute = !name.empty() && (name[0] == '/' || name[0] == '\\' || (name.size() > 1 && name[1] == ':'));
-  if (absolute) return name;
+  if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\:") != std::string::npos)
+    return {};
   const size_t slash = workspace.filePath.find_last_of("/\\");
   if (slash == std::string::npos) return name;
   return workspace.filePath.substr(0, slash + 1) + name;
@@ -124,6 +127,7 @@ int compareWithGoldFile(EngineContext* workspace, const std::string& goldName, f
   WorkspaceLoadRequest request;
   LoadEntryOutcome outcome;
   const std::string path = goldPathFor(*workspace, goldName);
+  if (path.empty()) return kGoldOpenFailed;
   int result = kGoldOpenFailed;
   if (engineLoadWorkspaceFile(1, path, path, &gold, request, outcome) != 0 && gold.root != nullptr) {
     result = kGoldMatch;

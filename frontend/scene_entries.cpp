@@ -17,6 +17,7 @@
 #include "engine/variables/variable_access.h"
 #include "fold/mating/panel_mate.h"
 #include "fold/mating/snap_state.h"
+#include "fold/model/animation.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/fold_group.h"
@@ -27,6 +28,7 @@
 #include "fold/scene/design_selection.h"
 #include "fold/closures/erect_commands.h"
 #include "fold/scene/fold_angles.h"
+#include "fold/scene/fold_selection.h"
 #include "fold/state/fold_state_restore.h"
 #include "fold/model/scene3d.h"
 #include "fold/designs/scene_clearing.h"
@@ -37,11 +39,16 @@
 #include "fold/solver/fold_refresh.h"
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/selection_angles.h"
+#include "frontend/animation_playback_entries.h"
 #include "frontend/exception_log.h"
+#include "fold/faces/face_picking.h"
+#include "frontend/scene_view_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
 #include "render/meshes/recalculated_normals.h"
+#include "view3d/picking/fold_picking.h"
 #include "view3d/picking/panel_mate_pick.h"
+#include "view3d/picking/view_selection.h"
 
 namespace engine {
 
@@ -244,11 +251,51 @@ int32_t isMateKindGroup(int32_t kind) {
 
 // ---- folds, fold groups and panels ----
 
-int32_t engineSelectSceneFold(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t) {
-  return refused(kLocked, w, v, 0);
+namespace {
+
+// The pick radius of the select tools, in pixels.
+constexpr float kSelectPickPixels = 4.0f;
+
+// The 1-based place of the design's group in the fold selection, 0 when the
+// design has none.
+int32_t selectionGroupNumber(const Scene3D& scene, const fold::SceneDesign* design) {
+  int32_t number = 1;
+  for (const fold::FoldSelectionEntry* g = scene.foldSelection; g; g = g->nextGroup, ++number)
+    if (g->design == design) return number;
+  return 0;
 }
-int32_t engineSelectSceneDesign(EngineContext* w, EngineView* v, int32_t, int32_t, int32_t) {
-  return refused(kLocked, w, v, 0);
+
+}  // namespace
+
+int32_t engineSelectSceneFold(EngineContext* w, EngineView* v, int32_t x, int32_t y, int32_t from) {
+  if (v == nullptr) return 0;
+  return callSceneEntry(kLocked, w, v, 0, [&](Scene3D* scene) {
+    fold::SceneDesign* design = nullptr;
+    fold::Fold* picked = nullptr;
+    render::pickFold(w, v->view3d.camera, static_cast<float>(x), static_cast<float>(y), kSelectPickPixels, 0.0f,
+                     false, &design, &picked);
+    if (!design || !picked) return 0;
+    if (fold::toggleDesignFoldSelection(scene, design, picked, from != 0) == fold::kFoldToggleNone) return 0;
+    return selectionGroupNumber(*scene, design);
+  });
+}
+
+int32_t engineSelectSceneDesign(EngineContext* w, EngineView* v, int32_t x, int32_t y, int32_t mode) {
+  if (v == nullptr) return 0;
+  return callSceneEntry(kLocked, w, v, 0, [&](Scene3D* scene) {
+    if (mode == kSelectSceneFoldGroup) {
+      fold::SceneDesign* design = nullptr;
+      fold::Fold* picked = nullptr;
+      render::pickFold(w, v->view3d.camera, static_cast<float>(x), static_cast<float>(y), kSelectPickPixels,
+                       0.0f, false, &design, &picked);
+      return fold::toggleFoldGroup(scene, design, picked);
+    }
+    if (mode != kSelectSceneDesignClick) return 0;
+    const std::vector<int16_t> before = fold::designSelectionMarks(w);
+    const int32_t result = render::selectDesignAt(w, v, x, y, kSelectPickPixels, false, nullptr);
+    fold::refreshSelectionDisplay(w, before);
+    return result;
+  });
 }
 int32_t enginePickFoldAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
   return refused(kContext, w, v, 0);
@@ -289,6 +336,9 @@ int32_t engineSetSelectedFoldAngle(EngineContext* w, EngineView* v, float toolDe
     // from recording again. A final change (kind 2) opens one unless a
     // preview did, and ends it.
     if (scene->foldSelection == nullptr) return fold::kSolveNothing;
+    // Only the final change folds a selection that already stands at the
+    // angle (the solver still settles its groups).
+    if (kind != kFoldFinal && !fold::selectionChangesAt(*scene, degrees)) return fold::kSolveNothing;
     const bool recordsUndo = kind == kFoldPreview || kind == kFoldFinal;
     const bool dragging = v && v->foldDragState != 0;
     if (recordsUndo && !dragging && scene->undoRecordingMode == fold::kUndoNotRecording)
@@ -478,8 +528,13 @@ int32_t engineFlapPriorityAt(EngineContext* w, EngineView* v, int32_t, int32_t) 
 int32_t engineSideItemsOfFace(EngineContext* w, int32_t, int32_t) {
   return refused(kLocked, w, nullptr, 0);
 }
-int32_t engineFaceUnderPoint(EngineContext* w, float, float) {
-  return refused(kContext, w, nullptr, 0);
+ItemTreeNode* engineFaceUnderPoint(EngineContext* workspace, float x, float y) {
+  return query(kLocked, workspace, static_cast<ItemTreeNode*>(nullptr), [&](Scene3D*) -> ItemTreeNode* {
+    fold::SceneDesign* design = nullptr;
+    fold::Face* face = nullptr;
+    if (!fold::pickFaceAt(workspace, nullptr, {x, y}, &design, &face)) return nullptr;
+    return face->faceSection ? face->faceSection : face->outlineSection;
+  });
 }
 
 // ---- mates, glue, erection and hardware ----
@@ -665,6 +720,26 @@ float engineAnimationLength(EngineContext* workspace) {
   });
 }
 
+namespace {
+
+bool hasRecordedFrames(SceneAnimation* a) {
+  const fold::Animation* frames = a->frames.get();
+  return frames && (frames->played || frames->toPlay);
+}
+
+// The animation stepped to the frame (the engine lock is recursive, so the
+// playback entry runs inside this one); without recorded frames only the
+// number is taken.
+bool stepToFrame(EngineContext* workspace, EngineView* view, SceneAnimation* a, int32_t frame) {
+  if (!hasRecordedFrames(a)) {
+    a->currentFrame = frame;
+    return true;
+  }
+  return engineApplyAnimationFrame(workspace, view, frame) != 0;
+}
+
+}  // namespace
+
 int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame,
                                  int32_t lastFrame) {
   return callSceneEntry(kLocked, workspace, view, 0, [&](Scene3D* s) {
@@ -672,19 +747,23 @@ int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int
     const int32_t count = getAnimationFrameCount(workspace, &current);
     if (count <= 0) return count;
     if (frame == lastFrame) frame = 1;  // the animation wraps
-    if (frame != current) {
-      if (SceneAnimation* a = findAnimation(s, false)) a->currentFrame = std::clamp(frame, 1, count);
-    }
-    return refuseSceneWork(kLocked, 0);  // drawing the frame needs the renderer
+    SceneAnimation* a = findAnimation(s, false);
+    if (!a) return count;
+    frame = std::clamp(frame, 1, count);
+    if (frame != current) (void)engineSetCameraForFrame(workspace, view, frame);
+    (void)stepToFrame(workspace, view, a, frame);
+    return count;
   });
 }
 
 int32_t engineSetAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame) {
   return callSceneEntry(kLocked, workspace, view, 0, [&](Scene3D* s) {
-    SceneAnimation* a = currentSceneAnimation(s);
+    SceneAnimation* a = findAnimation(s, false);
     if (!a || frame < 1 || frame > a->frameCount) return 0;
-    a->currentFrame = frame;
-    if (s->designs) return refuseSceneWork(kLocked, 0);  // the camera fit needs the renderer
+    if (!stepToFrame(workspace, view, a, frame)) return 0;
+    // A fitted frame took its own camera as it was shown.
+    if (view && s->designs && !engineGetFrameFitFlag(workspace, frame))
+      (void)engineFitSceneCamera(workspace, view);
     return 1;
   });
 }

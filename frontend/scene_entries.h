@@ -25,6 +25,7 @@ namespace engine {
 
 struct EngineContext;
 struct EngineView;
+struct ItemTreeNode;
 
 // ---- scene state ----
 
@@ -73,10 +74,19 @@ int32_t isMateKindGroup(int32_t kind);
 
 // ---- folds, fold groups and panels ----
 
-// Not built yet, refused: the window picks, highlights and changes folds
-// through the fold tools' entries (frontend/fold_tool_entries.h,
-// frontend/tool_pick_entries.h) instead.
+// Picks the fold at the screen point (in the view's camera) and toggles it
+// in the fold selection: with `from` 0 the fold with its set (the sub folds
+// of its main fold, or its fold group), otherwise every fold of its design
+// of the same line-type class. The 1-based place of the design's group in
+// the selection afterwards; 0 when no fold was picked or the design's group
+// left the selection.
 int32_t engineSelectSceneFold(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, int32_t from);
+// The select tool's pick at a screen point: kSelectSceneDesignClick toggles
+// the design under it (with its design group) in the design selection,
+// kSelectSceneFoldGroup the fold under it with its set in the fold
+// selection. 1 added, 2 removed, 0 nothing hit (or another mode).
+inline constexpr int32_t kSelectSceneDesignClick = 0;
+inline constexpr int32_t kSelectSceneFoldGroup = 1;
 int32_t engineSelectSceneDesign(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, int32_t mode);
 int32_t enginePickFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 int32_t engineHighlightFoldAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
@@ -140,7 +150,11 @@ void engineSetSceneFaceMark(EngineContext* workspace, int32_t value);
 int32_t engineFoldedOutlineLength(EngineContext* workspace, float* length);
 int32_t engineFlapPriorityAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 int32_t engineSideItemsOfFace(EngineContext* workspace, int32_t face, int32_t side);
-int32_t engineFaceUnderPoint(EngineContext* workspace, float x, float y);
+// The item tree of the face under the point of the flat design (design
+// coordinates; fold/faces/face_picking.h), searched over the scene's
+// designs: the face's section, else its outline section; null when no face
+// holds the point.
+ItemTreeNode* engineFaceUnderPoint(EngineContext* workspace, float x, float y);
 
 // ---- mates, glue, erection and hardware ----
 
@@ -215,14 +229,18 @@ int32_t engineSceneCanReplay(EngineContext* workspace, EngineView* view);
 int32_t engineAnimationFrameCount(EngineContext* workspace, int32_t* frame);
 int32_t engineGetAnimationFrameCount(EngineContext* workspace);
 float engineAnimationLength(EngineContext* workspace);
-// Makes the frame current (the last frame wraps to frame 1); showing it from
-// here is not built yet (the window uses engineApplyAnimationFrame,
-// frontend/animation_playback_entries.h): refused, 0. The frame count
-// without frames.
+// Shows a frame of the ordinary animation (the last frame wraps to frame
+// 1): a frame other than the current one first gives the view its camera
+// (engineSetCameraForFrame), then the animation is stepped there
+// (engineApplyAnimationFrame; an animation without recorded frames only
+// takes the number). Answers the frame count: 0 or less as
+// getAnimationFrameCount gives it, 0 without a scene.
 int32_t engineShowAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame, int32_t lastFrame);
-// Makes the frame current; fitting the camera to designs from here is not
-// built yet (refused when the scene has designs; the window uses
-// engineApplyAnimationFrame).
+// Steps the ordinary animation to the frame (an animation without recorded
+// frames only takes the number) and fits the view's camera to it: a frame
+// with its fit flag set takes its fitted camera, any other the camera
+// fitted to the scene's designs (engineFitSceneCamera). 1, or 0 without a
+// scene or an animation and for a frame out of range.
 int32_t engineSetAnimationFrame(EngineContext* workspace, EngineView* view, int32_t frame);
 // The name of frame n (from 1) of the current animation.
 std::string engineSceneFrameName(EngineContext* workspace, int32_t frame);

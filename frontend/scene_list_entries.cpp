@@ -29,27 +29,34 @@ bool engineHasScene(const EngineContext* workspace) {
 
 fold::SceneDesign* engineSceneDesignAt(EngineContext* workspace, int32_t position) {
   return listQuery(workspace, static_cast<fold::SceneDesign*>(nullptr),
-                   [&](Scene3D*) { return fold::getSceneDesignAt(workspace, position); });
+                   [&](Scene3D*) { return fold::designAt(workspace, position); });
 }
 
 bool engineSceneDesignListed(EngineContext* workspace, int32_t position) {
   return listQuery(workspace, false,
-                   [&](Scene3D*) { return fold::isSceneDesignListed(workspace, position); });
+                   [&](Scene3D*) { return fold::isDesignListed(workspace, position); });
 }
 
 bool engineSceneDesignsSelected(EngineContext* workspace, int32_t first, int32_t last) {
   return listQuery(workspace, false,
-                   [&](Scene3D*) { return fold::areSceneDesignsSelected(workspace, first, last); });
+                   [&](Scene3D*) { return fold::areDesignsSelected(workspace, first, last); });
+}
+
+void engineMakeDesignNamesUnique(EngineContext* workspace) {
+  listQuery(workspace, 0, [&](Scene3D*) {
+    fold::makeDesignNamesUnique(workspace);
+    return 0;
+  });
 }
 
 std::vector<fold::DesignGroup*> engineSceneDesignGroups(EngineContext* workspace) {
   return listQuery(workspace, std::vector<fold::DesignGroup*>{},
-                   [&](Scene3D*) { return fold::listSceneDesignGroups(workspace); });
+                   [&](Scene3D*) { return fold::listDesignGroups(workspace); });
 }
 
 bool engineGroupHoldsOtherGroup(EngineContext* workspace, const fold::DesignGroup* group) {
   return listQuery(workspace, false,
-                   [&](Scene3D*) { return fold::groupContainsOtherGroup(workspace, group); });
+                   [&](Scene3D*) { return fold::hasNestedGroup(workspace, group); });
 }
 
 bool engineParentDesignGroup(EngineContext* workspace, const fold::DesignGroup* group,
@@ -64,16 +71,16 @@ void engineDescribeSceneEntry(EngineContext* workspace, int32_t position,
                               std::vector<int>* positions, const std::set<int>& listable) {
   if (!info) return;
   const bool described = listQuery(workspace, false, [&](Scene3D*) {
-    fold::describeSceneEntry(workspace, position, listedModels, group, designPass, info, positions, listable);
+    fold::fillTreeEntry(workspace, position, listedModels, group, designPass, info, positions, listable);
     return true;
   });
   if (!described) info->Clear();
 }
 
 void engineSelectListedDesign(EngineContext* workspace, EngineView* view, int32_t position, bool select,
-                              bool withInstances) {
+                              bool withInstances, int32_t member, bool keepGroupMarks) {
   listQuery(workspace, 0, [&](Scene3D*) {
-    fold::selectSceneDesign(workspace, view, position, select, withInstances);
+    fold::selectFromTree(workspace, view, position, select, withInstances, member, keepGroupMarks);
     return 0;
   });
 }

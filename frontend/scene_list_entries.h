@@ -33,6 +33,9 @@ fold::SceneDesign* engineSceneDesignAt(EngineContext* workspace, int32_t positio
 bool engineSceneDesignListed(EngineContext* workspace, int32_t position);
 // Whether every design from first to last carries a selection mark.
 bool engineSceneDesignsSelected(EngineContext* workspace, int32_t first, int32_t last);
+// Gives every source design of the scene a name no other one has
+// (fold::makeDesignNamesUnique).
+void engineMakeDesignNamesUnique(EngineContext* workspace);
 // The scene's design groups, in the reverse of the scene's own order.
 std::vector<fold::DesignGroup*> engineSceneDesignGroups(EngineContext* workspace);
 // Whether another group lies inside the group's range.
@@ -41,14 +44,15 @@ bool engineGroupHoldsOtherGroup(EngineContext* workspace, const fold::DesignGrou
 bool engineParentDesignGroup(EngineContext* workspace, const fold::DesignGroup* group,
                              fold::DesignGroup** parent);
 // Describes the list entry of the design at the position
-// (fold::describeSceneEntry); info stays empty after the fault.
+// (fold::fillTreeEntry); info stays empty after the fault.
 void engineDescribeSceneEntry(EngineContext* workspace, int32_t position,
                               std::vector<const fold::SolidModel*>* listedModels,
                               const fold::DesignGroup* group, bool designPass, fold::SceneEntryInfo* info,
                               std::vector<int>* positions, const std::set<int>& listable);
-// Selects or deselects the design at the position as the list does.
+// Selects or deselects the design at the position as the list does
+// (fold::selectFromTree).
 void engineSelectListedDesign(EngineContext* workspace, EngineView* view, int32_t position, bool select,
-                              bool withInstances);
+                              bool withInstances, int32_t member = 0, bool keepGroupMarks = false);
 // Empties the fold selection and the design selection.
 void engineClearSceneSelections(EngineContext* workspace);
 // The family head of a design (its master; null for a model holder).

@@ -7,6 +7,7 @@
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
+#include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -14,6 +15,7 @@
 #include "fold/designs/scene_clearing.h"
 #include "fold/extents/camera_view.h"
 #include "fold/extents/scene_extents.h"
+#include "fold/model/animation.h"
 #include "fold/model/display_release.h"
 #include "fold/model/highlight_list.h"
 #include "fold/model/scene3d.h"
@@ -39,6 +41,8 @@ namespace {
 
 constexpr float kFullTurn = 6.2831855f;
 constexpr float kStartPerspectiveAmount = 0.5f;
+// A step camera's field of view at or below this is not worked out yet.
+constexpr float kUnsetFrameFieldOfView = 1e-5f;
 
 // A number variable, or nothing: a failed read leaves no status behind.
 bool readNumber(EngineContext* workspace, const std::string& name, float& value) {
@@ -298,8 +302,28 @@ bool engineFitSceneCamera(EngineContext* workspace, EngineView* view) {
   });
 }
 
-bool engineSetCameraForFrame(EngineContext* workspace, EngineView* view, int32_t) {
-  return callSceneEntry(kLocked, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+bool engineSetCameraForFrame(EngineContext* workspace, EngineView* view, int32_t frame) {
+  return callSceneEntry(kLocked, workspace, view, false, [&](Scene3D* s) {
+    SceneAnimation* a = findAnimation(s, false);
+    if (!view || !a || frame < 1 || frame > a->frameCount) return false;
+    bool set = false;
+    if (static_cast<size_t>(frame) <= a->frameFits.size()) {
+      const SceneAnimation::FrameFit& fit = a->frameFits[static_cast<size_t>(frame - 1)];
+      if (fit.on) {
+        view->view3d.camera = fit.fitted;
+        set = true;
+      }
+    }
+    fold::Animation* frames = a->frames.get();
+    if (frames && frames->cameraMode == fold::kCameraModeAnimated) {
+      const fold::AnimationCamera* camera = fold::stepCamera(frames, frame);
+      if (camera && camera->fieldOfView > kUnsetFrameFieldOfView) {
+        view->view3d.camera.fieldOfView = camera->fieldOfView;
+        set = true;
+      }
+    }
+    return set;
+  });
 }
 
 bool engineSceneViewBox(EngineContext* workspace, EngineView* view, float*) {

@@ -119,8 +119,14 @@ bool engineInitSceneView(EngineContext* workspace, EngineView* view, int32_t wid
 // Fits the view's camera to the scene for its window (the saved angles put
 // back, the standard margin); false without designs.
 bool engineFitSceneCamera(EngineContext* workspace, EngineView* view);
-// Not built yet: refused (0, false, an empty box).
+// The view takes the camera of a frame of the ordinary animation: a frame
+// with its fit flag set its fitted camera; while the animation's field of
+// view is animated, the frame's step camera gives the field of view (once
+// worked out). True when the camera was set from the frame; false without
+// a view, a scene or an animation, for a frame out of range or one that
+// keeps no camera.
 bool engineSetCameraForFrame(EngineContext* workspace, EngineView* view, int32_t frame);
+// Not built yet: refused (false, an empty box).
 bool engineSceneViewBox(EngineContext* workspace, EngineView* view, float* box);
 bool engineSceneItemsBox(EngineContext* workspace, EngineView* view, float* box);
 

@@ -390,6 +390,15 @@ void matePaperBagBottom(engine::EngineContext* workspace, const float* scenePoin
   setPaperBagMateFolds(workspace, design, state <= 0);
 }
 
+bool isBagBottomMate(const Mate* mate) {
+  const SceneDesign* design = mate ? mate->design : nullptr;
+  const BagClosureData* bag = design ? design->bagClosure : nullptr;
+  if (!bag) return false;
+  for (size_t k = 0; k < 4; ++k)
+    if (bag->qbotmate[k] == mate || bag->qbotoppmate[k] == mate) return true;
+  return false;
+}
+
 void updateBagMateState(engine::EngineContext* workspace, Mate* mate, int32_t type) {
   SceneDesign* design = mate ? mate->design : nullptr;
   BagClosureData* bag = design ? design->bagClosure : nullptr;

@@ -61,6 +61,10 @@ void setPaperBagMateFolds(engine::EngineContext* workspace, SceneDesign* design,
 // width-bottom mate found is made (also the bag's qMated).
 bool findBagBottomMates(SceneDesign* design);
 
+// Whether the mate is one of the bag's bottom mates (qbotmate or
+// qbotoppmate of any side) of its design's bag closure.
+bool isBagBottomMate(const Mate* mate);
+
 // The bag brought in step with a snapshot's mate entry of the type (0 to 3)
 // being applied to the mate.
 void updateBagMateState(engine::EngineContext* workspace, Mate* mate, int32_t type);

@@ -266,6 +266,9 @@ int32_t updateCurrentAnimationFrame(engine::EngineContext* workspace) {
   if (!frames || (!frames->played && !frames->toPlay) || !scene->pendingFrame) return 0;
   // The pending frame holds what the changed entries were before the
   // changes: stepping back over the played frame must put that back.
+  // Changes that came with mates may hold placements and folds that ended
+  // where they began: those record nothing.
+  if (scene->pendingFrame->mateStates) pruneUnchangedSnapshotEntries(scene->pendingFrame);
   if (frames->played) mergeSnapshot(scene->pendingFrame, &frames->played);
   freeSnapshot(&scene->pendingFrame);
   scene->pendingFrameFlag = 0;

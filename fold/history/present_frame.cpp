@@ -26,6 +26,7 @@ namespace fold {
 namespace {
 
 constexpr double kFullTurn = 6.2831855;
+constexpr double kHalfTurn = kFullTurn / 2;
 constexpr float kNoTurnLength = 1e-5f;
 constexpr float kTurnWrap = -3.1415827f;
 constexpr float kNoTurnAngle = engine::kAngleTolerance;
@@ -47,11 +48,13 @@ const FoldState* stateOf(const StateSnapshot* frame, const Fold* fold) {
 }
 
 // The value x of the way from a start value to a target one, the target
-// moved by a full turn towards the start's side when their signs differ:
-// the short way round, reduced to (-pi, pi].
+// moved by a full turn towards the start's side when the sweep between them
+// exceeds a half turn: the short way round (-170 to 170 degrees turns
+// through 20, and so does -10 to 10), reduced to (-pi, pi].
 float turnBetween(float from, float to, float x) {
   double target = to;
-  if ((target < 0.0) != (from < 0.0)) target += from < 0.0 ? -kFullTurn : kFullTurn;
+  if (std::fabs(target - static_cast<double>(from)) > kHalfTurn)
+    target += target > from ? -kFullTurn : kFullTurn;
   return engine::normalizeAngle(x * target + (1.0f - x) * static_cast<double>(from));
 }
 

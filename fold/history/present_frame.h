@@ -45,9 +45,10 @@ void beginFramePose(engine::EngineContext* workspace, const StateSnapshot* frame
 //   (from 1) take the turn of the group's first; without a turn the design
 //   only moves, by a start + x target translation;
 // - folds: each fold of the pose turns from its start angle to the frame's
-//   (its start angle when the frame has no state of it); when the two have
-//   different signs the target is moved by 2 pi towards the start's side,
-//   so the fold takes the short way round; the angle (reduced to (-pi, pi])
+//   (its start angle when the frame has no state of it); when the sweep
+//   between the two exceeds pi the target is moved by 2 pi towards the
+//   start's side, so the fold takes the short way round (-170 to 170 degrees
+//   turns through 20, -10 to 10 through 20 as well); the angle (reduced to (-pi, pi])
 //   and the layer offset and depth are a start + x target;
 // - faces: the curve angles by the same sign rule, the lengths a start +
 //   x target; a hardware design's three angles likewise, the hardware bent

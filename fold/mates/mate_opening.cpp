@@ -68,7 +68,9 @@ int32_t unglueMate(engine::EngineContext* workspace, Mate* mate, StateSnapshot* 
   bool closureMate = isClosureMate(services, workspace, mate) || isClosureMate(services, workspace, partner);
   const int16_t limit = !design->closureData && !closureMate ? int16_t{0} : mate->priority;
   if (mate->priority == 1 && hasFiveFoldClosure(services, design)) closureMate = true;
-  if (design->bagClosure) return kUnglueNeedsClosureCode;
+  const bool bagMate = design->bagClosure && services.isBagClosureMate && services.isBagClosureMate(mate);
+  if (design->bagClosure && !(services.isBagClosureMate && services.openBagClosure))
+    return kUnglueNeedsClosureCode;
   if (closureMate) {
     if (!services.unmateClosures) return kUnglueNeedsClosureCode;
     // Only the mates of the closure holding the mate's face are recorded.
@@ -102,11 +104,18 @@ int32_t unglueMate(engine::EngineContext* workspace, Mate* mate, StateSnapshot* 
   if (limit > 0)
     for (Mate* m = design->mates; m; m = m->nextInDesign)
       if (m != mate && underLimit(m, limit)) m->state = 0;
+  // Both sides of the pair open: a partner left made would still hold the
+  // designs together.
   mate->state = 0;
+  if (partner) partner->state = 0;
 
   if (made) {
     releaseMate(workspace, tied.data(), tiedCount, mate, step, false);
     if (hasSlotRefs(mate) || hasSlotRefs(partner)) invalidateSceneModel(workspace);
+  }
+  if (bagMate) {
+    services.openBagClosure(workspace, design);
+    return kUnglueDone;
   }
   openElementSet(mate);
   return kUnglueDone;

@@ -15,8 +15,11 @@
 // a mate of priority 1 on a design with five-fold closure data) is opened by
 // the closure code through the services' closure unmating: the made mates
 // of its closure at or above its priority are recorded first, and nothing
-// else happens. Without that entry, and for a mate of a design with a bag
-// closure, unglueMate changes nothing and answers kUnglueNeedsClosureCode.
+// else happens. A bottom mate of a bag closure is opened as any other and
+// then the whole bag bottom through the services' bag opening. Without the
+// closure unmating for a closure mate, or without the bag entries for a
+// design with a bag closure, unglueMate changes nothing and answers
+// kUnglueNeedsClosureCode.
 // The caller frees the scene's shadow image and ends the undo step.
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 #include "fold/mating/design_snap_candidates.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/geometry/segments.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
+#include "fold/mating/flap_stack.h"
 #include "fold/mating/outline_runs.h"
 #include "fold/mating/outline_tabs.h"
 #include "fold/mating/slot_recognition.h"
@@ -28,6 +30,11 @@
 #include "fold/placement/face_mapping.h"
 
 namespace fold {
+
+namespace {
+// Faces of other designs lying on a face that are looked at, at most.
+constexpr int32_t kMaxStackedFaces = 12;
+}  // namespace
 
 using engine::Point2D;
 
@@ -286,8 +293,19 @@ void collectSnapCandidates(engine::EngineContext* workspace, SceneDesign* design
                            int32_t* count) {
   const int32_t first = *count;
   for (Face* face = design ? design->faces : nullptr; face && *count < kMaxSnapCandidates;
-       face = face->nextFace)
-    *count += collectFaceSnapCandidates(design, face, kMaxSnapCandidates - *count, table + *count);
+       face = face->nextFace) {
+    const int32_t written = collectFaceSnapCandidates(design, face, kMaxSnapCandidates - *count, table + *count);
+    *count += written;
+    if (written == 0) continue;
+    // Boards of other designs lying flat on the face add theirs.
+    std::array<StackEntry, kMaxStackedFaces> stacked{};
+    const int32_t n = findStackedFaces(workspace, nullptr, design, face, nullptr, kMaxStackedFaces, stacked.data());
+    for (int32_t k = 0; k < n && *count < kMaxSnapCandidates; ++k) {
+      const StackEntry& e = stacked[static_cast<size_t>(k)];
+      if (!e.face || !e.design || e.design == design) continue;
+      *count += collectFaceSnapCandidates(e.design, e.face, kMaxSnapCandidates - *count, table + *count);
+    }
+  }
   pairSlotCandidates(table, first, count);
   dropTabsOverNotches(table, first, count);
   recountSnapSidesOf(workspace, table);

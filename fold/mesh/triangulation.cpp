@@ -7,7 +7,11 @@
 #include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/geometry/line_items.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
 #include "fold/model/fold_check.h"
 
 namespace fold {
@@ -20,6 +24,20 @@ constexpr float kSlitLength = 0.04f;         // a slit runs this far at least
 constexpr float kCrossingEnd =
     engine::kPointTolerance;  // crossings this near an end of a connection do not count
 constexpr int16_t kCutLine = 1;
+constexpr float kCrossingAlways = 0.012f;  // a diagonal crossed this far from its ends is out
+constexpr float kCrossingNear = 0.004f;    // ... and this far when the directions differ
+constexpr double kDirectionsDiffer = 0.1;  // the sine of the angle between diagonal and edge
+constexpr float kStrictInside = 0.01f;     // first pass: the middle strictly inside
+constexpr float kLooseInside = 0.004f;     // second pass: inside or on the outline
+constexpr float kReferenceInset = 0.1f;
+constexpr double kAhead = engine::kPointTolerance;
+constexpr double kNoScore = 1e11;
+// Twice the area, relative to the square of the outline's size, below which
+// a triangle covers nothing.
+constexpr double kFlatTriangle = 1e-9;
+// Parts waiting on the work stack of one triangulation, at most; an outline
+// that would need more raises the fold fault instead.
+constexpr size_t kWorkStackCapacity = 100000;
 
 using engine::Vector2D;
 
@@ -59,143 +77,267 @@ void goOn(TriangulationWork* work, const int32_t* indexes, int32_t count, int32_
   }
 }
 
-// Cuts a ring of point indexes into triangles, corner by corner.
-class EarCutter {
+// The polygon of a part: its points by position, the tree of its edges
+// (for the interior point and the inside tests) and the positions whose
+// point another position shares.
+class PartPolygon {
  public:
-  EarCutter(TriangulationWork* work, std::vector<int32_t> ring) : work_(work), ring_(std::move(ring)) {
-    double xmin = 1e300, xmax = -1e300, ymin = 1e300, ymax = -1e300;
-    for (int32_t index : ring_) {
-      const Vector2D p = at(index);
-      xmin = std::min(xmin, p.x);
-      xmax = std::max(xmax, p.x);
-      ymin = std::min(ymin, p.y);
-      ymax = std::max(ymax, p.y);
+  PartPolygon(const TriangulationWork& work, const std::vector<int32_t>& indexes)
+      : work_(work), indexes_(indexes), n_(static_cast<int32_t>(indexes.size())) {
+    closed_ = indexes_;
+    closed_.push_back(indexes_.front());
+    engine::Item* edges = nullptr;
+    engine::Item** slot = &edges;
+    for (int32_t i = 0; i < n_; ++i) {
+      engine::Item* line = engine::makeLine(at(i), at((i + 1) % n_));
+      line->typeCode = kCutLine;
+      *slot = line;
+      slot = &line->next;
     }
-    const double size = std::max(1.0, std::hypot(xmax - xmin, ymax - ymin));
-    areaTolerance_ = 1e-9 * size * size;
+    engine::ItemListPtr rest(edges);
+    engine::buildItemTree(rest.head(), 0, &tree_);
+    duplicate_.assign(static_cast<size_t>(n_), false);
+    for (int32_t i = 0; i < n_; ++i)
+      for (int32_t j = i + 1; j < n_; ++j)
+        if (engine::pointsCoincide(at(i), at(j))) duplicate_[static_cast<size_t>(i)] = duplicate_[static_cast<size_t>(j)] = true;
+  }
+  ~PartPolygon() { engine::freeItemTree(&tree_); }
+  PartPolygon(const PartPolygon&) = delete;
+  PartPolygon& operator=(const PartPolygon&) = delete;
+
+  int32_t size() const { return n_; }
+  const engine::Point2D& at(int32_t position) const { return work_.points[indexes_[static_cast<size_t>(position)]]; }
+  bool duplicate(int32_t position) const { return duplicate_[static_cast<size_t>(position)]; }
+  bool anyDuplicate() const { return std::find(duplicate_.begin(), duplicate_.end(), true) != duplicate_.end(); }
+  const engine::ItemTreeNode* tree() const { return tree_; }
+
+  // Where the point lies: 0 on the outline, 1 inside, 2 outside.
+  int16_t classify(engine::Point2D p, float tolerance) const {
+    return tree_ ? engine::classifyPointInSectionTol(p, tree_, tolerance) : 2;
   }
 
-  void run() {
-    while (ring_.size() > 3) {
-      const double turning = signedArea();
-      if (std::fabs(turning) <= areaTolerance_) return;  // nothing left to cover
-      sense_ = turning > 0 ? 1.0 : -1.0;
-      if (dropDegenerateCorner()) continue;
-      const size_t ear = chooseEar();
-      if (ear != kNone) {
-        cut(ear);
-      } else if (work_->mode == kNoSlitMode) {
-        return;  // no corner fits: the part gets no triangles
-      } else {
-        cut(1);  // the first three points, as a last resort
-      }
+  // Whether the straight connection of the two positions crosses an edge
+  // away from its ends (an edge with an end at either of them aside): a
+  // crossing more than `always` from both ends counts, one more than `near`
+  // when the directions differ by more than 0.1.
+  bool crossed(int32_t i, int32_t k, float always, float near) const {
+    const Vector2D a = widen(at(i)), b = widen(at(k));
+    const Vector2D d = b - a;
+    const double length = engine::hypotLength(d);
+    if (length <= 0.0) return false;
+    for (int32_t e = 0; e < n_; ++e) {
+      const engine::Point2D& p = at(e);
+      const engine::Point2D& q = at((e + 1) % n_);
+      if (engine::pointsCoincide(p, at(i)) || engine::pointsCoincide(p, at(k)) ||
+          engine::pointsCoincide(q, at(i)) || engine::pointsCoincide(q, at(k)))
+        continue;
+      const Vector2D c = widen(p), f = widen(q) - widen(p);
+      const double denominator = engine::cross(d, f);
+      const double edgeLength = engine::hypotLength(f);
+      if (std::fabs(denominator) < 1e-12 * length * edgeLength) continue;  // parallel
+      const Vector2D w = c - a;
+      const double t = engine::cross(w, f) / denominator;
+      const double u = engine::cross(w, d) / denominator;
+      if (u < 0.0 || u > 1.0) continue;
+      const double along = t * length;
+      const double fromEnds = std::min(along, length - along);
+      if (fromEnds > always) return true;
+      if (fromEnds > near && std::fabs(denominator) / (length * edgeLength) > kDirectionsDiffer) return true;
     }
-    if (ring_.size() == 3 && std::fabs(orient(at(ring_[0]), at(ring_[1]), at(ring_[2]))) > areaTolerance_)
-      work_->triangles.push_back({ring_[0], ring_[1], ring_[2]});
+    return false;
   }
 
  private:
-  static constexpr size_t kNone = static_cast<size_t>(-1);
+  static Vector2D widen(const engine::Point2D& p) { return engine::widen(p); }
 
-  Vector2D at(int32_t index) const { return pointAt(work_->points, index); }
-  size_t prev(size_t k) const { return (k + ring_.size() - 1) % ring_.size(); }
-  size_t next(size_t k) const { return (k + 1) % ring_.size(); }
-  bool same(int32_t a, int32_t b) const { return engine::pointsCoincide(work_->points[a], work_->points[b]); }
-
-  double signedArea() const {
-    double area = 0.0;
-    for (size_t k = 0; k < ring_.size(); ++k) {
-      const Vector2D p = at(ring_[k]), q = at(ring_[next(k)]);
-      area += p.x * q.y - q.x * p.y;
-    }
-    return area / 2.0;
-  }
-
-  // A corner that covers nothing (a point on a straight run, the tip of a
-  // zero-width spike) is dropped without a triangle.
-  bool dropDegenerateCorner() {
-    for (size_t k = 0; k < ring_.size(); ++k) {
-      if (std::fabs(orient(at(ring_[prev(k)]), at(ring_[k]), at(ring_[next(k)]))) <= areaTolerance_) {
-        ring_.erase(ring_.begin() + static_cast<std::ptrdiff_t>(k));
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Whether a point of the ring other than the corner's lies in or on the
-  // corner's triangle (points at its corners do not count).
-  bool triangleHoldsAPoint(size_t k) const {
-    const int32_t p = ring_[prev(k)], i = ring_[k], q = ring_[next(k)];
-    const Vector2D a = at(p), b = at(i), c = at(q);
-    for (size_t m = 0; m < ring_.size(); ++m) {
-      const int32_t v = ring_[m];
-      if (m == prev(k) || m == k || m == next(k) || same(v, p) || same(v, i) || same(v, q)) continue;
-      const Vector2D x = at(v);
-      if (sense_ * orient(a, b, x) >= -areaTolerance_ && sense_ * orient(b, c, x) >= -areaTolerance_ &&
-          sense_ * orient(c, a, x) >= -areaTolerance_)
-        return true;
-    }
-    return false;
-  }
-
-  // Whether an edge of the ring crosses the corner's diagonal (edges that
-  // meet it at its ends do not count).
-  bool diagonalCrossed(size_t k) const {
-    const int32_t p = ring_[prev(k)], q = ring_[next(k)];
-    const Vector2D a = at(p), b = at(q);
-    for (size_t m = 0; m < ring_.size(); ++m) {
-      const int32_t u = ring_[m], w = ring_[next(m)];
-      if (same(u, p) || same(u, q) || same(w, p) || same(w, q)) continue;
-      const Vector2D c = at(u), d = at(w);
-      const double s1 = orient(a, b, c), s2 = orient(a, b, d), s3 = orient(c, d, a), s4 = orient(c, d, b);
-      if (((s1 > areaTolerance_ && s2 < -areaTolerance_) || (s1 < -areaTolerance_ && s2 > areaTolerance_)) &&
-          ((s3 > areaTolerance_ && s4 < -areaTolerance_) || (s3 < -areaTolerance_ && s4 > areaTolerance_)))
-        return true;
-    }
-    return false;
-  }
-
-  bool fits(size_t k) const {
-    const Vector2D a = at(ring_[prev(k)]), b = at(ring_[k]), c = at(ring_[next(k)]);
-    return sense_ * orient(a, b, c) > areaTolerance_ && !triangleHoldsAPoint(k) && !diagonalCrossed(k);
-  }
-
-  // The diagonal's length beside the shorter boundary path between its ends.
-  double score(size_t k) const {
-    const Vector2D a = at(ring_[prev(k)]), b = at(ring_[k]), c = at(ring_[next(k)]);
-    double perimeter = 0.0;
-    for (size_t m = 0; m < ring_.size(); ++m)
-      perimeter += engine::hypotLength(at(ring_[next(m)]) - at(ring_[m]));
-    const double cut = engine::hypotLength(b - a) + engine::hypotLength(c - b);
-    return engine::hypotLength(c - a) / std::max(1e-12, std::min(cut, perimeter - cut));
-  }
-
-  size_t chooseEar() const {
-    size_t best = kNone;
-    double bestScore = 1e11;
-    for (size_t k = 0; k < ring_.size(); ++k) {
-      if (!fits(k)) continue;
-      if (work_->mode != kNoSlitMode) return k;
-      const double s = score(k);
-      if (s < bestScore) {
-        bestScore = s;
-        best = k;
-      }
-    }
-    return best;
-  }
-
-  void cut(size_t k) {
-    work_->triangles.push_back({ring_[prev(k)], ring_[k], ring_[next(k)]});
-    ring_.erase(ring_.begin() + static_cast<std::ptrdiff_t>(k));
-  }
-
-  TriangulationWork* work_;
-  std::vector<int32_t> ring_;
-  double areaTolerance_ = 0.0;
-  double sense_ = 1.0;
+  const TriangulationWork& work_;
+  const std::vector<int32_t>& indexes_;
+  int32_t n_;
+  std::vector<int32_t> closed_;
+  engine::ItemTreeNode* tree_ = nullptr;
+  std::vector<bool> duplicate_;
 };
+
+// The point a part is triangulated from when points of it coincide: the
+// position farthest from every duplicate (the difference in y weighs 0.2
+// where it exceeds the difference in x plus 1, and a point to the right
+// adds its distance), moved 0.1 to the left of its two edges' directions.
+engine::Point2D pickReferencePoint(const PartPolygon& polygon) {
+  const int32_t n = polygon.size();
+  int32_t best = 0;
+  double bestDistance = -1.0;
+  for (int32_t v = 0; v < n; ++v) {
+    if (polygon.duplicate(v)) continue;
+    double nearest = 1e300;
+    for (int32_t d = 0; d < n; ++d) {
+      if (!polygon.duplicate(d)) continue;
+      const double dx = std::fabs(double(polygon.at(v).x) - polygon.at(d).x);
+      const double dy = std::fabs(double(polygon.at(v).y) - polygon.at(d).y);
+      double distance = dx + (dy > dx + 1.0 ? 0.2 * dy : dy);
+      if (polygon.at(v).x > polygon.at(d).x) distance += dx;
+      nearest = std::min(nearest, distance);
+    }
+    if (nearest > bestDistance) {
+      bestDistance = nearest;
+      best = v;
+    }
+  }
+  const engine::Point2D p = polygon.at(best);
+  const engine::Point2D in = engine::normalized(p - polygon.at((best + n - 1) % n), 0.0f);
+  const engine::Point2D out = engine::normalized(polygon.at((best + 1) % n) - p, 0.0f);
+  const engine::Point2D left = engine::normalized(engine::perpendicular(in + out), 0.0f);
+  return p + kReferenceInset * left;
+}
+
+// The position a diagonal from the start is first tried towards: of the
+// positions lying ahead of the target point along the direction from the
+// start to it, the one nearest to that line (dot + 2 |cross|, 6 |cross|
+// more where |cross| exceeds dot); else the position half-way round.
+int32_t pickPartnerVertex(const PartPolygon& polygon, int32_t start, engine::Point2D target) {
+  const int32_t n = polygon.size();
+  const engine::Point2D d = engine::normalized(target - polygon.at(start), 0.0f);
+  int32_t best = -1;
+  double bestScore = 1e300;
+  for (int32_t v = 0; v < n; ++v) {
+    const engine::Point2D offset = polygon.at(v) - target;
+    const double dot = engine::dot(offset, d);
+    if (!(dot > kAhead)) continue;
+    const double cross = std::fabs(engine::cross(offset, d));
+    const double score = dot + 2.0 * cross + (cross > dot ? 6.0 * cross : 0.0);
+    if (score < bestScore) {
+      bestScore = score;
+      best = v;
+    }
+  }
+  return best >= 0 ? best : (start + n / 2) % n;
+}
+
+// Twice the signed area of the positions from i to k (wrapping), closed.
+double turnOf(const PartPolygon& polygon, int32_t i, int32_t k) {
+  const int32_t n = polygon.size();
+  double area = 0.0;
+  for (int32_t p = i;; p = (p + 1) % n) {
+    const int32_t q = p == k ? i : (p + 1) % n;
+    area += engine::cross(engine::widen(polygon.at(p)), engine::widen(polygon.at(q)));
+    if (p == k) break;
+  }
+  return area;
+}
+
+// Whether both parts the diagonal cuts off turn the way the part does: a
+// diagonal that runs outside a part touching itself (its middle on the
+// outline there) leaves one part turning the other way.
+bool partsKeepTheirTurn(const PartPolygon& polygon, int32_t i, int32_t k) {
+  const double whole = turnOf(polygon, 0, polygon.size() - 1);
+  const double tolerance = kFlatTriangle * std::max(1.0, std::fabs(whole));
+  const double sense = whole < 0.0 ? -1.0 : 1.0;
+  return sense * turnOf(polygon, i, k) >= -tolerance && sense * turnOf(polygon, k, i) >= -tolerance;
+}
+
+// Whether the diagonal between the positions runs inside the part: no edge
+// crosses it, and its middle lies strictly inside (the tolerance 0.01) or
+// inside or on the outline (0.004).
+bool diagonalInside(const PartPolygon& polygon, int32_t i, int32_t k, float tolerance) {
+  if (polygon.crossed(i, k, kCrossingAlways, kCrossingNear)) return false;
+  if (!partsKeepTheirTurn(polygon, i, k)) return false;
+  const int16_t where = polygon.classify(engine::lerp(polygon.at(i), polygon.at(k), 0.5f), tolerance);
+  return where == 1 || (tolerance < kStrictInside && where == 0);
+}
+
+// The length of the boundary from position i to position k, going forward.
+double boundaryLength(const PartPolygon& polygon, int32_t i, int32_t k) {
+  const int32_t n = polygon.size();
+  double length = 0.0;
+  for (int32_t p = i; p != k; p = (p + 1) % n)
+    length += engine::hypotLength(engine::widen(polygon.at((p + 1) % n)) - engine::widen(polygon.at(p)));
+  return length;
+}
+
+// Mode 2: the diagonal of the lowest length beside the shorter boundary
+// path between its ends that runs inside, from the first start that has
+// one (the start nearest the interior point first, then every position).
+bool diagonalByLength(const PartPolygon& polygon, int32_t start, int32_t* from, int32_t* to) {
+  const int32_t n = polygon.size();
+  for (int32_t attempt = -1; attempt < n; ++attempt) {
+    const int32_t s = attempt < 0 ? start : attempt;
+    if (polygon.duplicate(s)) continue;
+    const engine::Point2D& sp = polygon.at(s);
+    const engine::Point2D& before = polygon.at((s + n - 1) % n);
+    const engine::Point2D& after = polygon.at((s + 1) % n);
+    double bestScore = kNoScore;
+    int32_t best = -1;
+    for (int32_t j = 0; j < n; ++j) {
+      if (j == s || j == (s + 1) % n || j == (s + n - 1) % n || polygon.duplicate(j)) continue;
+      const engine::Point2D& jp = polygon.at(j);
+      if (!(engine::hypotLength(jp - sp) > engine::kPointTolerance) ||
+          !(engine::hypotLength(jp - before) > engine::kPointTolerance) ||
+          !(engine::hypotLength(jp - after) > engine::kPointTolerance))
+        continue;
+      const double diagonal = engine::hypotLength(engine::widen(jp) - engine::widen(sp));
+      const double shorter = std::min(boundaryLength(polygon, s, j), boundaryLength(polygon, j, s));
+      const double score = diagonal / std::max(shorter, 1e-12);
+      if (!(score < bestScore)) continue;
+      const bool inside = !polygon.crossed(s, j, engine::kPointTolerance, engine::kPointTolerance) &&
+                          polygon.classify(engine::lerp(sp, jp, 0.5f), engine::kPointTolerance) != 2 &&
+                          partsKeepTheirTurn(polygon, s, j);
+      if (!inside) continue;
+      bestScore = score;
+      best = j;
+    }
+    if (best >= 0) {
+      *from = s;
+      *to = best;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Other modes: from the start and the partner on, in two passes of
+// tolerance, the first pair of positions (not neighbours, not duplicates)
+// whose diagonal runs inside.
+bool diagonalFromPartner(const PartPolygon& polygon, int32_t start, int32_t partner, int32_t* from, int32_t* to) {
+  const int32_t n = polygon.size();
+  for (float tolerance : {kStrictInside, kLooseInside}) {
+    for (int32_t a = 0; a < n; ++a) {
+      const int32_t j = (start + a) % n;
+      if (polygon.duplicate(j)) continue;
+      for (int32_t b = 0; b < n; ++b) {
+        const int32_t o = (partner + b) % n;
+        if (polygon.duplicate(o)) continue;
+        const int32_t gap = std::abs(j - o);
+        if (gap < 2 || gap > n - 2) continue;
+        if (diagonalInside(polygon, j, o, tolerance)) {
+          *from = j;
+          *to = o;
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+// A triangle that covers nothing (its corners in one line within the
+// rounding of the coordinates) is left out: it could only turn either way.
+void appendTriangle(TriangulationWork* work, int32_t a, int32_t b, int32_t c) {
+  const double turn = orient(pointAt(work->points, a), pointAt(work->points, b), pointAt(work->points, c));
+  if (std::fabs(turn) <= work->areaTolerance) return;
+  if (work->capacity > 0) indexCheck(static_cast<int64_t>(work->triangles.size()), work->capacity, "splittrb");
+  work->triangles.push_back({a, b, c});
+}
+
+// One part waiting to be split.
+struct PendingPart {
+  std::vector<int32_t> indexes;
+  std::vector<SlitPair> slits;
+  int32_t depth = 0;
+};
+
+void pushPart(std::vector<PendingPart>* stack, PendingPart&& part) {
+  indexCheck(static_cast<int64_t>(stack->size()), static_cast<int64_t>(kWorkStackCapacity), "splitpa");
+  stack->push_back(std::move(part));
+}
 
 // The slit to split at: the innermost of the first run of nested slits.
 int32_t innermostSlit(const SlitPair* slits, int32_t count) {
@@ -277,72 +419,155 @@ std::vector<TriangleIndices> triangulatePolygon(const engine::Point2D* points, i
   TriangulationWork work;
   work.points = points;
   work.mode = mode;
-  work.triangles.reserve(static_cast<size_t>(n) + 6);
+  work.capacity = static_cast<int64_t>(n) + 6;
+  double xmin = points[0].x, xmax = xmin, ymin = points[0].y, ymax = ymin;
+  for (int32_t i = 1; i < n; ++i) {
+    xmin = std::min(xmin, double(points[i].x));
+    xmax = std::max(xmax, double(points[i].x));
+    ymin = std::min(ymin, double(points[i].y));
+    ymax = std::max(ymax, double(points[i].y));
+  }
+  const double size = std::max(1.0, engine::hypotLength(engine::Vector2D{xmax - xmin, ymax - ymin}));
+  work.areaTolerance = kFlatTriangle * size * size;
+  work.triangles.reserve(static_cast<size_t>(work.capacity));
   std::vector<int32_t> indexes(static_cast<size_t>(n));
   for (int32_t i = 0; i < n; ++i) indexes[static_cast<size_t>(i)] = i;
   std::vector<SlitPair> slits;
   if (mode != kNoSlitMode) slits = findPolygonSlits(points, n);
-  triangulateWithSlits(&work, indexes.data(), n, slits.data(), static_cast<int32_t>(slits.size()), 0);
+  splitAtSlits(&work, indexes.data(), n, slits.data(), static_cast<int32_t>(slits.size()), 0);
   return std::move(work.triangles);
 }
 
-void triangulateWithSlits(TriangulationWork* work, const int32_t* indexes, int32_t count,
-                          const SlitPair* slits, int32_t slitCount, int32_t depth) {
-  if (slitCount <= 0) {
-    goOn(work, indexes, count, depth);
-    return;
+void splitAtSlits(TriangulationWork* work, const int32_t* indexes, int32_t count, const SlitPair* slits,
+                  int32_t slitCount, int32_t depth) {
+  std::vector<PendingPart> stack;
+  pushPart(&stack, {std::vector<int32_t>(indexes, indexes + count),
+                    std::vector<SlitPair>(slits, slits + std::max(slitCount, 0)), depth});
+  while (!stack.empty()) {
+    PendingPart part = std::move(stack.back());
+    stack.pop_back();
+    const int32_t n = static_cast<int32_t>(part.indexes.size());
+    const int32_t* list = part.indexes.data();
+    if (part.slits.empty()) {
+      goOn(work, list, n, part.depth);
+      continue;
+    }
+    const SlitPair c = part.slits[static_cast<size_t>(
+        innermostSlit(part.slits.data(), static_cast<int32_t>(part.slits.size())))];
+    indexCheck(c.first, n, "splittr1");
+    indexCheck(c.second, n, "splittr1");
+    // b: the leftmost point behind the slit.
+    int32_t b = -1;
+    for (int32_t position = c.first + 1; position < c.second; ++position)
+      if (b < 0 || work->points[list[position]].x < work->points[list[b]].x) b = position;
+    std::vector<int32_t> closed(part.indexes);
+    closed.push_back(list[0]);
+    const int32_t a = b < 0 ? -1 : partnerLeftOf(*work, closed, n, work->points[list[b]]);
+    if (a < 0) {
+      goOn(work, list, n, part.depth);
+      continue;
+    }
+    // Along b-a: part 1 from b to a, part 2 from a to b.
+    const std::vector<int32_t> part1 = positionsBetween(b, a, n);
+    const std::vector<int32_t> part2 = positionsBetween(a, b, n);
+    if (part1.size() < 3 || part2.size() < 3) {
+      goOn(work, list, n, part.depth);
+      continue;
+    }
+    std::vector<SlitPair> slits1, slits2;
+    std::vector<bool> taken(part.slits.size(), false);
+    const int32_t slitTotal = static_cast<int32_t>(part.slits.size());
+    handOnSlits(part.slits.data(), slitTotal, c.second, part2, &slits2, &taken);
+    handOnSlits(part.slits.data(), slitTotal, c.second, part1, &slits1, &taken);
+    const auto sortByFirst = [](std::vector<SlitPair>& pairs) {
+      std::sort(pairs.begin(), pairs.end(), [](const SlitPair& x, const SlitPair& y) { return x.first < y.first; });
+    };
+    sortByFirst(slits1);
+    sortByFirst(slits2);
+    const auto indexesOf = [&](const std::vector<int32_t>& positions) {
+      std::vector<int32_t> out;
+      out.reserve(positions.size());
+      for (int32_t position : positions) out.push_back(list[position]);
+      return out;
+    };
+    // Part 1 is split first: it goes on the stack last.
+    PendingPart second{indexesOf(part2), std::move(slits2), part.depth + 1};
+    PendingPart first{indexesOf(part1), std::move(slits1), part.depth + 1};
+    pushPart(&stack, std::move(second));
+    pushPart(&stack, std::move(first));
   }
-  const SlitPair c = slits[innermostSlit(slits, slitCount)];
-  indexCheck(c.first, count, "splittr1");
-  indexCheck(c.second, count, "splittr1");
-  // b: the leftmost point behind the slit.
-  int32_t b = -1;
-  for (int32_t position = c.first + 1; position < c.second; ++position)
-    if (b < 0 || work->points[indexes[position]].x < work->points[indexes[b]].x) b = position;
-  std::vector<int32_t> closed(indexes, indexes + count);
-  closed.push_back(indexes[0]);
-  const int32_t a = b < 0 ? -1 : partnerLeftOf(*work, closed, count, work->points[indexes[b]]);
-  if (a < 0) {
-    goOn(work, indexes, count, depth);
-    return;
-  }
-  // Along b–a: part 1 from b to a, part 2 from a to b.
-  const std::vector<int32_t> part1 = positionsBetween(b, a, count);
-  const std::vector<int32_t> part2 = positionsBetween(a, b, count);
-  if (part1.size() < 3 || part2.size() < 3) {
-    goOn(work, indexes, count, depth);
-    return;
-  }
-  std::vector<SlitPair> slits1, slits2;
-  std::vector<bool> taken(static_cast<size_t>(slitCount), false);
-  handOnSlits(slits, slitCount, c.second, part2, &slits2, &taken);
-  handOnSlits(slits, slitCount, c.second, part1, &slits1, &taken);
-  const auto sortByFirst = [](std::vector<SlitPair>& list) {
-    std::sort(list.begin(), list.end(),
-              [](const SlitPair& x, const SlitPair& y) { return x.first < y.first; });
-  };
-  sortByFirst(slits1);
-  sortByFirst(slits2);
-  const auto indexesOf = [&](const std::vector<int32_t>& part) {
-    std::vector<int32_t> list;
-    list.reserve(part.size());
-    for (int32_t position : part) list.push_back(indexes[position]);
-    return list;
-  };
-  const std::vector<int32_t> indexes1 = indexesOf(part1), indexes2 = indexesOf(part2);
-  triangulateWithSlits(work, indexes1.data(), static_cast<int32_t>(indexes1.size()), slits1.data(),
-                       static_cast<int32_t>(slits1.size()), depth + 1);
-  triangulateWithSlits(work, indexes2.data(), static_cast<int32_t>(indexes2.size()), slits2.data(),
-                       static_cast<int32_t>(slits2.size()), depth + 1);
 }
 
-void splitIntoTriangles(TriangulationWork* work, const int32_t* indexes, int32_t count, int32_t /*depth*/) {
+void splitIntoTriangles(TriangulationWork* work, const int32_t* indexes, int32_t count, int32_t depth) {
   foldCheck(count < 3, "splittr1");
-  if (count == 3) {
-    work->triangles.push_back({indexes[0], indexes[1], indexes[2]});
-    return;
+  std::vector<PendingPart> stack;
+  pushPart(&stack, {std::vector<int32_t>(indexes, indexes + count), {}, depth});
+  while (!stack.empty()) {
+    PendingPart part = std::move(stack.back());
+    stack.pop_back();
+    const int32_t n = static_cast<int32_t>(part.indexes.size());
+    foldCheck(n < 3, "splittr1");
+    const std::vector<int32_t>& list = part.indexes;
+    if (n == 3) {
+      appendTriangle(work, list[0], list[1], list[2]);
+      continue;
+    }
+    int32_t i = -1, k = -1;
+    bool found = false;
+    {
+      const PartPolygon polygon(*work, list);
+      engine::Point2D reference;
+      engine::interiorPointOfSection(polygon.tree(), &reference);
+      if (polygon.anyDuplicate()) reference = pickReferencePoint(polygon);
+      int32_t start = 0;
+      float nearest = 0.0f;
+      for (int32_t v = 0; v < n; ++v) {
+        const float d = engine::hypotLength(polygon.at(v) - reference);
+        if (v == 0 || d < nearest) {
+          nearest = d;
+          start = v;
+        }
+      }
+      if (work->mode == kNoSlitMode) {
+        found = diagonalByLength(polygon, start, &i, &k);
+        if (!found) continue;  // no inside diagonal: the part gets no triangles
+      } else {
+        found = diagonalFromPartner(polygon, start, pickPartnerVertex(polygon, start, reference), &i, &k);
+      }
+    }
+    std::vector<int32_t> part1, part2;
+    if (!found) {
+      // The triangle of the first three points is cut off; where those turn
+      // against the part (it touches itself there), the first corner that
+      // turns with it.
+      const PartPolygon polygon(*work, list);
+      const double whole = turnOf(polygon, 0, n - 1);
+      const double sense = whole < 0.0 ? -1.0 : 1.0;
+      const double tolerance = kFlatTriangle * std::max(1.0, std::fabs(whole));
+      int32_t corner = 1;
+      for (int32_t j = 1; j <= n; ++j) {
+        const int32_t c = j % n;
+        const double turn = orient(engine::widen(polygon.at((c + n - 1) % n)), engine::widen(polygon.at(c)),
+                                   engine::widen(polygon.at((c + 1) % n)));
+        if (sense * turn > tolerance) {
+          corner = c;
+          break;
+        }
+      }
+      std::rotate(part.indexes.begin(), part.indexes.begin() + (corner + n - 1) % n, part.indexes.end());
+      part1 = {list[0], list[1], list[2]};
+      part2.push_back(list[0]);
+      part2.insert(part2.end(), list.begin() + 2, list.end());
+    } else {
+      if (i > k) std::swap(i, k);
+      foldCheck(i == k, "splittrb");
+      part1.assign(list.begin() + i, list.begin() + k + 1);
+      part2.assign(list.begin(), list.begin() + i + 1);
+      part2.insert(part2.end(), list.begin() + k, list.end());
+    }
+    pushPart(&stack, {std::move(part2), {}, part.depth + 1});
+    pushPart(&stack, {std::move(part1), {}, part.depth + 1});
   }
-  EarCutter(work, std::vector<int32_t>(indexes, indexes + count)).run();
 }
 
 bool diagonalCrossesEdge(const engine::Point2D& a, const engine::Point2D& b, const engine::Point2D* points,

@@ -6,7 +6,7 @@
 // back along itself (and the joints by which a hole is reached from the
 // outer boundary), so that the polygon touches itself. triangulatePolygon
 // finds those slits and hands the polygon to the slit splitter
-// (triangulateWithSlits), which splits the polygon at each slit's far side
+// (splitAtSlits), which splits the polygon at each slit's far side
 // into parts that no longer hold it; every simple part is then cut into
 // triangles (splitIntoTriangles). The triangles are index triples into the
 // point array, in the outline's turning sense.
@@ -14,10 +14,6 @@
 // Broken input stops the operation with the fold engine's fault
 // (fold/model/fold_check.h): "splitpa" for fewer than three points,
 // "splittr1" for a part of fewer than three points.
-//
-// Interim: the simple parts are cut by ear clipping (each step cuts off the
-// corner whose triangle is empty and whose diagonal stays inside; in mode 2
-// the corner whose diagonal is shortest beside the two edges it cuts off).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -52,6 +48,12 @@ struct TriangulationWork {
   const engine::Point2D* points = nullptr;
   int32_t mode = 0;
   std::vector<TriangleIndices> triangles;
+  // The room of the triangle table (triangulatePolygon: the point count
+  // plus 6); a triangle beyond it raises "splittrb". 0 leaves it open.
+  int64_t capacity = 0;
+  // Triangles whose corners turn by no more than this (twice their area)
+  // are left out; triangulatePolygon scales it with the outline's size.
+  double areaTolerance = 0.0;
 };
 
 // The triangles of the polygon of n points (room is made for n + 6). Fewer
@@ -64,11 +66,22 @@ std::vector<TriangleIndices> triangulatePolygon(const engine::Point2D* points, i
 // the search from j. In increasing order of the first position.
 std::vector<SlitPair> findPolygonSlits(const engine::Point2D* points, int32_t n);
 // Triangulates the polygon of the index list (positions 0 .. count − 1 into
-// the work's points) with its slits into the work's triangles.
-void triangulateWithSlits(TriangulationWork* work, const int32_t* indexes, int32_t count,
-                          const SlitPair* slits, int32_t slitCount, int32_t depth);
-// Triangulates a polygon without slits: three points are one triangle;
-// fewer raise "splittr1".
+// the work's points) with its slits into the work's triangles: the
+// innermost slit of the first nest is cut off along the connection from the
+// leftmost point behind it to the nearest point left of that which it can
+// reach without crossing an edge, and the parts go on with the slits they
+// hold. Parts wait on a work stack of bounded room (beyond it "splitpa").
+void splitAtSlits(TriangulationWork* work, const int32_t* indexes, int32_t count, const SlitPair* slits,
+                  int32_t slitCount, int32_t depth);
+// Triangulates a polygon without slits by cutting it along inner diagonals
+// until only triangles remain: three points are one triangle; fewer raise
+// "splittr1". The diagonal runs from the point nearest an interior point
+// (moved off coinciding points) towards a partner across the part; in mode
+// 2 it is the one shortest beside the boundary it cuts off, and a part with
+// none gets no triangles; else, with no diagonal inside, the first three
+// points are cut off (from the first corner that turns with the part, where
+// a part touching itself turns against it there). A diagonal counts only
+// when both parts it cuts off turn with the part.
 void splitIntoTriangles(TriangulationWork* work, const int32_t* indexes, int32_t count, int32_t depth);
 // Whether the segment from a to b crosses an edge of the chain of points
 // named by the index list (consecutive entries; close the chain by repeating

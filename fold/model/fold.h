@@ -129,6 +129,9 @@ struct Fold {
   int16_t vNotch = 0;  // a v-notch fold: it does not hold its faces together
   int16_t curvedFace = 0;  // 1: the fold bounds a face curved by partial cuts
   int16_t marked = 0;
+  // 1 while the present selection change or fold operation has already
+  // toggled or changed the fold; cleared around each such operation.
+  int16_t updateMark = 0;
   int16_t hingeSet = 0;
   uint8_t reversed = 0;      // 1: "REVCRE"
   int16_t sourceNumber = 0;  // "ORIG": its order number; 0 none

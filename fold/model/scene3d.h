@@ -501,6 +501,12 @@ struct Scene3D : engine::Scene3DCore {
   // owned: the face lines and 3D segments marked for snapping (scene_lines.h)
   std::array<FaceLineRecord*, 3> faceLines{};
   SceneSegment* segments = nullptr;
+  // Set: slot hints on face edges still give way to a middle-plane face
+  // line under the cursor.
+  int16_t hintOption = 0;
+  // Set once the design view took face outlines (faceOutlineForView);
+  // cleared when a design enters the scene.
+  int16_t outlineForViewMade = 0;
   std::vector<int32_t> glueSelection;
   std::vector<int32_t> panelMateSelection;
   PanelMateState* panelMate = nullptr;  // owned: the panel-mate tool's record (fold/mating/panel_mate.h)
@@ -542,7 +548,9 @@ struct Scene3D : engine::Scene3DCore {
   int32_t faceMarkSwitch = 0;
   // Animation playback.
   int16_t playbackSwitch = 0;
-  std::array<int32_t, 2> playbackCounters{};
+  // The clock reading the timed playback began at and the milliseconds of
+  // the steps completed since.
+  std::array<int64_t, 2> playbackCounters{};
   SceneRenderState render;
 
   // ---- the renderer's working state ----

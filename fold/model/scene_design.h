@@ -130,6 +130,7 @@ inline constexpr int kDesignStateWords = 22;
 // Indexes of the state words the scene relies on.
 inline constexpr int kStateHidden = 5;
 inline constexpr int kStateSelection = 6;
+inline constexpr int kStateCopyCount = 15;
 inline constexpr int kStateGrain = 12;
 inline constexpr int kStateCopyIndex = 16;
 inline constexpr int kStateCopyGroup = 17;

@@ -34,6 +34,7 @@ void appendSceneDesign(engine::EngineContext* workspace, SceneDesign* design) {
   while (*slot) slot = &(*slot)->nextDesign;
   *slot = design;
   ++scene->designCount;
+  if (Scene3D* full = sceneOf(scene)) full->outlineForViewMade = 0;
 }
 
 }  // namespace fold

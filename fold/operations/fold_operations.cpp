@@ -11,7 +11,9 @@
 #include "fold/closure_styles/bag_closure.h"
 #include "fold/closure_styles/closure_angles.h"
 #include "fold/closure_styles/closure_group_services.h"
+#include "fold/closure_styles/closure_constraints.h"
 #include "fold/closure_styles/closure_roles.h"
+#include "fold/closure_styles/closure_states.h"
 #include "fold/closure_styles/corner_closure_entries.h"
 #include "fold/closure_styles/five_fold_closure.h"
 #include "fold/closure_styles/gusset_twist_balance.h"
@@ -29,7 +31,9 @@
 #include "fold/mates/mate_connect.h"
 #include "fold/mates/step_mates.h"
 #include "fold/model/closure_analysis.h"
+#include "fold/model/closure_record.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
 #include "fold/model/fold_check.h"
 #include "fold/model/mate.h"
 #include "fold/model/model_lists.h"
@@ -149,6 +153,12 @@ const MateServices& mateServices() {
         unmateClosures(design, mate, false);
       },
       .updateBagMateState = &updateBagMateState,
+      .isBagClosureMate = &isBagBottomMate,
+      .openBagClosure = [](engine::EngineContext* workspace, SceneDesign* design) {
+        matePaperBagBottom(workspace, nullptr, design, 0);
+        if (design->bagClosure) design->bagClosure->closed = 0;
+        refreshBagClosure(workspace, design, false);
+      },
       .applyMate = [](engine::EngineContext* workspace, Mate* mate, int32_t mode, StateSnapshot* snapshot) {
         (void)applyMate(workspace, mate, mode, snapshot, nullptr);
       }};
@@ -234,9 +244,29 @@ const SolverClosureHooks& solverClosureHooks() {
 }
 
 // Nothing in this edition folds the selection's closures before the solver.
+// The closures of a design folded with the fold selection: a four-corner
+// closure (kind above 3) by its corners' rule, the others by their paired
+// groups; each closure's solver link is let go first so that the solver
+// places it again.
 const ClosureAngleSetter& closureAngleSetter() {
-  static constexpr ClosureAngleSetter kNone{};
-  return kNone;
+  static constexpr ClosureAngleSetter kSetter{
+      .hasClosures = [](const SceneDesign* design) { return design && design->closures != nullptr; },
+      .foldClosures = [](engine::EngineContext* workspace, SceneDesign* design, const FoldSelectionEntry* selection,
+                         float degrees) -> int32_t {
+        constexpr float kDegreesToRadians = 0.01745329f;
+        constexpr int16_t kLastPairedClosureKind = 3;
+        const float angle = degrees * kDegreesToRadians;
+        int32_t answer = 0;
+        for (ClosureRecord* closure = design->closures; closure; closure = closure->next) {
+          closure->solveLink = nullptr;
+          const int32_t result = closure->kind > kLastPairedClosureKind
+                                     ? setFourCornerClosureAngle(workspace, design, selection, closure, angle)
+                                     : setClosureFoldAngle(workspace, selection, closure, angle);
+          if (answer == 0 && result != 0) answer = result;
+        }
+        return answer;
+      }};
+  return kSetter;
 }
 
 // The solid road's profile, section and label steps (fold/solids), the

@@ -7,9 +7,8 @@
 //
 // Toggling takes whole sets: a sub fold of a joined line comes with every
 // sub fold of the same main fold, a fold of a fold group with every fold of
-// the group. Whether the set goes in or out is decided by the fold named:
-// when it is selected the whole set leaves the selection, otherwise every
-// member not yet selected is added.
+// the group. Each fold of the set is toggled on its own; a fold's update
+// mark (Fold::updateMark) keeps it from being toggled twice in one change.
 //
 // Ownership: the scene owns the entries (the selection-entry free list);
 // entries only point to designs and folds.
@@ -32,14 +31,33 @@ inline constexpr int16_t kUnpickableLineType = 101;
 
 // The number of selected folds over all designs.
 int32_t selectedFoldCount(const Scene3D& scene);
-// Adds the fold alone or takes it out; kFoldAdded or kFoldRemoved
-// (kFoldToggleNone without a design or a fold).
+// Adds the fold to its design's group of the selection (a new group at the
+// end of the chain for a design not yet selected): kFoldAdded. A fold
+// already selected gives kFoldToggleNone without toggle; with toggle it is
+// taken out (the group's next member heads a group whose head it was; a
+// group left empty leaves the chain): kFoldRemoved. With toggle the fold's
+// update mark is set whenever the list changed. kFoldToggleNone without a
+// scene, design or fold.
+int32_t addFoldToSelection(Scene3D* scene, SceneDesign* design, Fold* fold, bool toggle);
+// Toggles every fold of the fold's set (above); the last toggle's result,
+// kFoldToggleNone when the fold's update mark is already set.
+int32_t toggleFoldInSelection(Scene3D* scene, SceneDesign* design, Fold* fold);
+// With allFolds every fold of the design is toggled except folds on lines of
+// type 101, folds marked 1 and folds excluded from picking, and, with a fold
+// given, folds on the other side of the line-type class of the fold (206 or
+// any other); the last non-zero result. Without allFolds the fold's set is
+// toggled. The update marks of the design's folds are cleared before and
+// after. kFoldToggleNone without a design.
+int32_t toggleDesignFoldSelection(Scene3D* scene, SceneDesign* design, Fold* fold, bool allFolds);
+// In every fold group of the design whose folds go in pairs (kind 3) and
+// that holds the fold, its partner (entries 1 and 2, 3 and 4 ...) takes the
+// fold's angle and gets its update mark.
+void copyAngleToPairedFold(SceneDesign* design, Fold* fold);
+// addFoldToSelection with toggle, leaving no update mark.
 int32_t toggleSelectedFold(Scene3D* scene, SceneDesign* design, Fold* fold);
-// Toggles the fold with its set (above).
+// toggleDesignFoldSelection for the fold's set.
 int32_t toggleFoldGroup(Scene3D* scene, SceneDesign* design, Fold* fold);
-// toggleFoldGroup, or with allAlike every pickable fold of the design whose
-// line-type class (206 or any other) is the fold's, in and out as the fold
-// goes.
+// toggleDesignFoldSelection for the fold, with allAlike over the design.
 int32_t selectFoldAt(Scene3D* scene, SceneDesign* design, Fold* fold, bool allAlike);
 // Whether the fold can be picked at all: not broken, with a near face, not
 // excluded from picking and not on a line of type 101.

@@ -94,6 +94,19 @@ void follow(Fold* fold, float angle) {
 
 }  // namespace
 
+float selectionTargetAngle(const Fold& fold, float degrees) {
+  const float target = degrees * kDegrees;
+  if (!fold.reversed) return target;
+  return target == 0.0f ? -1e-7f : -target;
+}
+
+bool selectionChangesAt(const Scene3D& scene, float degrees) {
+  for (const FoldSelectionEntry* g = scene.foldSelection; g; g = g->nextGroup)
+    for (const FoldSelectionEntry* e = g; e; e = e->nextMember)
+      if (e->fold && differs(e->fold->angle, selectionTargetAngle(*e->fold, degrees))) return true;
+  return false;
+}
+
 void applySelectionAngles(engine::EngineContext* workspace, const engine::EngineView* view,
                           const FoldSolveWork* work, int32_t mode, float degrees) {
   Scene3D* scene = workspace ? sceneOf(workspace) : nullptr;
@@ -111,8 +124,7 @@ void applySelectionAngles(engine::EngineContext* workspace, const engine::Engine
       Fold* fold = e->fold;
       if (!design || !fold || answered(work, fold)) continue;
       if (fold->bendFlag == 2 && anyGroupHolds(design, fold)) continue;
-      float target = degrees * kDegrees;
-      if (fold->reversed) target = target == 0.0f ? -1e-7f : -target;
+      const float target = selectionTargetAngle(*fold, degrees);
       const bool changed = differs(fold->angle, target) || std::fabs(fold->valueF) > 0.01f;
       closureMet = closureMet || closureGroupHolds(design, fold);
       if (records && !closureMet) setFoldAngle(workspace, design, fold, target, false);

@@ -16,6 +16,7 @@ struct Fold;
 struct FoldGroup;
 struct FoldSelectionEntry;
 struct FoldSolveWork;
+struct Scene3D;
 struct SceneDesign;
 
 // Modes of applySelectionAngles (as of the fold tools): a drag step, the
@@ -24,6 +25,13 @@ inline constexpr int32_t kAngleDragStep = 1;
 inline constexpr int32_t kAngleFinalStep = 2;
 inline constexpr int32_t kAngleUnrecordedStep = 3;
 inline constexpr int32_t kAngleRecordedStep = 4;
+
+// The angle (radians) a selected fold takes for the tools' angle in
+// degrees: the negated angle on a reversed fold, -1e-7 there for 0.
+float selectionTargetAngle(const Fold& fold, float degrees);
+// Whether any selected fold is off its target: by more than 1e-5, or by
+// more than 1e-7 when the target lies within 1e-5 of 0.
+bool selectionChangesAt(const Scene3D& scene, float degrees);
 
 // Every selected fold the work holds no answered target for takes the
 // angle (degrees; a reversed fold the negated angle, just off 0 for 0),
@@ -56,8 +64,7 @@ void refreshPairGroup(FoldGroup* group, Fold* fold);
 // (closureAngleSetterOf), by default the fold library's table.
 //
 // Without a setter no design has closures to fold: nothing answers and the
-// solver runs as for any selection. Nothing in this edition folds closures
-// this way: the fold library's table is empty.
+// solver runs as for any selection.
 struct ClosureAngleSetter {
   // Whether the design has closure records.
   bool (*hasClosures)(const SceneDesign* design) = nullptr;
@@ -71,7 +78,7 @@ struct ClosureAngleSetter {
 };
 
 // The fold library's own table, defined with its operations
-// (fold/operations): empty.
+// (fold/operations): the closure records of the design.
 const ClosureAngleSetter& closureAngleSetter();
 // The setter the design answers to: its own (SceneDesign::closureTables),
 // else the library's.

@@ -649,4 +649,53 @@ int saveDesignFoldVars(EngineContext* sceneWorkspace, engine::EngineView* view, 
   return next;
 }
 
+namespace {
+
+constexpr float kNoTransformTurn = 0.999f;
+constexpr int kKeyFrameFields = 13;
+
+}  // namespace
+
+void transformAnimationFrames(EngineContext* workspace, const engine::Frame3D& frame,
+                              const std::vector<int32_t>& designs) {
+  if (!workspace || frame.rotation[0][0] > kNoTransformTurn || designs.empty()) return;
+  engine::VariableWorkspace* store = storeOf(workspace);
+  platform::StatusWord status;
+  if (!engine::isVariableDefined(store, status, "ANIM.FTIME")) return;
+  for (const char* series : {"ANIM.U", "ANIM.R"}) {
+    for (int n = 1;; ++n) {
+      const std::string group = series + std::to_string(n) + ".";
+      if (!engine::isVariableDefined(store, status, group)) break;
+      for (int k = 1;; ++k) {
+        const std::string name = group + "T" + std::to_string(k) + "$";
+        std::string text;
+        status.clear();
+        if (engine::getStringVariableStd(store, status, name, text) != 1) break;
+        int design = 0, trailing = 0;
+        float v[12] = {};
+        const int read =
+            std::sscanf(text.c_str(), "%d %f %f %f %f %f %f %f %f %f %f %f %f %d", &design, &v[0], &v[1],
+                        &v[2], &v[3], &v[4], &v[5], &v[6], &v[7], &v[8], &v[9], &v[10], &v[11], &trailing);
+        if (read < kKeyFrameFields) break;
+        if (std::find(designs.begin(), designs.end(), design) == designs.end()) continue;
+        // The rotation is stored column by column.
+        engine::Frame3D stored;
+        for (size_t c = 0; c < 3; ++c)
+          for (size_t r = 0; r < 3; ++r) stored.rotation[r][c] = v[c * 3 + r];
+        stored.translation = {v[9], v[10], v[11]};
+        engine::Frame3D moved;
+        engine::composeTransforms3D(frame, stored, &moved);
+        char out[512];
+        const engine::Rotation3D& m = moved.rotation;
+        std::snprintf(out, sizeof out,
+                      "%d %8.6f %8.6f %8.6f %8.6f %8.6f %8.6f %8.6f %8.6f %8.6f %8.6f %8.6f %8.6f %d", design,
+                      m[0][0], m[1][0], m[2][0], m[0][1], m[1][1], m[2][1], m[0][2], m[1][2], m[2][2],
+                      moved.translation.x, moved.translation.y, moved.translation.z, trailing);
+        status.clear();
+        (void)engine::setStringVariable(store, status, name, out);
+      }
+    }
+  }
+}
+
 }  // namespace fold

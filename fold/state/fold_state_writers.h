@@ -42,8 +42,12 @@
 //
 // The writers own nothing they are given and report nothing: a variable
 // that cannot be set is left as it was.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "engine/base/frame3d.h"
 
 namespace engine {
 struct EngineContext;
@@ -97,6 +101,18 @@ void writeMateState(engine::EngineContext* sceneWorkspace, engine::EngineContext
 // Replaces the "ANIM." and "ANIMC." groups of the target by the scene's
 // current animation and its configuration list.
 void writeAnimationVars(engine::EngineContext* sceneWorkspace, engine::EngineContext* target);
+
+// Carries the saved key frames of the listed designs (by number) along a
+// 3D frame: in every step "ANIM.U<n>." and then "ANIM.R<n>." of the
+// workspace (n = 1, 2, ... while the step's group exists), each key frame
+// "T<k>$" (k = 1, 2, ... up to the first one missing or holding fewer than
+// 13 numbers) of a listed design becomes the given frame followed by the
+// stored one, written back in the placement layout with its design number
+// and trailing value (0 when it had none). Nothing when the frame's first
+// rotation value is above 0.999 (a turn of under about 2.6 degrees), without
+// "ANIM.FTIME" or with no design listed; other texts stay byte for byte.
+void transformAnimationFrames(engine::EngineContext* workspace, const engine::Frame3D& frame,
+                              const std::vector<int32_t>& designs);
 // The configuration list's switch ("ANIMC.FTIME"): 1 when the scene has no
 // other animation or the list is the current animation, else 0. Returns
 // the list, null when the scene has none.

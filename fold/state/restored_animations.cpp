@@ -1,13 +1,17 @@
 // Animation frames of a design file's 3D part restored into the scene.
 #include "fold/state/restored_animations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "engine/context/scene3d.h"
 #include "engine/context/scene_records.h"
 #include "engine/context/workspace.h"
+#include "engine/variables/variable_access.h"
 #include "fold/extents/scene_extents.h"
 #include "fold/history/design_configurations.h"
 #include "fold/model/animation.h"
@@ -128,6 +132,32 @@ void restoreAnimationFrames(engine::EngineContext* workspace, SceneDesign* first
     frames->played = framesFromRecords(first, records[i].second, mates);
     if (entry.steps.empty()) entry.steps = frameDurations(records[i]);
   }
+}
+
+int32_t countPieceDesignSteps(engine::EngineContext* workspace, engine::EngineContext* source) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !source) return 0;
+  engine::VariableWorkspace* store = &source->variables.store;
+  int32_t result = 0;
+  for (const char* series : {"ANIM.U", "ANIM.R"}) {
+    for (int n = 1;; ++n) {
+      const std::string step = series + std::to_string(n) + ".";
+      platform::StatusWord status;
+      float time = 0.0f;
+      if (engine::getNumberVariable(store, status, step + "TIME", time) != 1) break;
+      std::string text;
+      platform::StatusWord textStatus;
+      if (engine::getStringVariableStd(store, textStatus, step + "T1$", text) != 1) continue;
+      result = std::max(result, int32_t{1});
+      int number = 0;
+      if (std::sscanf(text.c_str(), "%d", &number) != 1 || number < 1) continue;
+      int index = 1;
+      const SceneDesign* design = scene->designs;
+      for (; design && index < number; design = design->nextDesign) ++index;
+      if (design && design->pieceIndex > 0) return 2;
+    }
+  }
+  return result;
 }
 
 }  // namespace fold

@@ -12,6 +12,7 @@
 // as it stands now), its mate states mates of the file's mate table; an
 // entry naming a design, fold, face or mate that is not there is passed
 // over. An entry that already has frames keeps them.
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -30,5 +31,14 @@ struct SceneDesign;
 void restoreAnimationFrames(engine::EngineContext* workspace, SceneDesign* first,
                             const std::vector<engine::AnimationRecord>& records,
                             const std::vector<Mate*>& mates);
+
+// Whether the animation steps saved in the source workspace's variables
+// name piece designs of the workspace's scene: the steps "ANIM.U%d." and
+// then "ANIM.R%d." for 1, 2, ..., each series ending at the first step
+// without its "%sTIME" number. A step's "%sT1$" text starts with the number
+// of a design (from 1 along the scene's design list). 2 when a step names a
+// design that is a piece (its piece index above 0), else 1 when any step
+// has a "%sT1$" text, else 0 (also without a scene or a source).
+int32_t countPieceDesignSteps(engine::EngineContext* workspace, engine::EngineContext* source);
 
 }  // namespace fold

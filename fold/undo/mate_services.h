@@ -44,6 +44,11 @@ struct MateServices {
   // The bag-closure state of the mate brought up to date as a snapshot's mate
   // entry of the type (kMateStateMade .. kMateStateWasMade) is applied.
   void (*updateBagMateState)(engine::EngineContext* workspace, Mate* mate, int32_t type) = nullptr;
+  // Whether the mate is one of the bottom mates of its design's bag closure.
+  bool (*isBagClosureMate)(const Mate* mate) = nullptr;
+  // Opens the bag's bottom (every bottom mate, recorded in the open undo
+  // step) and lays the bag out again at its unmated angles.
+  void (*openBagClosure)(engine::EngineContext* workspace, SceneDesign* design) = nullptr;
 
   // The solver steps.
   void (*applyMate)(engine::EngineContext* workspace, Mate* mate, int32_t mode,

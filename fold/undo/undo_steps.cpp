@@ -32,6 +32,8 @@ constexpr float kPi = 3.1415927f;
 constexpr float kUnmovedAngle = engine::kAngleTolerance;
 constexpr float kMovedLittleAngle = 2e-4f;
 constexpr float kFrameOffsetLimit = 1e-4f;
+constexpr float kUnmovedRotation = 1e-5f;
+constexpr float kUnmovedTranslation = 0.015f;
 constexpr float kAnchorTolerance = engine::kPointTolerance;
 
 bool isHeavy(const StateSnapshot* step) {
@@ -558,6 +560,41 @@ void mergeSnapshot(const StateSnapshot* snapshot, StateSnapshot** target) {
       copyMesh(*e->copy, true, copy->copy);
     }
     appendTo(&into->changedMeshes, copy);
+  }
+}
+
+void pruneUnchangedSnapshotEntries(StateSnapshot* snapshot) {
+  if (!snapshot) return;
+  for (DesignPlacement** slot = &snapshot->placements; *slot;) {
+    DesignPlacement* placement = *slot;
+    const SceneDesign* design = placement->design;
+    bool same = design != nullptr;
+    if (same) {
+      const engine::Frame3D& now = design->baseFace ? design->baseFace->frame : design->frame;
+      for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 3; ++j)
+          same = same && std::fabs(now.rotation[i][j] - placement->frame.rotation[i][j]) < kUnmovedRotation;
+      const engine::Point3D shift = now.translation - placement->frame.translation;
+      same = same && std::fabs(shift.x) < kUnmovedTranslation && std::fabs(shift.y) < kUnmovedTranslation &&
+             std::fabs(shift.z) < kUnmovedTranslation;
+    }
+    if (!same) {
+      slot = &placement->next;
+      continue;
+    }
+    *slot = placement->next;
+    placement->next = nullptr;
+    freePlacement(&placement);
+  }
+  for (FoldState** slot = &snapshot->foldStates; *slot;) {
+    FoldState* state = *slot;
+    if (!state->fold || std::fabs(state->angle - state->fold->angle) >= kUnmovedAngle) {
+      slot = &state->next;
+      continue;
+    }
+    *slot = state->next;
+    state->next = nullptr;
+    freeFoldState(&state);
   }
 }
 

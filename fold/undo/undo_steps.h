@@ -183,6 +183,13 @@ void recordDesignState(engine::EngineContext* workspace, SceneDesign* design, St
 // for designs, folds, mates and meshes the target holds already.
 void mergeSnapshot(const StateSnapshot* snapshot, StateSnapshot** target);
 
+// Drops from the snapshot (returning them to their lists) the entries that
+// hold the scene as it stands: a placement whose design's base face frame
+// (the design's own frame without a base face) has each rotation value
+// within 1e-5 and each translation value within 0.015 of the placement's,
+// and a fold state whose angle lies within 1e-5 of its fold's.
+void pruneUnchangedSnapshotEntries(StateSnapshot* snapshot);
+
 // While an animation with frames is current, merges a step with placements,
 // fold, face or mate states into the scene's pending frame (made when
 // missing); the frame's flag is set when the frame existed, the step has

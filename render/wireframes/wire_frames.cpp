@@ -15,6 +15,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/kernel/loops.h"
 #include "engine/kernel/region_split.h"
+#include "fold/outlines/outline_splitting.h"
 #include "fold/model/display_node.h"
 #include "fold/model/face.h"
 #include "fold/model/scene3d.h"
@@ -156,7 +157,7 @@ bool removedFromOutline(std::int16_t type) {
 
 void thinSets(const fold::SceneDesign* design, const fold::Face& face, bool showCreases, WireSets* sets) {
   engine::ItemListPtr copy = engine::copyItemListPtr(face.outline);
-  if (face.curved && fold::faceMappedByCurve(face)) splitLongElements(kCurvedPieceLength, copy.head());
+  if (face.curved && fold::faceMappedByCurve(face)) fold::splitLongElements(kCurvedPieceLength, copy.get());
   for (const engine::Item* item = copy.get(); item; item = item->next) {
     if (removedFromOutline(item->typeCode)) continue;
     if (item->kind != engine::ItemKind::Line && item->kind != engine::ItemKind::Bezier) continue;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "fold/history/animation_steps.h"
 #include "fold/model/animation.h"
 #include "fold/model/snapshot.h"
+#include "frontend/scene_entries.h"
+#include "frontend/scene_view_entries.h"
 #include "testkit/expect_geometry.h"
 #include "tests/fold/scene_fixture.h"
 
@@ -21,8 +24,8 @@ namespace animation_playback_entries_test {
 
 using fold::testing::SceneFixture;
 
-uint32_t g_now = 0;
-uint32_t testClock() {
+uint64_t g_now = 0;
+uint64_t testClock() {
   return g_now;
 }
 
@@ -268,6 +271,83 @@ TEST_F(AnimationPlaybackEntries, FittedFramesKeyTheCamerasThePlayingFollows) {
   engine::engineSetFrameFitFlag(ws(), &view, 3, 0);
   EXPECT_EQ(frames->cameraMode, fold::kCameraModeFixed);
   EXPECT_EQ(frames->zoomState, fold::kZoomNothing);
+}
+
+// A frame stored with no time is reached at once: the playing goes straight
+// on towards the frame after it, with no step of its own and nothing
+// divided by its zero duration. A clock far beyond its start counts 1 ms.
+TEST_F(AnimationPlaybackEntries, AFrameOfNoTimeIsReachedAtOnce) {
+  animate(3);
+  animation().steps = {0.5f, 0.0f, 1.0f};
+  g_now = uint64_t{1} << 40;  // a 64-bit clock reading
+  ASSERT_EQ(engine::engineStartAnimationPlayback(ws(), &view, 1, 3), 3);
+  struct Tick {
+    uint64_t after;  // ms since the start
+    float position;
+    float angle;
+  } ticks[] = {
+      {0, 2.001f, 1.001f},        // frame 2 reached in no time; 1 ms of the second to frame 3
+      {500, 2.5f, 1.5f},          // halfway from 1 to 2
+      {4000001, 2.001f, 1.001f},  // beyond 4,000,000 ms: 1 ms
+      {1000, 3.0f, 2.0f},
+  };
+  for (const Tick& t : ticks) {
+    g_now = (uint64_t{1} << 40) + t.after;
+    const float position = engine::engineAdvanceAnimation(ws(), &view);
+    EXPECT_TRUE(std::isfinite(position));
+    EXPECT_NEAR(position, t.position, testkit::kRoundingTolerance) << t.after;
+    EXPECT_NEAR(angle(), t.angle, testkit::kRoundingTolerance) << t.after;
+  }
+}
+
+// The camera of a frame: a fitted frame gives its fitted camera, a frame
+// of an animated field of view its step camera's field of view once worked
+// out; showing a frame takes the camera first (the last frame wrapping to
+// frame 1), setting one fits the camera unless the frame has its own.
+TEST_F(AnimationPlaybackEntries, FramesGiveTheViewTheirCameras) {
+  EXPECT_FALSE(engine::engineSetCameraForFrame(ws(), &view, 1));  // no animation
+  EXPECT_EQ(engine::engineShowAnimationFrame(ws(), &view, 1, 3), 0);
+  EXPECT_EQ(engine::engineSetAnimationFrame(ws(), &view, 1), 0);
+  fold::Animation* frames = animate(3);
+  animation().frameFits.resize(3);
+  animation().frameFits[1].on = 1;
+  animation().frameFits[1].fitted.distance = 123.0f;
+  animation().frameFits[1].fitted.fieldOfView = 0.7f;
+  view.view3d.camera.distance = 50.0f;
+  view.view3d.camera.fieldOfView = 0.5f;
+  EXPECT_FALSE(engine::engineSetCameraForFrame(ws(), &view, 1)) << "a frame that keeps no camera";
+  EXPECT_FALSE(engine::engineSetCameraForFrame(ws(), nullptr, 2));
+  EXPECT_FALSE(engine::engineSetCameraForFrame(ws(), &view, 4));
+  EXPECT_EQ(view.view3d.camera.distance, 50.0f);
+  EXPECT_TRUE(engine::engineSetCameraForFrame(ws(), &view, 2));
+  EXPECT_EQ(view.view3d.camera.distance, 123.0f);
+  EXPECT_EQ(view.view3d.camera.fieldOfView, 0.7f);
+
+  ASSERT_TRUE(fold::makeStepCameras(frames, 3));
+  frames->cameraMode = fold::kCameraModeAnimated;
+  fold::stepCamera(frames, 3)->fieldOfView = 0.9f;
+  EXPECT_FALSE(engine::engineSetCameraForFrame(ws(), &view, 1)) << "a field of view not worked out";
+  EXPECT_TRUE(engine::engineSetCameraForFrame(ws(), &view, 3));
+  EXPECT_EQ(view.view3d.camera.fieldOfView, 0.9f);
+
+  // Showing frame 3 of 3 wraps to frame 1.
+  ASSERT_EQ(engine::engineApplyAnimationFrame(ws(), &view, 2), 1);
+  EXPECT_EQ(engine::engineShowAnimationFrame(ws(), &view, 3, 3), 3);
+  EXPECT_EQ(current(), 1);
+  EXPECT_EQ(angle(), fold::kFlatFoldAngle);
+  view.view3d.camera.distance = 50.0f;
+  EXPECT_EQ(engine::engineShowAnimationFrame(ws(), &view, 2, 3), 3);
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(angle(), 1.0f);
+  EXPECT_EQ(view.view3d.camera.distance, 123.0f);
+  view.view3d.camera.distance = 50.0f;
+  EXPECT_EQ(engine::engineSetAnimationFrame(ws(), &view, 2), 1);
+  EXPECT_EQ(view.view3d.camera.distance, 123.0f) << "a fitted frame keeps its own camera";
+  EXPECT_EQ(engine::engineSetAnimationFrame(ws(), &view, 3), 1);
+  EXPECT_EQ(current(), 3);
+  EXPECT_EQ(angle(), 2.0f);
+  EXPECT_EQ(engine::engineSetAnimationFrame(ws(), &view, 4), 0);
+  EXPECT_EQ(current(), 3);
 }
 
 TEST_F(AnimationPlaybackEntries, PendingChangesBecomeTheNextFrame) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/context/workspace.h"
@@ -62,10 +63,16 @@ TEST_F(GoldCompareTest, ResultsByHowTheGoldDesignDiffers) {
   for (const Case& c : {Case{"SAME.XRQ", 0.02f, kGoldMatch}, Case{"NEAR.XRQ", 0.1f, kGoldMatchWithTolerance},
                         Case{"NEAR.XRQ", 0.01f, kGoldItemsDiffer}, Case{"EXTRA.XRQ", 0.02f, kGoldLayersDiffer},
                         Case{"MISSING.XRQ", 0.02f, kGoldOpenFailed}}) {
-    // A relative name lies in the folder of the workspace's file; a full path stands as it is.
+    // The name lies in the folder of the workspace's file.
     EXPECT_EQ(compareWithGoldFile(&workspace, c.name, c.tolerance, 1), c.result) << c.name << " " << c.tolerance;
-    EXPECT_EQ(compareWithGoldFile(&workspace, (folder / c.name).string(), c.tolerance, 1), c.result) << c.name;
   }
+  // Only a bare name: a path, even to the same file, names no gold file.
+  std::filesystem::create_directories(folder / "sub");
+  write("sub/SAME.XRQ", layeredBox());
+  for (const std::string name : {(folder / "SAME.XRQ").string(), std::string("sub/SAME.XRQ"),
+                                 std::string("../") + folder.filename().string() + "/SAME.XRQ",
+                                 std::string("sub\\SAME.XRQ"), std::string(".."), std::string("C:SAME.XRQ")})
+    EXPECT_EQ(compareWithGoldFile(&workspace, name, 0.02f, 1), kGoldOpenFailed) << name;
   EXPECT_EQ(compareWithGoldFile(nullptr, "SAME.XRQ", 0.02f, 1), kGoldOpenFailed);
 }
 

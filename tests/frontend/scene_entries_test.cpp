@@ -91,7 +91,6 @@ struct Case {
 // Entries whose work is not built yet.
 std::vector<Case> refusedEntries() {
   return {
-      {"SelectSceneFold", [](auto w, auto v) { return engineSelectSceneFold(w, v, 1, 1, 0); }, 0},
       {"PickFoldAt", [](auto w, auto v) { return enginePickFoldAt(w, v, 1, 1); }, 0},
       {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
       {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
@@ -711,10 +710,11 @@ TEST_F(SceneEntries, AnimationSpeedFramesAndPlayback) {
   EXPECT_FLOAT_EQ(engineGetAnimationSpeed(&workspace), 0.03f);
 
   a.currentFrame = 3;
-  EXPECT_EQ(engineShowAnimationFrame(&workspace, view.get(), 5, 5), 0);
-  EXPECT_EQ(a.currentFrame, 1);  // the last frame wraps to frame 1
-  EXPECT_EQ(lastError(), "UICSYS");  // but drawing it needs the renderer
+  EXPECT_EQ(engineShowAnimationFrame(&workspace, view.get(), 5, 5), 5);
+  EXPECT_EQ(a.currentFrame, 1);                                      // the last frame wraps to frame 1
   EXPECT_EQ(engineSetAnimationFrame(&workspace, view.get(), 4), 1);  // an empty scene: nothing to fit
+  EXPECT_EQ(a.currentFrame, 4);
+  EXPECT_EQ(engineSetAnimationFrame(&workspace, view.get(), 6), 0);
   EXPECT_EQ(a.currentFrame, 4);
   EXPECT_TRUE(engineSetSceneFrameName(&workspace, 2, "Lid"));
   EXPECT_EQ(engineSceneFrameName(&workspace, 2), "Lid");

@@ -303,7 +303,11 @@ void CQNView::PlayClickLog(const std::string& path, std::FILE* file) {
           if (at != std::string::npos) goldPath = line.substr(at);
         }
       }
-      const int result = engine::compareWithGoldFile(GetWorkspace(), goldPath, static_cast<float>(tolerance), 1);
+      // The gold file is looked up by its name in the folder of the view's
+      // workspace file, where the recording saved it.
+      const size_t separator = goldPath.find_last_of("/\\");
+      const std::string goldName = separator == std::string::npos ? goldPath : goldPath.substr(separator + 1);
+      const int result = engine::compareWithGoldFile(GetWorkspace(), goldName, static_cast<float>(tolerance), 1);
       if (dialog != nullptr)
         dialog->SetLowerText(std::string(GoldResultText(result)) + " " +
                              (goldPath.empty() ? std::string() : "Gold file: " + goldPath));

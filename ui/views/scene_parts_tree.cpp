@@ -198,6 +198,7 @@ void C3DScenePartsTreeCtrl::FillTree(C3DView* view) {
   SetItemBold(root, TRUE);
   positionMap_[0] = root;
 
+  engine::engineMakeDesignNamesUnique(workspace);
   const std::vector<fold::DesignGroup*> groups = engine::engineSceneDesignGroups(workspace);
   groupItems_.clear();
   pieceMap_.clear();
@@ -612,7 +613,8 @@ void C3DScenePartsTreeCtrl::applySelectionToScene(HTREEITEM item) {
   const bool instances =
       data->hasInstances &&
       (data->kind == kSceneItemDesign || data->kind == kSceneItemModel || data->kind == kSceneItemHardware);
-  engine::engineSelectListedDesign(workspace, output, data->position, select, instances);
+  // With a main item the designs selected so far become secondary ones.
+  engine::engineSelectListedDesign(workspace, output, data->position, select, instances, 0, mainItem_ != nullptr);
 }
 
 void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {

@@ -86,7 +86,8 @@ int32_t foldAngleAt(engine::EngineContext* workspace, engine::EngineView* view, 
 // Toggles the fold under (x, y) with its set, or with allAlike every fold of
 // its design of the same line-type class. Without a fold line within the
 // tolerance the fold is chosen among those bordering the face under the
-// position. 1 added, 2 removed, 0 nothing.
+// position. Each fold of the set flips; the last flip answers: 1 added, 2
+// removed, 0 nothing.
 int32_t toggleFoldAt(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
                      float tolerance, bool allAlike);
 // Toggles the folds whose lines cross the rectangle spanned by the two

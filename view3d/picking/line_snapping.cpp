@@ -156,7 +156,7 @@ float pickSceneSegment(engine::EngineContext* workspace, const engine::Camera& c
   return best;
 }
 
-int32_t snapToLineFeature(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+int32_t pickLineHint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                           float distance, float depthLimit, SnapResult* result) {
   const int32_t px = static_cast<int32_t>(std::lround(x)), py = static_cast<int32_t>(std::lround(y));
   fold::FaceLineRecord* line = nullptr;

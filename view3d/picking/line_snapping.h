@@ -25,7 +25,7 @@ struct SceneSegment;
 
 namespace render {
 
-// Answers of snapToLineFeature.
+// Answers of pickLineHint.
 inline constexpr int32_t kNoLineFeature = 0;
 inline constexpr int32_t kFaceLineFeature = 1;
 inline constexpr int32_t kSpecialLineFeature = 2;  // a 3D segment or a middle-plane face line
@@ -62,7 +62,7 @@ float pickSceneSegment(engine::EngineContext* workspace, const engine::Camera& c
 // face). kFaceLineFeature for a face line of another kind than 99,
 // kSpecialLineFeature for a middle-plane line or a segment, kNoLineFeature
 // when none (the result untouched).
-int32_t snapToLineFeature(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
+int32_t pickLineHint(engine::EngineContext* workspace, const engine::Camera& camera, float x, float y,
                           float distance, float depthLimit, SnapResult* result);
 
 }  // namespace render

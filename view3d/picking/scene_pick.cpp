@@ -14,6 +14,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
+#include "fold/outlines/outline_splitting.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/mates/mate_opening.h"
 #include "fold/model/display_node.h"
@@ -174,7 +175,7 @@ PickHit testMateOutline(const engine::EngineView* view, const engine::Camera& ca
   miss.distance = kPickMiss;
   miss.depth = kPickMiss;
   engine::Item* copy = engine::copyItemList(mate.items);
-  splitLongElements(kMatePieceLength, &copy);
+  fold::splitLongElements(kMatePieceLength, copy);
   const engine::ItemListPtr outline(copy);
   int32_t count = 0;
   for (const engine::Item* item = outline.get(); item; item = item->next) ++count;
@@ -481,33 +482,5 @@ int32_t polygonTouchesRect(const engine::Camera& camera, const fold::Face* face,
   return touches ? 1 : 0;
 }
 
-void splitLongElements(float step, engine::Item** list) {
-  engine::Item* item = *list;
-  while (item) {
-    engine::Item* following = item->next;
-    if (item->kind == engine::ItemKind::Line) {
-      auto* line = static_cast<engine::LineItem*>(item);
-      const engine::SegmentGeom g = line->geometry;
-      if (g.radius < 0.0f && g.length > step) {
-        const int pieces = static_cast<int>(g.length / step) + 1;
-        engine::Item* last = item;
-        for (int k = 0; k < pieces; ++k) {
-          auto* piece = k == 0 ? line : static_cast<engine::LineItem*>(engine::copyItem(item));
-          const float t0 = float(k) / float(pieces);
-          const float t1 = float(k + 1) / float(pieces);
-          piece->geometry.start = {g.start.x + t0 * (g.end.x - g.start.x), g.start.y + t0 * (g.end.y - g.start.y)};
-          piece->geometry.end = {g.start.x + t1 * (g.end.x - g.start.x), g.start.y + t1 * (g.end.y - g.start.y)};
-          piece->geometry.length = g.length / float(pieces);
-          if (k > 0) {
-            last->next = piece;
-            last = piece;
-          }
-        }
-        last->next = following;
-      }
-    }
-    item = following;
-  }
-}
 
 }  // namespace render

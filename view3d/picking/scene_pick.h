@@ -109,8 +109,4 @@ inline constexpr int32_t kUnglueLeftToClosures = 3;
 int32_t polygonTouchesRect(const engine::Camera& camera, const fold::Face* face, const fold::Mesh* mesh,
                            const engine::Frame3D& frame, const engine::BoundingBox& rect);
 
-// Every line of the list longer than the step cut into equal pieces (count
-// = length / step + 1), in place; other items stay as they are.
-void splitLongElements(float step, engine::Item** list);
-
 }  // namespace render

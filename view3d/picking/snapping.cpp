@@ -688,7 +688,7 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
   // special line answers as a box edge would.
   SnapResult line;
   const int32_t lineAnswer =
-      snapToLineFeature(workspace, camera, x, y, mode == kSnapVertex ? tolerance : best, g.nearest, &line);
+      pickLineHint(workspace, camera, x, y, mode == kSnapVertex ? tolerance : best, g.nearest, &line);
   if (mode != kSnapVertex && lineAnswer != kNoLineFeature) {
     if (lineAnswer == kSpecialLineFeature && mode == kSnapEdgePoint) {
       *result = line;

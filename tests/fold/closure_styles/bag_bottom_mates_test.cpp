@@ -26,7 +26,10 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
+#include "fold/mates/mate_opening.h"
 #include "fold/undo/mate_services.h"
+#include "fold/undo/undo_steps.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/paper_bag.h"
 #include "tests/fold/model_fixture.h"
@@ -392,6 +395,45 @@ TEST_F(BagBottom, ErectionMakesTheFourPairs) {
   mates = 0;
   for (const Mate* m = d->mates; m; m = m->nextInDesign) ++mates;
   EXPECT_EQ(mates, 8);
+}
+
+// Ungluing one side of the erected bottom opens the whole bottom: all eight
+// mates open, the bag no longer mated, in the one undo step the unglue
+// opened, the unglued mate recorded as made.
+TEST_F(BagBottom, UngluingOneSideOpensTheBottom) {
+  SceneDesign* d = load();
+  findBagClosure(ws(), d);
+  BagClosureData* b = d->bagClosure;
+  erectBag(ws(), nullptr, d);
+  ASSERT_EQ(b->qMated, 1);
+  Mate* side = b->qbotmate[2];
+  ASSERT_NE(side, nullptr);
+  EXPECT_TRUE(isBagBottomMate(side));
+  StateSnapshot* step = beginUndoStep(&scene(), kUndoRecording);
+  ASSERT_NE(step, nullptr);
+  EXPECT_EQ(unglueMate(ws(), side, step), kUnglueDone);
+  (void)trimUndoSnapshots(ws());
+  EXPECT_EQ(b->qMated, 0);
+  int open = 0;
+  for (size_t k = 0; k < 4; ++k)
+    for (const Mate* m : {b->qbotmate[k], b->qbotoppmate[k]}) {
+      ASSERT_NE(m, nullptr) << k;
+      open += m->state == 0 ? 1 : 0;
+    }
+  EXPECT_EQ(open, 8);
+  // Every bottom mate is in the step once; the one unglued as made, the
+  // entry whose undo links the whole bottom again.
+  int recorded = 0;
+  const MateState* unglued = nullptr;
+  for (const MateState* e = step->mateStates; e; e = e->next) {
+    EXPECT_TRUE(isBagBottomMate(e->mate));
+    if (e->mate == side) unglued = e;
+    ++recorded;
+  }
+  EXPECT_EQ(recorded, 8);
+  ASSERT_NE(unglued, nullptr);
+  EXPECT_EQ(unglued->type, kMateStateWasMade);
+  EXPECT_EQ(unglued->savedState, 1);
 }
 
 // A copy of the bag takes the master's record re-pointed to its own faces

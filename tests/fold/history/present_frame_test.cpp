@@ -59,8 +59,9 @@ TEST(PresentFrame, TheKeptStartPoseGoesBackToTheFoldsAndIsReleased) {
 }
 
 // Between a frame's start pose and the frame each fold turns the short way
-// round: from -170 to +170 degrees through 20 degrees (worked by hand), the
-// start pose being the fold's angle when the frame began.
+// round: from -170 to +170 degrees through 20 degrees (worked by hand), and
+// from -10 to +10 through 20 as well, never the 340 degrees the other way;
+// the start pose being the fold's angle when the frame began.
 TEST(PresentFrame, BetweenTwoFramesTheFoldsTurnTheShortWay) {
   engine::EngineContext ws{engine::engineServices()};
   engine::constructWorkspace(&ws);
@@ -74,8 +75,9 @@ TEST(PresentFrame, BetweenTwoFramesTheFoldsTurnTheShortWay) {
   struct Case {
     double from, to, x, expected;  // degrees
   } cases[] = {
-      {-170, 170, 0.5, 180}, {-170, 170, 0.25, -175}, {170, -170, 0.75, -175},
-      {90, 180, 0.5, 135},   {10, 50, 1.0, 50},        {-30, -90, 0.5, -60},
+      {-170, 170, 0.5, 180}, {-170, 170, 0.25, -175}, {170, -170, 0.75, -175}, {90, 180, 0.5, 135},
+      {10, 50, 1.0, 50},     {-30, -90, 0.5, -60},    {-10, 10, 0.5, 0},       {-10, 10, 0.25, -5},
+      {10, -10, 0.75, -5},   {-90, 80, 0.5, -5},      {-100, 100, 0.5, 180},
   };
   StateSnapshot* frame = newSnapshot();
   frame->foldStates = newFoldState();

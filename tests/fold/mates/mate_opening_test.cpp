@@ -181,7 +181,8 @@ TEST_F(MateOpening, ClosureMatesGoToTheClosureUnmating) {
   EXPECT_EQ(recorded, expected);
   // The states are the closure code's to change.
   for (const Mate* m : {mate, same, otherClosure, lower}) EXPECT_EQ(m->state, 1);
-  // A bag closure's mate is still refused.
+  // A design with a bag closure is refused without the bag entries.
+  closures.isBagClosureMate = nullptr;
   a->bagClosure = reinterpret_cast<BagClosureData*>(a);
   EXPECT_EQ(unglueMate(ws(), mate, nullptr, closures), kUnglueNeedsClosureCode);
   a->bagClosure = nullptr;

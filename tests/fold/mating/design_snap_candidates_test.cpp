@@ -263,6 +263,35 @@ TEST_F(DesignCandidates, WorkingOutlineRunsAlongTheFoldLine) {
   EXPECT_EQ(engine::countItems(face->innerItems), 4);  // the face's own list stays
 }
 
+TEST_F(DesignCandidates, BoardsLyingOnAFaceWithCandidatesAddTheirs) {
+  SceneDesign* design = addDesign(1);
+  tabbedOutline(design->faces);
+  // A second board lying flat on the first with a hole of its own.
+  SceneDesign* board = addDesign(1);
+  Face* on = board->faces;
+  testing::OwnedList boardOutline(testing::polyline({{0, 0}, {100, 0}, {100, 50}, {0, 50}}));
+  on->outline = boardOutline.items;
+  addHole(on, 40, 20);
+  for (SceneDesign* d : {design, board}) d->caliper = 0.5f;
+  on->frame.translation.z = 0.5f;
+  std::vector<SnapCandidate> table(kMaxSnapCandidates);
+  int32_t count = 0;
+  collectSnapCandidates(ws(), design, table.data(), &count);
+  int32_t fromBoard = 0;
+  for (int32_t i = 0; i < count; ++i)
+    if (table[i].design == board) {
+      ++fromBoard;
+      EXPECT_EQ(table[i].kind, kSnapHookOrHole);
+    }
+  EXPECT_EQ(fromBoard, 1);
+  // A board far off the face adds nothing.
+  on->frame.translation.z = 30.0f;
+  count = 0;
+  collectSnapCandidates(ws(), design, table.data(), &count);
+  for (int32_t i = 0; i < count; ++i) EXPECT_NE(table[i].design, board);
+  on->outline = nullptr;
+}
+
 }  // namespace design_snap_candidates_test
 }  // namespace
 }  // namespace fold

@@ -114,6 +114,40 @@ TEST(Triangulation, TheNormalOfATriangle) {
   EXPECT_FLOAT_EQ(n.z, 0.0f);
 }
 
+TEST(Triangulation, AConvexQuadrilateralIsTwoTrianglesSharingADiagonal) {
+  const std::vector<Point2D> quad = {{0, 0}, {6, 1}, {7, 5}, {1, 4}};
+  const std::vector<TriangleIndices> t = triangulatePolygon(quad.data(), 4, 0);
+  ASSERT_EQ(t.size(), 2u);
+  int shared = 0;
+  for (int32_t a : t[0])
+    for (int32_t b : t[1]) shared += a == b;
+  EXPECT_EQ(shared, 2);
+}
+
+TEST(Triangulation, ATriangleBeyondTheTablesRoomIsAFoldFault) {
+  const std::vector<Point2D> square = {{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+  const int32_t indexes[] = {0, 1, 2, 3};
+  TriangulationWork work;
+  work.points = square.data();
+  work.capacity = 1;
+  EXPECT_THROW(splitIntoTriangles(&work, indexes, 4, 0), FoldFault);
+}
+
+// Two triangles of 0.125 touching at (-0.5, 2.5), as a label's clip leaves
+// them: every triangle turns the outline's way and they cover 0.25, no
+// triangle falling in the gap between them.
+TEST(Triangulation, AnOutlineTouchingItselfGetsNoTriangleOutsideIt) {
+  const std::vector<Point2D> touching = {{-1, 2}, {-0.5f, 2}, {-0.5f, 2.5f}, {0, 2.5f}, {0, 3}, {-0.49999997f, 2.5f}};
+  double covered = 0.0;
+  for (const TriangleIndices& t : triangulatePolygon(touching.data(), 6, 0)) {
+    const Point2D a = touching[size_t(t[0])], b = touching[size_t(t[1])], c = touching[size_t(t[2])];
+    const double turn = (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+    EXPECT_GT(turn, -1e-6);  // slivers along the touching point aside
+    covered += turn / 2;
+  }
+  EXPECT_NEAR(covered, 0.25, 1e-6);
+}
+
 }  // namespace triangulation_test
 }  // namespace
 }  // namespace fold

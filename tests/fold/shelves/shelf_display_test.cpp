@@ -17,6 +17,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/pending_placement.h"
+#include "fold/model/scene_designs.h"
 #include "fold/model/shelf_display.h"
 #include "fold/model/snapshot.h"
 #include "fold/shelves/display_analysis.h"
@@ -70,8 +71,9 @@ class ShelfDisplayTest : public SceneFixture {
         << name;
   }
 
-  // The display of the header; its frame design first.
-  void addDisplay() {
+  // The display of the header; its frame design first. A taller stand
+  // takes more shelves (one master and its copies), `spacing` apart.
+  void addDisplay(int count = 3, float spacing = 300) {
     engine::EngineContext* own = standard.get();
     (void)engine::defineVariable(&own->variables.store, engine::engineStatus().statusCode, "STDR.");
     setNumber(own, "STDR.NPARTS", 1);
@@ -83,11 +85,12 @@ class ShelfDisplayTest : public SceneFixture {
     addFace(frame, 200, 1000, kY, kZ, {0, 0, 0});            // left wall
     addFace(frame, 200, 1000, kY, kZ, {600, 0, 0});          // right wall
     addFace(frame, 600, 1000, kX, kZ, {0, 200, 0});          // back wall
+    shelves.assign(static_cast<std::size_t>(count), nullptr);
     shelves[0] = newDesign(3, nullptr, own);
-    addLevelFace(shelves[0], 600, 200, {0, 0, 300});
-    for (int i = 1; i < 3; ++i) {
+    addLevelFace(shelves[0], 600, 200, {0, 0, spacing});
+    for (int i = 1; i < count; ++i) {
       shelves[i] = newDesign(3, shelves[0], own);
-      addLevelFace(shelves[i], 600, 200, {0, 0, 300.0f * float(i + 1)});
+      addLevelFace(shelves[i], 600, 200, {0, 0, spacing * float(i + 1)});
     }
   }
   // The gaps that mark a workspace with a shelf display.
@@ -113,7 +116,7 @@ class ShelfDisplayTest : public SceneFixture {
   static constexpr Point3D kZ{0, 0, 1};
   engine::WorkspacePtr standard = engine::makeWorkspace(engine::engineServices());
   SceneDesign* frame = nullptr;
-  std::array<SceneDesign*, 3> shelves{};
+  std::vector<SceneDesign*> shelves;
 };
 
 void expectBox(const engine::Box3D& box, Point3D min, Point3D max) {
@@ -194,7 +197,13 @@ TEST_F(ShelfDisplayTest, TheSwitchHidesAndShowsTheDisplayAsOneStep) {
   EXPECT_EQ(enterDisplayMode(ws()), 0);  // there already: nothing changes
   EXPECT_EQ(scene().undoSteps, nullptr);
 
-  // No shelf design on the search path: shelf mode shows the products only.
+  // No shelf design on the search path: no boards can be made, and shelf
+  // mode shows the products only.
+  const int32_t designs = countSceneDesigns(&scene());
+  bool opened = false;
+  EXPECT_EQ(buildShelfBoards(ws(), &opened), 0);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(countSceneDesigns(&scene()), designs);
   ASSERT_TRUE(toggleToShelfMode(ws()));
   EXPECT_FALSE(isDisplayMode(ws()));
   for (const SceneDesign* d : scene().shelves->displayParts) EXPECT_NE(d->state[kStateHidden], 0);
@@ -282,6 +291,67 @@ TEST_F(ShelfDisplayTest, BoardsAreLaidOnTheShelvesAndShownInShelfMode) {
   for (const SceneDesign* d : record->displayParts) EXPECT_EQ(d->state[kStateHidden], 0);
 }
 
+// Products of two sizes stand on the shelves at 300 and 600 (tops 301.5
+// and 601.5): three small ones 100 x 50 x 150 side by side 10 apart and a
+// big one 200 x 100 x 250 on the first, one small one on the second. The
+// small ones form one slot (10 is below 0.25 x 100 + 2 x 5), the big one a
+// slot of its own; both modes leave them standing where they are. Slot
+// boxes are measured in the frame of the shelf's face (its plane at 0, its
+// top at 1.5).
+TEST_F(ShelfDisplayTest, ProductsOfTwoSizesStandInSlotsOnTheirShelves) {
+  addDisplay();
+  markShelves();
+  SceneDesign* small = addProduct(0, 50, 301.5f, 100, 50, 150);
+  addProduct(110, 50, 301.5f, 100, 50, 150, small);
+  addProduct(220, 50, 301.5f, 100, 50, 150, small);
+  SceneDesign* big = addProduct(350, 50, 301.5f, 200, 100, 250);
+  SceneDesign* upper = addProduct(200, 20, 601.5f, 100, 50, 150, small);
+  ASSERT_TRUE(restore());
+  const ShelfDisplay* record = scene().shelves;
+  ASSERT_EQ(record->shelfCount, 4);
+  const Shelf& first = record->shelves[1];
+  ASSERT_EQ(first.slotCount, 2);
+  EXPECT_EQ(first.slots[0].firstUnit, small);
+  expectBox(first.slots[0].unionBox, {0, 50, 1.5f}, {320, 100, 151.5f});
+  EXPECT_EQ(first.slots[0].columns, 3);
+  EXPECT_EQ(first.slots[0].rows, 1);
+  EXPECT_FLOAT_EQ(first.slots[0].unitLength, 100);
+  EXPECT_FLOAT_EQ(first.slots[0].unitDepth, 50);
+  EXPECT_FLOAT_EQ(first.slots[0].unitHeight, 150);
+  EXPECT_EQ(first.slots[1].firstUnit, big);
+  expectBox(first.slots[1].unionBox, {350, 50, 1.5f}, {550, 150, 251.5f});
+  EXPECT_NEAR(first.pitch, 300, 1e-3);  // 250 + 10 stays below the measured pitch
+  ASSERT_EQ(record->shelves[2].slotCount, 1);
+  EXPECT_EQ(record->shelves[2].slots[0].firstUnit, upper);
+  EXPECT_EQ(record->shelves[0].slotCount, 0);  // the floor holds nothing
+  EXPECT_EQ(record->shelves[3].slotCount, 0);
+  EXPECT_FALSE(isShelfFixture(ws(), big));
+
+  ASSERT_TRUE(toggleToShelfMode(ws()));
+  EXPECT_EQ(enterDisplayMode(ws()), 1);
+  for (const SceneDesign* d : {small, big, upper}) {
+    EXPECT_EQ(d->state[kStateHidden], 0);
+    EXPECT_TRUE(isOnShelf(record, d));
+  }
+  EXPECT_NEAR(big->faces->frame.translation.x, 350, 1e-3);
+  EXPECT_NEAR(big->faces->frame.translation.z, 301.5f, 1e-3);
+}
+
+// A stand of nine shelves 100 apart and its floor: the walk keeps the
+// first seven, bottom to top (the floor, then the shelves at 100 .. 600).
+TEST_F(ShelfDisplayTest, AtMostSevenShelvesAreTaken) {
+  addDisplay(9, 100);
+  ShelfCandidates found;
+  ASSERT_EQ(findDisplayShelves(ws(), frame, &found), kMaxShelves);
+  for (int i = 0; i < kMaxShelves; ++i) {
+    SCOPED_TRACE(i);
+    expectBox(found[i].box, {-5, -6.5f, 100.0f * float(i) - 1.5f}, {605, 198.5f, 100.0f * float(i) + 1.5f});
+  }
+  markShelves();
+  ASSERT_TRUE(restore());
+  EXPECT_EQ(scene().shelves->shelfCount, kMaxShelves);
+}
+
 // Products on the shelf at 300 (its top face at 301.5), measured from the
 // shelf face with gap 5 and top gap 10.
 class ShelfSlots : public ShelfDisplayTest {
@@ -359,6 +429,31 @@ TEST_F(ShelfSlots, ThePitchFollowsTheTallestProductUnlessLocked) {
   addProduct(300, 50, kTop, 100, 50, 400);
   collectShelfSlots(ws(), 1, true, true);
   EXPECT_NEAR(shelf().pitch, 160, 1e-3);
+}
+
+// A shelf holds twelve slots: a thirteenth unlike product finds none and is
+// left off the shelf; like products with clear spaces between them stop
+// splitting at twelve, the last slot keeping the rest.
+TEST_F(ShelfSlots, TwelveSlotsAtMost) {
+  std::vector<SceneDesign*> unlike;
+  for (int k = 0; k < 13; ++k) unlike.push_back(addProduct(45.0f * float(k), 50, kTop, 40, 40, 100));
+  collectShelfSlots(ws(), 1, true, false);
+  ASSERT_EQ(shelf().slotCount, kMaxShelfSlots);
+  for (int k = 0; k < 12; ++k) EXPECT_EQ(shelf().slots[k].firstUnit, unlike[k]) << k;
+  EXPECT_FALSE(isOnShelf(scene().shelves, unlike[12]));
+  for (SceneDesign* d : unlike)
+    for (Face* f = d->faces; f; f = f->nextFace) f->frame.translation.z += 2000;
+
+  // 25 long, 20 apart: 20 exceeds 0.25 x 25 + 2 x 5 = 16.25 every time.
+  std::vector<SceneDesign*> like{addProduct(0, 50, kTop, 25, 40, 100)};
+  for (int k = 1; k < 13; ++k) like.push_back(addProduct(45.0f * float(k), 50, kTop, 25, 40, 100, like[0]));
+  collectShelfSlots(ws(), 1, true, false);
+  ASSERT_EQ(shelf().slotCount, kMaxShelfSlots);
+  int units = 0;
+  for (const FoldSelectionEntry* u = shelf().slots[11].units; u; u = u->nextGroup) ++units;
+  EXPECT_EQ(units, 2);
+  for (SceneDesign* d : like) EXPECT_TRUE(isOnShelf(scene().shelves, d));
+  expectBox(shelf().slots[11].unionBox, {495, 50, 1.5f}, {565, 90, 101.5f});  // in the face's frame
 }
 
 TEST(ShelfValues, DistinctValuesStayInOrderWithinTheirCapacity) {

@@ -35,12 +35,13 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
-#include "fold/model/shelf_display.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/shelf_display.h"
 #include "fold/model/snapshot.h"
 #include "fold/scene/fold_sections.h"
 #include "fold/scene/saved_fold_state.h"
 #include "fold/state/folded_state_restore.h"
+#include "platform/status_word.h"
 #include "testkit/expect_geometry.h"
 #include "testkit/memory_stream.h"
 #include "testkit/sample_designs.h"
@@ -853,5 +854,76 @@ TEST_F(DesignFoldVars, TheClosureVariableListsTheClosuresFolds) {
 }
 
 }  // namespace fold_state_writers_test
+}  // namespace
+}  // namespace fold
+
+namespace fold {
+namespace {
+namespace animation_key_frames_test {
+
+// Saved key frames carried along a quarter turn about z with a shift of
+// (10, 0, 0) (worked by hand: a stored frame at (1, 2, 3) without a turn
+// becomes the quarter turn at (11, 2, 3); one turned a quarter about x
+// becomes both turns, its translation (1, 2, 3) turned and shifted).
+TEST(AnimationKeyFrames, KeyFramesOfTheListedDesignsFollowTheFrame) {
+  engine::EngineContext w{engine::engineServices()};
+  engine::constructWorkspace(&w);
+  engine::VariableWorkspace* store = &w.variables.store;
+  platform::StatusWord status;
+  auto set = [&](const std::string& name, const std::string& value) {
+    status.clear();
+    ASSERT_EQ(engine::setStringVariableStd(store, status, name, value), 1) << name;
+  };
+  auto get = [&](const std::string& name) {
+    std::string out;
+    status.clear();
+    EXPECT_EQ(engine::getStringVariableStd(store, status, name, out), 1) << name;
+    return out;
+  };
+  for (const char* group : {"ANIM.", "ANIM.U1.", "ANIM.R1.", "ANIM.U3."})
+    (void)engine::defineVariable(store, status, group);
+  const std::string still = "1 1 0 0 0 1 0 0 0 1 1 2 3";      // 13 numbers, no trailing value
+  const std::string aboutX = "1 1 0 0 0 0 -1 0 1 0 1 2 3 7";  // rows (1 0 0), (0 0 1), (0 -1 0)
+  const std::string other = "2 1 0 0 0 1 0 0 0 1 1 2 3 0";    // design 2, not listed
+  set("ANIM.U1.T1$", still);
+  set("ANIM.U1.T2$", other);
+  set("ANIM.U1.T3$", "1 1 0");  // too few numbers: the step's key frames end
+  set("ANIM.U1.T4$", still);
+  set("ANIM.R1.T1$", aboutX);
+  set("ANIM.U3.T1$", still);  // after the missing step 2
+
+  engine::Frame3D quarter;
+  quarter.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+  quarter.translation = {10, 0, 0};
+  transformAnimationFrames(&w, quarter, {1});
+  EXPECT_EQ(get("ANIM.U1.T1$"), still) << "without ANIM.FTIME nothing changes";
+  status.clear();
+  ASSERT_EQ(engine::setNumberVariable(store, status, "ANIM.FTIME", 1.0f), 1);
+
+  engine::Frame3D slight;  // R00 0.9995: under 2.6 degrees about z
+  slight.rotation = {{{0.9995f, 0.0316188f, 0}, {-0.0316188f, 0.9995f, 0}, {0, 0, 1}}};
+  slight.translation = {50, 0, 0};
+  transformAnimationFrames(&w, slight, {1});
+  EXPECT_EQ(get("ANIM.U1.T1$"), still);
+  transformAnimationFrames(&w, quarter, {});
+  EXPECT_EQ(get("ANIM.U1.T1$"), still);
+
+  transformAnimationFrames(&w, quarter, {1, 5});
+  EXPECT_EQ(get("ANIM.U1.T1$"),
+            "1 0.000000 -1.000000 0.000000 1.000000 0.000000 0.000000 0.000000 0.000000 1.000000 "
+            "11.000000 2.000000 3.000000 0");
+  EXPECT_EQ(get("ANIM.U1.T2$"), other) << "an unlisted design keeps its text byte for byte";
+  EXPECT_EQ(get("ANIM.U1.T4$"), still) << "after a short text the step's key frames end";
+  EXPECT_EQ(get("ANIM.U3.T1$"), still) << "the steps end at the first missing one";
+  // Rows of the quarter about z then the quarter about x: (0 0 1), (-1 0 0),
+  // (0 -1 0), written column by column; (10 0 0) turned about x stays, plus
+  // (1 2 3).
+  EXPECT_EQ(get("ANIM.R1.T1$"),
+            "1 0.000000 -1.000000 0.000000 0.000000 0.000000 -1.000000 1.000000 0.000000 0.000000 "
+            "11.000000 2.000000 3.000000 7");
+  engine::releaseWorkspace(&w);
+}
+
+}  // namespace animation_key_frames_test
 }  // namespace
 }  // namespace fold

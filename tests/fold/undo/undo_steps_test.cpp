@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/base/vectors.h"
 #include "engine/context/view.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/animation.h"
@@ -37,6 +38,56 @@ class UndoSteps : public testing::SceneFixture {
     trimUndoSnapshots(ws());
   }
 };
+
+// Entries that hold the scene as it stands are dropped: a placement off by
+// 0.01 in one axis (within 0.015) with the same rotation, and a fold state
+// within 1e-5 of its fold; one off by 0.02, one turned by 1e-4 and a fold
+// state 1e-3 away stay. A design without a base face is compared by its
+// own frame.
+TEST_F(UndoSteps, PruningDropsTheEntriesThatHoldThePresentState) {
+  SceneDesign* faced = addDesign(2);
+  SceneDesign* bare = addDesign(1);
+  bare->baseFace = nullptr;
+  bare->frame.translation = {5, 5, 5};
+  faced->baseFace->frame.translation = {1, 2, 3};
+  struct Case {
+    SceneDesign* design;
+    engine::Point3D shift;
+    float turn;  // added to the first rotation value
+    bool stays;
+  } cases[] = {
+      {faced, {0.01f, 0, 0}, 0, false}, {faced, {0, 0.02f, 0}, 0, true}, {faced, {0, 0, 0}, 1e-4f, true},
+      {bare, {0, 0, -0.01f}, 0, false}, {bare, {0.016f, 0, 0}, 0, true},
+  };
+  for (const Case& c : cases) {
+    StateSnapshot* snapshot = newSnapshot();
+    DesignPlacement* placement = newDesignPlacement();
+    placement->design = c.design;
+    placement->frame = c.design->baseFace ? c.design->baseFace->frame : c.design->frame;
+    placement->frame.translation = placement->frame.translation + c.shift;
+    placement->frame.rotation[0][0] += c.turn;
+    snapshot->placements = placement;
+    pruneUnchangedSnapshotEntries(snapshot);
+    EXPECT_EQ(snapshot->placements != nullptr, c.stays) << c.shift.x << " " << c.shift.y << " " << c.turn;
+    freeSnapshot(&snapshot);
+  }
+  Fold* fold = faced->folds;
+  fold->angle = 2.0f;
+  StateSnapshot* snapshot = newSnapshot();
+  for (float angle : {2.0f + 5e-6f, 2.001f, 2.0f - 5e-6f}) {
+    FoldState* state = newFoldState();
+    state->fold = fold;
+    state->angle = angle;
+    state->next = snapshot->foldStates;
+    snapshot->foldStates = state;
+  }
+  pruneUnchangedSnapshotEntries(snapshot);
+  ASSERT_NE(snapshot->foldStates, nullptr);
+  EXPECT_FLOAT_EQ(snapshot->foldStates->angle, 2.001f);
+  EXPECT_EQ(snapshot->foldStates->next, nullptr);
+  freeSnapshot(&snapshot);
+  pruneUnchangedSnapshotEntries(nullptr);
+}
 
 TEST_F(UndoSteps, OpeningAStepPutsItAtTheHeadAndEmptiesTheRedoList) {
   scene().redoSteps = newSnapshot();  // as after two undos

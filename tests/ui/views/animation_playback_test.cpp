@@ -108,7 +108,7 @@ std::atomic<uint32_t> g_now{0};
 std::atomic<uint32_t> g_step{100};
 std::atomic<uint32_t> g_stopAt{0};
 views::PlaybackRequest* g_watched = nullptr;
-uint32_t testClock() {
+uint64_t testClock() {
   const uint32_t now = g_now.fetch_add(g_step.load()) + g_step.load();
   if (g_stopAt.load() != 0 && now >= g_stopAt.load() && g_watched) g_watched->stopFlag.store(1);
   return now;
@@ -120,7 +120,7 @@ uint32_t testClock() {
 // drawn before it.
 std::vector<float> g_drawnAt;
 uint32_t g_slowNow = 0;
-uint32_t slowFirstDrawClock() {
+uint64_t slowFirstDrawClock() {
   bool drawn = false;
   if (g_watched) {
     std::lock_guard<std::mutex> hold(g_watched->pictureLock);
@@ -446,6 +446,39 @@ TEST_F(AnimationPlaybackTest, UnrecordedChangesAreAskedAboutFirst) {
   EXPECT_EQ(scene().pendingFrame, nullptr);
   EXPECT_EQ(engine::engineGetAnimationFrameCount(view->GetWorkspace(), nullptr), 3);
   EXPECT_EQ(counter(tool), "2/3");
+}
+
+// Choosing to update the current frame: the frame the animation stands at
+// takes the change in place of what it showed, and no frame is added.
+TEST_F(AnimationPlaybackTest, AnUpdatedFrameShowsTheChangeInPlaceOfTheOld) {
+  animate(2);
+  engine::EngineContext* workspace = view->GetWorkspace();
+  const float first = fold->angle;
+  ASSERT_EQ(engine::engineApplyAnimationFrame(workspace, view->GetPlotContext(), 2), 1);
+  ASSERT_FLOAT_EQ(fold->angle, 0.5f);
+  fold::StateSnapshot* pending = fold::newSnapshot();
+  pending->foldStates = fold::newFoldState();
+  pending->foldStates->fold = fold;
+  pending->foldStates->design = fold->design;
+  pending->foldStates->angle = fold->angle;
+  fold->angle = 2.0f;
+  scene().pendingFrame = pending;
+  pal_test::ModalScript script;
+  script.expectDialog(views::CPlaybackWarning::IDD, [](CDialog& dialog) -> INT_PTR {
+    dynamic_cast<views::CPlaybackWarning&>(dialog).choice = 1;
+    return IDOK;
+  });
+  views::CPlaybackAnimationTool* tool = startTool();
+  ASSERT_NE(tool, nullptr);
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(scene().pendingFrame, nullptr);
+  EXPECT_EQ(engine::engineGetAnimationFrameCount(workspace, nullptr), 2);
+  EXPECT_EQ(counter(tool), "2/2");
+  EXPECT_FLOAT_EQ(fold->angle, 2.0f);
+  ASSERT_EQ(engine::engineApplyAnimationFrame(workspace, view->GetPlotContext(), 1), 1);
+  EXPECT_FLOAT_EQ(fold->angle, first);
+  ASSERT_EQ(engine::engineApplyAnimationFrame(workspace, view->GetPlotContext(), 2), 1);
+  EXPECT_FLOAT_EQ(fold->angle, 2.0f) << "frame 2 shows the change, not its old 0.5";
 }
 
 TEST_F(AnimationPlaybackTest, FramePropertiesReachTheSceneOnlyOnOk) {

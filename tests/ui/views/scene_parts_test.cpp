@@ -176,8 +176,10 @@ TEST_F(ScenePartsTest, NamesGroupsAndHiddenDesigns) {
   fill();
   HTREEITEM root = tree().GetRootItem();
   // The groups are walked from the scene's last: the hidden one uses up
-  // number 1 and gets no item.
-  EXPECT_EQ(childTexts(root), (std::vector<std::string>{"Group 2", "box", "Unknown_1", "Unknown_2"}));
+  // number 1 and gets no item. The fill names the nameless designs first,
+  // each apart from the other.
+  EXPECT_EQ(childTexts(root), (std::vector<std::string>{"Group 2", "box", "Unknown", "Unknown_2"}));
+  EXPECT_EQ(fold::sceneDesignAt(workspace->scene3d, 3)->fileName, "Unknown_2");
   HTREEITEM group = childNamed(root, "Group 2");
   EXPECT_EQ(childTexts(group), std::vector<std::string>{"Lid"});
   EXPECT_EQ(tree().GetInfoTip(childNamed(root, "box"), 260), ".\\box");
@@ -219,18 +221,20 @@ TEST_F(ScenePartsTest, TreeAndSceneSelectionsFollowEachOther) {
   EXPECT_EQ(marks(), (std::vector<int>{0, 1, 0, 0}));
   EXPECT_EQ(t.MainItem(), t.ItemAt(2));
 
-  // A design inside a group takes the whole group, in the tree and the scene.
+  // A design inside a group takes the whole group, in the tree and the
+  // scene; the group's other design is a secondary one (mark 7).
   t.ClearSelection(true);
   t.SetItemSelected(t.ItemAt(3), TRUE);
   t.SelectFromTree(t.ItemAt(3), 0);
-  EXPECT_EQ(marks(), (std::vector<int>{0, 0, 1, 1}));
+  EXPECT_EQ(marks(), (std::vector<int>{0, 0, 1, 7}));
   EXPECT_TRUE(t.IsItemSelected(t.ItemAt(4)));
   EXPECT_TRUE(t.IsItemSelected(t.GetParentItem(t.ItemAt(3))));
 
-  // Ctrl adds another design without dropping the group.
+  // Ctrl adds another design without dropping the group, which stays
+  // selected as secondary designs beside the new primary one.
   t.SetItemSelected(t.ItemAt(1), TRUE);
   t.SelectFromTree(t.ItemAt(1), MK_CONTROL);
-  EXPECT_EQ(marks(), (std::vector<int>{1, 0, 1, 1}));
+  EXPECT_EQ(marks(), (std::vector<int>{1, 0, 7, 7}));
 
   // The scene's selection shown in the tree.
   fold::setDesignSelection(workspace, fold::sceneDesignAt(workspace->scene3d, 2));

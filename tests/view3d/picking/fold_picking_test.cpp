@@ -150,11 +150,16 @@ TEST_F(FoldPickCarton, AFoldGroupIsToggledAsAWholeAndItsFirstFoldGivesTheAngle) 
   EXPECT_EQ(fold::selectedFoldCount(*scene), 2);
   EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, other));
   EXPECT_NEAR(selectedFoldAngle(*scene), 60.0f, testkit::kChainedTolerance);
-  // Taking the other member out by itself, then clicking the fold again,
-  // removes what is left of the set.
+  // Taking the other member out by itself, then clicking the fold again:
+  // each fold of the set flips in the group's order (the other member in,
+  // the fold out: the last answer counts).
   EXPECT_EQ(fold::toggleSelectedFold(scene, design, other), fold::kFoldRemoved);
   EXPECT_EQ(toggleFoldAt(&ws, &view, x, y, 3.0f, false), fold::kFoldRemoved);
-  EXPECT_EQ(fold::selectedFoldCount(*scene), 0);
+  EXPECT_EQ(fold::selectedFoldCount(*scene), 1);
+  EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, other));
+  EXPECT_EQ(toggleFoldAt(&ws, &view, x, y, 3.0f, false), fold::kFoldAdded);
+  EXPECT_EQ(fold::selectedFoldCount(*scene), 1);
+  EXPECT_TRUE(fold::isFoldSelected(scene->foldSelection, f));
 }
 
 TEST_F(FoldPickCarton, ARectangleTogglesCrossedFoldsButNotLockedOnes) {

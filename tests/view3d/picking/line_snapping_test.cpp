@@ -71,11 +71,11 @@ TEST_F(MarkedLines, ListsSegmentsAndKindsDecideTheAnswer) {
   int32_t x = 0, y = 0;
   middleOf(*second, &x, &y);
   SnapResult r;
-  EXPECT_EQ(snapToLineFeature(&ws, camera(), -300, -300, 3.0f, 0.0f, &r), kNoLineFeature);
+  EXPECT_EQ(pickLineHint(&ws, camera(), -300, -300, 3.0f, 0.0f, &r), kNoLineFeature);
   EXPECT_EQ(r.design, nullptr);
 
   // An ordinary line: its ends and its middle, its design and face.
-  ASSERT_EQ(snapToLineFeature(&ws, camera(), float(x), float(y), 3.0f, 0.0f, &r), kFaceLineFeature);
+  ASSERT_EQ(pickLineHint(&ws, camera(), float(x), float(y), 3.0f, 0.0f, &r), kFaceLineFeature);
   EXPECT_EQ(r.face, second->face);
   EXPECT_LT(r.hit.distance, 1.0f);
   EXPECT_NEAR(r.hit.worldX, (r.start.worldX + r.end.worldX) / 2, testkit::kComputedTolerance);
@@ -98,13 +98,13 @@ TEST_F(MarkedLines, ListsSegmentsAndKindsDecideTheAnswer) {
   first->kind = fold::kMiddlePlaneLine;
   int32_t mx = 0, my = 0;
   middleOf(*first, &mx, &my);
-  EXPECT_EQ(snapToLineFeature(&ws, camera(), float(mx), float(my), 3.0f, 0.0f, &r), kSpecialLineFeature);
+  EXPECT_EQ(pickLineHint(&ws, camera(), float(mx), float(my), 3.0f, 0.0f, &r), kSpecialLineFeature);
 
   // A segment lying on the face line wins over it.
   engine::Point3D a, b;
   ASSERT_TRUE(faceLineEnds(camera(), *second, &a, &b));
   fold::appendSceneSegment(&scene->segments, design, second->face, nullptr, a, b);
-  ASSERT_EQ(snapToLineFeature(&ws, camera(), float(x), float(y), 3.0f, 0.0f, &r), kSpecialLineFeature);
+  ASSERT_EQ(pickLineHint(&ws, camera(), float(x), float(y), 3.0f, 0.0f, &r), kSpecialLineFeature);
   EXPECT_NEAR(r.start.worldX, a.x, testkit::kRoundingTolerance);
   EXPECT_NEAR(r.end.worldZ, b.z, testkit::kRoundingTolerance);
 }
