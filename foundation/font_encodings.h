@@ -10,6 +10,7 @@
 #include "foundation/character.h"
 #include "foundation/encoding.h"
 #include "foundation/hash_map.h"
+#include "foundation/strings.h"
 
 namespace foundation {
 

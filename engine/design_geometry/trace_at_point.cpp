@@ -14,6 +14,7 @@
 #include "engine/design_geometry/walked_items.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/arc_splitting.h"
+#include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/item_merging.h"

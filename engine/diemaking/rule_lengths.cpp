@@ -27,6 +27,7 @@
 #include "engine/session/engine_globals.h"
 #include "engine/walks/item_walk.h"
 #include "engine/walks/pattern_expansion.h"
+#include "engine/walks/walk_rules.h"
 #include "platform/status_codes.h"
 
 namespace engine {

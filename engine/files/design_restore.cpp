@@ -1,5 +1,6 @@
 #include "engine/files/design_restore.h"
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/line_types.h"
 #include "engine/files/bridge_tables.h"

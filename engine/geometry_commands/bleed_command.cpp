@@ -16,6 +16,7 @@
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
+#include "engine/geometry/segments.h"
 #include "engine/geometry_commands/item_frame.h"
 #include "engine/geometry_commands/panel_finder.h"
 #include "engine/geometry_commands/panel_outlines.h"

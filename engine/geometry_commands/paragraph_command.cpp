@@ -17,6 +17,7 @@
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/font_table.h"
+#include "engine/geometry/points.h"
 #include "engine/geometry_commands/annotation_commands.h"
 #include "engine/geometry_commands/immediate_drawing.h"
 #include "engine/geometry/item_list.h"

@@ -17,6 +17,8 @@
 
 namespace engine {
 
+struct LineItem;
+
 // What a CHAnge asks, read from its options.
 struct ChangeRequest {
   // Groups.

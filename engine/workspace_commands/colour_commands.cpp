@@ -15,6 +15,7 @@
 #include "engine/plot/plot_globals.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/sections/boxes.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"
 #include "engine/undo/change_notices.h"

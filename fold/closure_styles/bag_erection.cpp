@@ -9,6 +9,7 @@
 #include "fold/closure_styles/bag_closure.h"
 #include "fold/mesh/face_vertices.h"
 #include "fold/model/display_release.h"
+#include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene3d.h"

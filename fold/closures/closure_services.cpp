@@ -16,6 +16,8 @@
 #include "fold/hardware/hardware_records.h"
 #include "fold/model/closure_analysis.h"
 #include "fold/model/face.h"
+#include "fold/model/fold.h"
+#include "fold/model/fold_group.h"
 #include "fold/model/mate.h"
 #include "fold/model/scene_design.h"
 #include "fold/solver/placement_passes.h"

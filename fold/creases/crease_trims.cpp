@@ -14,6 +14,7 @@
 #include "engine/geometry/item_measures.h"
 #include "engine/geometry/points.h"
 #include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/kernel/list_measures.h"
 #include "engine/kernel/list_offsets.h"
 #include "engine/kernel/list_split.h"

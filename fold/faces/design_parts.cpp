@@ -10,6 +10,7 @@
 #include "engine/base/item.h"
 #include "engine/base/item_filter.h"
 #include "engine/base/tolerances.h"
+#include "engine/context/workspace.h"
 #include "engine/design_geometry/outline_trace.h"
 #include "engine/filters/built_filters.h"
 #include "engine/geometry/item_list.h"

@@ -4,6 +4,7 @@
 #include "engine/kernel/loops.h"
 #include "fold/model/bend_data.h"
 #include "fold/model/record_lists.h"
+#include "fold/model/scene_design.h"
 
 namespace fold {
 

@@ -5,6 +5,7 @@
 
 #include "engine/geometry/item_list.h"
 #include "engine/sections/section_tree.h"
+#include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/solid_sections.h"

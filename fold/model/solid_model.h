@@ -57,6 +57,7 @@ inline constexpr int32_t kLastHardwareModelKind = 25;
 
 struct LoftTriangle;
 struct ModelMaterial;
+struct SceneDesign;
 struct SolidLabel;
 struct SolidSection;
 

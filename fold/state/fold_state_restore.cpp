@@ -7,6 +7,8 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/curves.h"
+#include "engine/kernel/loops.h"
 #include "engine/variables/variable_access.h"
 #include "fold/creases/fold_variable_readers.h"
 #include "fold/designs/base_face.h"
@@ -230,9 +232,9 @@ bool baseFaceNeedsSwap(engine::EngineContext* workspace, const SceneDesign* desi
   std::string key;
   if (engine::getStringVariableStd(&workspace->variables.store, status, prefix + "LI1$", key) == 1 &&
       !key.empty()) {
-    const Item* first = getNamedSectionElements(workspace, key);
+    const engine::Item* first = getNamedSectionElements(workspace, key);
     if (first && design->faces && design->faces->outline) {
-      Point2D middle;
+      engine::Point2D middle;
       engine::itemMidpoint(*first, middle);
       float side = 0.0f;
       if (engine::getNumberVariable(&workspace->variables.store, status, "SIDE", side) == 1 && side < 0.0f)

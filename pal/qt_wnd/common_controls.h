@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pal/gdi/icons.h"
 #include "pal/qt_wnd/control_defs.h"
 #include "pal/qt_wnd/wnd.h"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/base/vectors.h"
+#include "fold/model/scene3d.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_drawing.h"
 #include "render/state/render_state.h"

@@ -120,6 +120,9 @@ void makeBackSideVertices(const RenderVertex* vertices, std::uint32_t vertexCoun
                           const std::uint16_t* indices, std::uint32_t triangleCount,
                           RenderVertex* outVertices, std::uint16_t* outIndices);
 
+// The most triangles a dimension's buffer indexes.
+inline constexpr std::uint32_t kMostDimensionTriangles = 3000;
+
 // The buffer of a dimension's triangles: consecutive vertex triples, at
 // most 3,000 triangles indexed while the vertex buffer keeps every vertex.
 // Missing arrays or record or no vertices: "Invalid input", nothing made;

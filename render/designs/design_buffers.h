@@ -16,9 +16,6 @@ namespace render {
 
 struct RenderState;
 
-// The most triangles a dimension's buffer indexes.
-inline constexpr std::uint32_t kMostDimensionTriangles = 3000;
-
 // For every face of the design with a display node: its edge data
 // completed (calcFaceEdgeData); when the index buffers are missing, one per
 // region from the triangles of that region (for a face shown with its

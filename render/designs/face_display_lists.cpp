@@ -6,6 +6,7 @@
 #include "engine/base/item.h"
 #include "engine/context/camera.h"
 #include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
 #include "engine/sections/boxes.h"
 #include "fold/board/board_profile.h"
 #include "fold/hardware/bend_state.h"

@@ -27,6 +27,7 @@ struct SceneDesign;
 
 namespace render {
 
+struct RenderState;
 struct WndData;
 
 // The scene point of a point of the edges picture (width x height pixels)

@@ -30,6 +30,7 @@
 #include "render/textures/background_picture.h"
 #include "render/textures/board_pictures.h"
 #include "render/textures/texture_coords.h"
+#include "render/textures/texture_sizes.h"
 
 namespace render {
 

@@ -8,6 +8,7 @@
 
 #include "frontend/linked_design_entries.h"
 
+#include "pal/qt_wnd/afx.h"
 #include "pal/qt_wnd/docview.h"
 
 namespace documents {
