@@ -1,4 +1,4 @@
-#include "fold/mesh/edge_pieces.h"
+#include "fold/mesh/outline_edge_bands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // Finds the faces of the sample carton, hands them print artwork drawn
 // across the whole blank (straight lines at several angles and arcs), and
-// writes for print_pieces_check.py, one record a line:
+// writes for print_clips_check.py, one record a line:
 //   F k                         face k (1-based) begins; its outline follows
 //   O L x0 y0 x1 y1 | O A cx cy r a0 sweep x0 y0 x1 y1
 //   P L ... | P A ...           a print item as drawn

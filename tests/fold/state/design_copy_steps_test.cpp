@@ -14,7 +14,7 @@
 
 namespace fold {
 namespace {
-namespace piece_design_steps_test {
+namespace design_copy_steps_test {
 
 using testing::SceneFixture;
 
@@ -62,6 +62,6 @@ TEST_F(PieceDesignSteps, TextsThatNameNoPieceCountOne) {
   }
 }
 
-}  // namespace piece_design_steps_test
+}  // namespace design_copy_steps_test
 }  // namespace
 }  // namespace fold

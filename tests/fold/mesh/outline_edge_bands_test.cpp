@@ -1,6 +1,6 @@
 // Edge pieces of a face outline: inner edges, where two inner edges cross,
 // short pieces merged into their neighbours, and small loops dropped.
-#include "fold/mesh/edge_pieces.h"
+#include "fold/mesh/outline_edge_bands.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@
 
 namespace fold {
 namespace {
-namespace edge_pieces_test {
+namespace outline_edge_bands_test {
 
 using engine::Item;
 using engine::Point2D;
@@ -253,6 +253,6 @@ TEST_F(EdgePieces, SlitLinesAreSplitAtTheEdgePointsOfEarlierFaces) {
   for (Face* f : {a, c}) engine::freeItemList(&f->outline);
 }
 
-}  // namespace edge_pieces_test
+}  // namespace outline_edge_bands_test
 }  // namespace
 }  // namespace fold

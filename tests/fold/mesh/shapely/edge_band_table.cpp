@@ -1,5 +1,5 @@
 // The inner edges of the edge pieces of face outlines, for
-// edge_piece_check.py to compare with shapely's offsets. Each outline
+// edge_band_check.py to compare with shapely's offsets. Each outline
 // (counter-clockwise, its sides of the given line types) is cut into one
 // piece per run of sides of one line type; per piece a line
 // "P name offset n" then its n outline points "x y" (line ends; arcs as
@@ -16,7 +16,7 @@
 #include "engine/kernel/list_measures.h"
 #include "engine/geometry/curves.h"
 #include "fold/board/fold_edge_profiles.h"
-#include "fold/mesh/edge_pieces.h"
+#include "fold/mesh/outline_edge_bands.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/thick_edge_runs.h"

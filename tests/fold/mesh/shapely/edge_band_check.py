@@ -2,7 +2,7 @@
 """Checks the inner edges of edge pieces against shapely.
 
 Runs the table program given as the argument (records described in
-edge_piece_table.cpp). A piece's inner edge is its outline run offset to the
+edge_band_table.cpp). A piece's inner edge is its outline run offset to the
 left (into the face, the outline running counter-clockwise) by the piece's
 offset with mitred corners: shapely's parallel_offset of the run. The two
 must lie within 0.005 of each other (Hausdorff distance), and the inner edge
