@@ -43,15 +43,7 @@ ImageItem* resampleRasterImage(const ImageItem& source, int32_t columns, int32_t
     }
     (void)writeImageRowUnpacked(to, static_cast<int32_t>(r), out.data());
   }
-  image->number = source.number;
-  image->typeCode = source.typeCode;
-  image->placement = source.placement;
-  image->cornerSwitch = source.cornerSwitch;
-  image->corners = source.corners;
-  image->toneFactor = source.toneFactor;
-  image->sourceSize = source.sourceSize;
-  image->sourceWindow = source.sourceWindow;
-  image->name = copyString(source.name);
+  copyImagePlacement(*image, source);
   to.pixelsValid = from->pixelsValid;
   return image;
 }

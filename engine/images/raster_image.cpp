@@ -132,17 +132,21 @@ ImageItem* copyRasterImageHeader(int32_t depthWord, const ImageItem& source) {
   ImageItem* image =
       newRasterImage(from->width, from->height, depthWord, source.resolutionX, from->photometric);
   if (!image) return nullptr;
-  image->number = source.number;
-  image->typeCode = source.typeCode;
-  image->placement = source.placement;
-  image->cornerSwitch = source.cornerSwitch;
-  image->corners = source.corners;
-  image->toneFactor = source.toneFactor;
+  copyImagePlacement(*image, source);
   image->pixels->colourModel = from->colourModel;
-  image->sourceSize = source.sourceSize;
-  image->sourceWindow = source.sourceWindow;
-  image->name = copyString(source.name);
   return image;
+}
+
+void copyImagePlacement(ImageItem& image, const ImageItem& source) {
+  image.number = source.number;
+  image.typeCode = source.typeCode;
+  image.placement = source.placement;
+  image.cornerSwitch = source.cornerSwitch;
+  image.corners = source.corners;
+  image.toneFactor = source.toneFactor;
+  image.sourceSize = source.sourceSize;
+  image.sourceWindow = source.sourceWindow;
+  image.name = copyString(source.name);
 }
 
 ImageItem* rgbImageFromDibRows(int32_t width, int32_t height, const uint8_t* rows) {

@@ -97,6 +97,9 @@ ImageItem* newRasterImageHeader(int32_t width, int32_t height, int32_t depthWord
 // tone factor, source size and window and a copy of its name; the given
 // pixel format; a zeroed buffer and no stored bytes. Null as newRasterImage.
 ImageItem* copyRasterImageHeader(int32_t depthWord, const ImageItem& source);
+// Gives `image` the number, type, placement, corners, tone, source window and
+// name of `source` (the name copied); the pixels are left alone.
+void copyImagePlacement(ImageItem& image, const ImageItem& source);
 // A 24-bit RGB image (resolution 100, photometric 2) whose row i is the
 // first 3 * width bytes of rows + i * stride, stride ((width * 24 + 31) / 32) * 4.
 ImageItem* rgbImageFromDibRows(int32_t width, int32_t height, const uint8_t* rows);
