@@ -18,6 +18,9 @@
 #include "fold/model/scene_lists.h"
 #include "fold/scene/design_selection.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/face.h"
+#include "engine/base/frame3d.h"
+#include "view3d/camera/projection.h"
 #include "fold/scene/scene_services.h"
 #include "pal/qt_test/app_fixture.h"
 #include "pal/qt_wnd/resource_table.h"
@@ -38,6 +41,7 @@
 #include "ui/viewcore/stage.h"
 #include "ui/views/des_view.h"
 #include "ui/views/scene_parts_bar.h"
+#include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
 
 namespace {
@@ -251,6 +255,59 @@ TEST_F(ScenePartsTest, TreeAndSceneSelectionsFollowEachOther) {
   t.AfterClick(0, CPoint(client.right - 2, client.bottom - 2));
   EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_TRUE(t.IsItemSelected(root));
+}
+
+// Where the middle of the carton's back panel lies in the view's window.
+CPoint backPanelPixel(views::C3DView* view) {
+  const fold::Face* face = fold::getNthFace(fold::sceneOf(view->GetWorkspace())->designs->faces, 2);
+  engine::Point3D p;
+  engine::transformPoint2DTo3D(engine::Point2D{80, 60}, face->frame, &p);
+  float x = 0, y = 0;
+  (void)render::projectToScreen(view->GetPlotContext()->view3d.camera, nullptr, p, &x, &y);
+  return CPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+// The carton picked in the view is selected in the tree; picked again it
+// is deselected and the tree goes back to the root. Selected in the tree,
+// the carton is the scene's selection, which the view highlights.
+TEST_F(ScenePartsTest, APickInTheViewSelectsInTheTreeAndAClickInTheTreeInTheScene) {
+  first->fileName = "carton.ard";
+  frame->ShowScenePartsBar(TRUE);
+  fill();
+  C3DScenePartsTreeCtrl& t = tree();
+  HTREEITEM root = t.GetRootItem();
+  HTREEITEM carton = t.ItemAt(1);
+  ASSERT_NE(carton, nullptr);
+  EXPECT_EQ(t.GetItemText(carton), "carton");
+  ASSERT_EQ(view->GetCurrentToolId(), views::k3DSelectToolId);
+  EXPECT_EQ(view->SelectAtPoint(view, backPanelPixel(view)), 1);
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkSelected);
+  EXPECT_TRUE(t.IsItemSelected(carton));
+  EXPECT_FALSE(t.IsItemSelected(root));
+  view->ResetSelection(1);
+  EXPECT_FALSE(t.IsItemSelected(carton));
+  EXPECT_TRUE(t.IsItemSelected(root));
+
+  // A click on the carton's label in the tree.
+  CRect label;
+  ASSERT_TRUE(t.GetItemRect(carton, &label, TRUE));
+  const CPoint onLabel(label.left + 2, label.top + label.Height() / 2);
+  t.OnTreeLButtonDown(0, onLabel);
+  t.OnTreeLButtonUp(0, onLabel);
+  EXPECT_TRUE(t.IsItemSelected(carton));
+  EXPECT_EQ(t.MainItem(), carton);
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkSelected);
+  EXPECT_NE(scene()->selectedDesigns, nullptr);
+  // The Down key from the root moves the selection to the carton too.
+  t.SelectFromTree(root, 0);
+  t.ClearSelection(true);
+  t.SetItemSelected(root, TRUE);
+  t.SetCaretItem(root);
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkNotSelected);
+  EXPECT_TRUE(t.OnTreeKeyDown(VK_DOWN, 0));
+  EXPECT_TRUE(t.IsItemSelected(carton));
+  EXPECT_FALSE(t.IsItemSelected(root));
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkSelected);
 }
 
 TEST_F(ScenePartsTest, TheBarRefillsOnlyWhenItCanBeSeen) {
