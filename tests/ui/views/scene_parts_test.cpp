@@ -23,6 +23,7 @@
 #include "view3d/camera/projection.h"
 #include "fold/scene/scene_services.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_wnd/icon_resources.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
@@ -255,6 +256,13 @@ TEST_F(ScenePartsTest, TreeAndSceneSelectionsFollowEachOther) {
   t.AfterClick(0, CPoint(client.right - 2, client.bottom - 2));
   EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_TRUE(t.IsItemSelected(root));
+}
+
+// Every picture of the tree's image list is in the resource library, so
+// that each kind of item shows its icon, marked or not.
+TEST_F(ScenePartsTest, EveryIconOfTheListIsInTheResourceLibrary) {
+  for (UINT id : {129u, 130u, 13151u, 13146u, 13150u, 13145u, 13149u, 13144u, 13148u, 13152u, 13153u})
+    EXPECT_NE(pal::LoadIconResource(id), nullptr) << id;
 }
 
 // Where the middle of the carton's back panel lies in the view's window.
