@@ -492,7 +492,10 @@ void C3DScenePartsTreeCtrl::RefreshIcons(HTREEITEM first) {
 }
 
 void C3DScenePartsTreeCtrl::RefreshLooks() {
-  const bool focused = GetFocus() == this;
+  paintLooks(GetFocus() == this);
+}
+
+void C3DScenePartsTreeCtrl::paintLooks(bool focused) {
   const COLORREF window = GetSysColor(COLOR_WINDOW);
   const C3DSceneTreeItemData* mainData = DataOf(mainItem_);
   const int mainKind = mainData != nullptr ? mainData->kind : 0;
@@ -813,6 +816,10 @@ bool C3DScenePartsTreeCtrl::OnTreeKeyDown(UINT key, UINT keyFlags) {
   }
   SetRedrawEnabled(true);
   return handled;
+}
+
+void C3DScenePartsTreeCtrl::OnTreeFocusChanged(bool focused) {
+  paintLooks(focused);
 }
 
 void C3DScenePartsTreeCtrl::OnTreeItemExpanded(HTREEITEM item, UINT action) {
