@@ -258,6 +258,25 @@ TEST_F(ScenePartsTest, TreeAndSceneSelectionsFollowEachOther) {
   EXPECT_TRUE(t.IsItemSelected(root));
 }
 
+// Switching a display stand's shelves mode hides its parts or shows them
+// again; the list follows at once: the hidden parts leave it.
+TEST_F(ScenePartsTest, TheShelvesSwitchRefillsTheList) {
+  CDocument* doc = documents::OpenDocument(*app, write("DISPLAY.X3Q", testkit::writeShelfDisplay()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  auto* display = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(display, nullptr);
+  frame->ShowScenePartsBar(TRUE);
+  bar->SetView(display, true);
+  const unsigned listed = tree().GetCount();
+  ASSERT_GT(listed, 1u);
+  display->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  ASSERT_NE(fold::sceneOf(display->GetWorkspace())->designs->state[fold::kStateHidden], 0);
+  EXPECT_EQ(tree().GetCount(), 1u);  // the root alone
+  display->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  EXPECT_EQ(tree().GetCount(), listed);
+}
+
 // Every picture of the tree's image list is in the resource library, so
 // that each kind of item shows its icon, marked or not.
 TEST_F(ScenePartsTest, EveryIconOfTheListIsInTheResourceLibrary) {
