@@ -559,37 +559,65 @@ void C3DScenePartsTreeCtrl::SyncSelectionFromScene(int position) {
   HTREEITEM formerMain = mainItem_;
   mainItem_ = nullptr;
   currentPosition_ = 0;
-  bool any = false;
-  int p = 1;
-  for (const fold::SceneDesign* d = engine::engineSceneDesignAt(workspace, 1); d; d = d->nextDesign, ++p) {
-    const int16_t mark = d->state[fold::kStateSelection];
-    if (mark == fold::kMarkNotSelected) continue;
-    any = true;
-    HTREEITEM item = ItemAt(p);
-    if (item == nullptr) continue;
-    auto* more = dynamic_cast<C3DSceneReadMoreItemData*>(DataOf(item));
-    if (mark == fold::kMarkModelPartSelected) {
-      if (more != nullptr) more->marked = true;
-      continue;
-    }
-    if (more != nullptr) {
-      if (!IsItemSelected(item)) markMoreItemSelected(item, p);
-      if (p == position) {
-        currentPosition_ = p;
-        mainItem_ = item;
+  const std::vector<engine::HighlightedSceneEntry> entries = engine::engineHighlightedSceneEntries(workspace);
+  bool holdsHardware = false;
+  const bool hardwareRecord = engine::engineHasHardwareSelectionRecord(workspace, &holdsHardware);
+  if (!hardwareRecord || !entries.empty()) {
+    if (entries.empty() && root != nullptr) SetItemSelected(root, TRUE);
+    for (const engine::HighlightedSceneEntry& entry : entries) {
+      const int p = entry.position;
+      HTREEITEM item = ItemAt(p);
+      if (item == nullptr) continue;
+      auto* more = dynamic_cast<C3DSceneReadMoreItemData*>(DataOf(item));
+      if (!entry.wholeDesign) {
+        // A part of a design: only the "more" item standing for it is marked.
+        if (more != nullptr) more->marked = true;
+        continue;
       }
-    } else {
-      SetItemSelected(item, TRUE);
-      if (p == position) mainItem_ = item;
+      if (more != nullptr) {
+        if (!IsItemSelected(item)) markMoreItemSelected(item, p);
+        if (p == position) {
+          currentPosition_ = p;
+          mainItem_ = item;
+        }
+      } else {
+        SetItemSelected(item, TRUE);
+        if (p == position) mainItem_ = item;
+      }
+      updateAncestorSelection(item);
     }
-    updateAncestorSelection(item);
+  } else if (holdsHardware) {
+    selectHardwareDesigns(position);
+  } else if (root != nullptr) {
+    SetItemSelected(root, TRUE);
   }
-  if (!any && root != nullptr) SetItemSelected(root, TRUE);
   if (mainItem_ == nullptr && position > 0 && formerMain != nullptr && IsItemSelected(formerMain))
     mainItem_ = formerMain;
   ready_ = true;
   if (root != nullptr) RefreshIcons(root);
   RefreshLooks();
+}
+
+void C3DScenePartsTreeCtrl::selectHardwareDesigns(int position) {
+  engine::EngineContext* workspace = view_->GetWorkspace();
+  int p = 1;
+  for (const fold::SceneDesign* d = engine::engineSceneDesignAt(workspace, 1); d; d = d->nextDesign, ++p) {
+    if (d->state[fold::kStateSelection] == fold::kMarkNotSelected) continue;
+    HTREEITEM item = ItemAt(p);
+    const C3DSceneTreeItemData* data = DataOf(item);
+    if (data == nullptr) continue;
+    if (auto* more = dynamic_cast<C3DSceneReadMoreItemData*>(DataOf(item))) {
+      more->marked = true;
+      if (!IsItemSelected(item)) {
+        markMoreItemSelected(item, p);
+        currentPosition_ = position;
+      }
+    } else if (data->kind == kSceneItemDesign || data->kind == kSceneItemHardware) {
+      SetItemSelected(item, TRUE);
+    }
+    if (p == position) mainItem_ = item;
+    updateAncestorSelection(item);
+  }
 }
 
 void C3DScenePartsTreeCtrl::applySelectionToScene(HTREEITEM item) {

@@ -141,6 +141,9 @@ class C3DScenePartsTreeCtrl : public CMultiTreeCtrl {
   void applySelectionToScene(HTREEITEM item);
   void paintLooks(bool focused);
   void markMoreItemSelected(HTREEITEM item, int position);
+  // The selected designs and hardware of the scene while only a hardware
+  // selection record stands for the selection.
+  void selectHardwareDesigns(int position);
   void updateAncestorSelection(HTREEITEM item);
   void selectSubtree(HTREEITEM item, bool select);
   void deselectAll(HTREEITEM first);

@@ -258,6 +258,32 @@ TEST_F(ScenePartsTest, TreeAndSceneSelectionsFollowEachOther) {
   EXPECT_TRUE(t.IsItemSelected(root));
 }
 
+// The tree shows the scene's highlighted entries: a design marked only as
+// reached through mates is not selected in it, and a hardware selection
+// record without entries whose design holds no hardware leaves the root
+// selected.
+TEST_F(ScenePartsTest, TheTreeShowsTheHighlightedEntriesOfTheScene) {
+  first->fileName = "carton.ard";
+  fold::SceneDesign* lid = addDesign(nullptr, "lid.ard");
+  frame->ShowScenePartsBar(TRUE);
+  fill();
+  C3DScenePartsTreeCtrl& t = tree();
+  fold::setDesignSelection(workspace, lid);
+  first->state[fold::kStateSelection] = fold::kMarkReachedByMates;
+  bar->SyncSelection(2);
+  EXPECT_TRUE(t.IsItemSelected(t.ItemAt(2)));
+  EXPECT_EQ(t.MainItem(), t.ItemAt(2));
+  EXPECT_FALSE(t.IsItemSelected(t.ItemAt(1)));
+
+  fold::setDesignSelection(workspace, nullptr);
+  first->state[fold::kStateSelection] = fold::kMarkSelected;
+  scene()->hardwareSelection.push_back(fold::SceneHardwareSelection{first, 0, 0});
+  bar->SyncSelection(0);
+  EXPECT_FALSE(t.IsItemSelected(t.ItemAt(1)));
+  EXPECT_TRUE(t.IsItemSelected(t.GetRootItem()));
+  scene()->hardwareSelection.clear();
+}
+
 // Switching a display stand's shelves mode hides its parts or shows them
 // again; the list follows at once: the hidden parts leave it.
 TEST_F(ScenePartsTest, TheShelvesSwitchRefillsTheList) {
