@@ -1,7 +1,6 @@
 #include "ui/views/scene_parts_tree.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "pal/gdi/dc.h"
 #include "pal/qt_wnd/icon_resources.h"
 #include "pal/qt_wnd/system_colors.h"
+#include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/views/scene_configurations.h"
@@ -56,10 +56,6 @@ std::string format(const std::string& pattern, const std::string& a, int b) {
   return buffer;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 COLORREF scaleColor(COLORREF colour, double factor) {
   int r = std::max(10, static_cast<int>(colour & 0xFF));
@@ -194,7 +190,7 @@ void C3DScenePartsTreeCtrl::FillTree(C3DView* view) {
   std::string rootText = doc->GetDisplayName(2);
   if (rootText.empty()) rootText = LoadResourceString(kUnknownName);
   auto rootData = std::make_unique<C3DSceneTreeItemData>();
-  HTREEITEM root = insertItem(upper(rootText), TVI_ROOT, 0, std::move(rootData));
+  HTREEITEM root = insertItem(platform::toUpperUtf8(rootText.c_str()), TVI_ROOT, 0, std::move(rootData));
   SetItemBold(root, TRUE);
   positionMap_[0] = root;
 

@@ -258,6 +258,19 @@ TEST_F(ScenePartsTest, TreeAndSceneSelectionsFollowEachOther) {
   EXPECT_TRUE(t.IsItemSelected(root));
 }
 
+// The root carries the document's name in capitals, letters beyond ASCII
+// included.
+TEST_F(ScenePartsTest, TheRootNameIsUpperCasedWithItsAccents) {
+  CDocument* doc = documents::OpenDocument(*app, write("doboz_á.x3q", testkit::writeSampleFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  auto* other = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(other, nullptr);
+  frame->ShowScenePartsBar(TRUE);
+  bar->SetView(other, true);
+  EXPECT_EQ(tree().GetItemText(tree().GetRootItem()), "DOBOZ_Á.X3Q");
+}
+
 // The tree shows the scene's highlighted entries: a design marked only as
 // reached through mates is not selected in it, and a hardware selection
 // record without entries whose design holds no hardware leaves the root
