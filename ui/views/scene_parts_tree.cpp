@@ -656,6 +656,7 @@ void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {
   const int selectedCount = root != nullptr ? countSelected(root) : 0;
   const bool keys = (keyFlags & (MK_SHIFT | MK_CONTROL)) != 0;
   bool changeScene = true;
+  bool hardwareAddition = false;
   if (keys) {
     if (root != item && IsItemSelected(root)) SetItemSelected(root, FALSE);
     const int tool = view_ != nullptr ? view_->GetCurrentToolId() : 0;
@@ -671,6 +672,7 @@ void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {
         SetItemSelected(item, FALSE);
         changeScene = false;
       }
+      hardwareAddition = hardware;
     }
   } else if (root != nullptr) {
     clearMoreMarks(root);
@@ -678,7 +680,9 @@ void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {
   if (changeScene && data != nullptr) {
     const bool selected = IsItemSelected(item) != FALSE;
     if (data->kind == kSceneItemGroup || (data->kind != kSceneItemRoot && isInsideGroup(item))) {
-      if (selected) {
+      if (hardwareAddition) {
+        updateAncestorSelection(item);
+      } else if (selected) {
         HTREEITEM outer = item;
         for (HTREEITEM h = item; h != nullptr; h = GetParentItem(h)) {
           const C3DSceneTreeItemData* d = DataOf(h);
