@@ -370,10 +370,20 @@ TEST_F(ScenePartsTest, APickInTheViewSelectsInTheTreeAndAClickInTheTreeInTheScen
   t.SetItemSelected(root, TRUE);
   t.SetCaretItem(root);
   EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkNotSelected);
+  // Shift or Ctrl alone is swallowed and changes nothing.
+  EXPECT_TRUE(t.OnTreeKeyDown(VK_SHIFT, MK_SHIFT));
+  EXPECT_TRUE(t.OnTreeKeyDown(VK_CONTROL, MK_CONTROL));
+  EXPECT_TRUE(t.IsItemSelected(root));
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkNotSelected);
   EXPECT_TRUE(t.OnTreeKeyDown(VK_DOWN, 0));
   EXPECT_TRUE(t.IsItemSelected(carton));
   EXPECT_FALSE(t.IsItemSelected(root));
   EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkSelected);
+  // Shift+Up does the same: the caret item alone, no range.
+  EXPECT_TRUE(t.OnTreeKeyDown(VK_UP, MK_SHIFT));
+  EXPECT_TRUE(t.IsItemSelected(root));
+  EXPECT_FALSE(t.IsItemSelected(carton));
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkNotSelected);
 }
 
 TEST_F(ScenePartsTest, TheBarRefillsOnlyWhenItCanBeSeen) {
