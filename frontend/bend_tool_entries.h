@@ -60,7 +60,8 @@ inline constexpr int32_t kBendLive = 1;
 inline constexpr int32_t kBendFinal = 2;
 int32_t engineSetBendAngle(EngineContext* workspace, render::BendTool* drag, int32_t mode, float degrees);
 // Bends each chosen region of the selected faces to the radius over its
-// width (a radius below 0.005 lays it flat). 1 when anything was bent.
+// width. A radius below 0.005 either way is refused (0, nothing bent): a
+// bend has no zero radius. 1 when anything was bent.
 int32_t engineSetBendRadius(EngineContext* workspace, render::BendTool* drag, float radius);
 // Turns the colouring of the bendable panels and hardware on or off.
 void engineShowBendRegions(EngineContext* workspace, bool on);

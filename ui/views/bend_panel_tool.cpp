@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/tolerances.h"
+#include "frontend/app_entries.h"
 #include "frontend/bend_tool_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
@@ -48,6 +49,12 @@ bool C3DBendPanelRadEdit::CommitValue() {
   float value = 0.0f;
   if (!evaluate(&value)) {
     if (slider_ != nullptr) slider_->ShowStatus(LoadResourceString(kSliderBadExpression), 1);
+    if (GetSafeHwnd() != nullptr) SetSel(0, -1);
+    return false;
+  }
+  // A bend needs a radius: zero would fold the panel to an edge.
+  if (std::fabs(value) < kShortestArc) {
+    if (slider_ != nullptr) slider_->ShowStatus(engine::engineLastErrorMessage("UIRSML"), 1);
     if (GetSafeHwnd() != nullptr) SetSel(0, -1);
     return false;
   }
