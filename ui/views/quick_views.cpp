@@ -197,6 +197,11 @@ void CQuickViewsSelPopupDlg::FillList(bool select) {
     const int row = list_.InsertItem(static_cast<int>(i), shared_[i]->name);
     (void)list_.SetItemData(row, reinterpret_cast<DWORD_PTR>(shared_[i].get()));
   }
+  // Names that cannot be edited here stand on grey.
+  for (int row = 0; row < list_.GetItemCount(); ++row) {
+    const auto* item = reinterpret_cast<const QuickViewItem*>(list_.GetItemData(row));
+    if (item != nullptr && item->readOnly != 0) (void)list_.SetItemBkColor(row, kReadOnlyBackground);
+  }
   if (select && list_.GetItemCount() > 0) {
     (void)list_.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     (void)list_.SetFocus();

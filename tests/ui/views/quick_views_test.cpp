@@ -105,6 +105,9 @@ TEST_F(QuickViewsTest, ThePopupListsTheSharedThenTheUsersAndTurnsTheCamera) {
   openPopup();
   EXPECT_EQ(rows(), (std::vector<std::string>{"A", "B", "C", "D"}));
   EXPECT_EQ(popup->List().GetItemToolTipText(0, 0), "The names are changed in the defaults.");
+  // Every listed name is read-only: each row stands on grey.
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(popup->List().GetItemBkColor(row), RGB(211, 211, 211)) << row;
+  EXPECT_EQ(tool->QuickViews().Button().GetToolTipText(), "Quick views");
   // Choosing B turns the camera to 45, 20 and roll 0.
   ASSERT_TRUE(popup->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
   popup->ApplySelectedItem();
