@@ -111,6 +111,11 @@ bool engineGetHardwareBendState(EngineContext* workspace, HardwareBendState* sta
   return known;
 }
 
+bool engineHardwareRangesAgree(EngineContext* workspace) {
+  return callSceneEntry(kBendForm, workspace, nullptr, true,
+                        [&](fold::Scene3D*) { return render::hardwareRangesAgree(workspace); });
+}
+
 int32_t engineGetBendRadius(EngineContext* workspace, float* radius, float* arcLength) {
   float r = 0.0f, length = 0.0f;
   const int32_t answer =

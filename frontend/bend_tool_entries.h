@@ -46,6 +46,9 @@ struct HardwareBendState {
   float arcLength = 0.0f;
 };
 bool engineGetHardwareBendState(EngineContext* workspace, HardwareBendState* state);
+// Whether the selected hardware panels share one bend range
+// (view3d/tools/bend_editing.h: hardwareRangesAgree); true without a scene.
+[[nodiscard]] bool engineHardwareRangesAgree(EngineContext* workspace);
 // The radius and the arc length of the selected bend: the hardware's, else
 // of the first chosen region of the first selected face (a region of width
 // L bent by the angle a has the radius L / (180 - |a|) in radians, negative

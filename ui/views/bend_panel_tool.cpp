@@ -226,8 +226,15 @@ void C3DBendPanelTool::PickBendAt(CCadView* view, CPoint point, UINT flags) {
   if ((flags & (MK_SHIFT | MK_CONTROL)) == 0) cleared = engine::engineClearBendItems(workspace);
   // Measured in the close-up under the pointer when there is one.
   const PickPlace place = pickPlaceOf(view, point);
-  const int32_t picked =
+  int32_t picked =
       engine::enginePickBendItem(workspace, plot, place.point.x, place.point.y, tolerance, cameraOf(place));
+  if (picked == 1 && engine::engineBendSelectionHasHardware(workspace) &&
+      !engine::engineHardwareRangesAgree(workspace)) {
+    // Panels of different ranges cannot share the slider: only the one
+    // under the pointer stays.
+    (void)engine::engineClearBendItems(workspace);
+    picked = engine::enginePickBendItem(workspace, plot, place.point.x, place.point.y, tolerance, cameraOf(place));
+  }
   if (picked == 1) {
     hardwareSelected_ = engine::engineBendSelectionHasHardware(workspace);
     float low = -180.0f, high = 180.0f, angle = 0.0f;

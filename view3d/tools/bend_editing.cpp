@@ -236,4 +236,18 @@ bool setBendFromHardware(engine::EngineContext* workspace, BendTool* tool, float
   return true;
 }
 
+bool hardwareRangesAgree(engine::EngineContext* workspace) {
+  constexpr float kRangeMatch = 0.005f;
+  const fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || scene->hardwareSelection.size() < 2) return true;
+  const fold::BendPanelState first = fold::getBendPanelState(workspace, &scene->hardwareSelection.front());
+  for (const fold::SceneHardwareSelection& entry : scene->hardwareSelection) {
+    const fold::BendPanelState state = fold::getBendPanelState(workspace, &entry);
+    if (std::fabs(state.minimum - first.minimum) > kRangeMatch ||
+        std::fabs(state.maximum - first.maximum) > kRangeMatch)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace render
