@@ -85,6 +85,22 @@ int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x
   });
 }
 
+bool engineHighlightBendItemAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
+                               const Camera* camera) {
+  if (view == nullptr) return false;
+  return callSceneEntry(kBendForm, workspace, view, false, [&](fold::Scene3D*) {
+    struct CameraSwap {
+      EngineView* view;
+      Camera saved;
+      ~CameraSwap() {
+        if (view) view->view3d.camera = saved;
+      }
+    } swap{camera ? view : nullptr, view->view3d.camera};
+    if (camera) view->view3d.camera = *camera;
+    return render::highlightBendItemAt(workspace, view, x, y, tolerance);
+  });
+}
+
 bool engineClearBendItems(EngineContext* workspace) {
   return callSceneEntry(kBendForm, workspace, nullptr, false,
                         [&](fold::Scene3D*) { return render::releaseBendPanelSelection(workspace) == 1; });

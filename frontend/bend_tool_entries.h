@@ -66,6 +66,12 @@ int32_t engineSetBendAngle(EngineContext* workspace, render::BendTool* drag, int
 // width. A radius below 0.005 either way is refused (0, nothing bent): a
 // bend has no zero radius. 1 when anything was bent.
 int32_t engineSetBendRadius(EngineContext* workspace, render::BendTool* drag, float radius);
+// The bend-panel tool's hover at (x, y) within tolerance pixels
+// (view3d/picking/view_selection.h: highlightBendItemAt), with a close-up's
+// camera when given; a negative position ends it. Whether the hover
+// changed.
+bool engineHighlightBendItemAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
+                               const Camera* camera = nullptr);
 // Turns the colouring of the bendable panels and hardware on or off.
 void engineShowBendRegions(EngineContext* workspace, bool on);
 

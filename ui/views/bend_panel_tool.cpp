@@ -94,6 +94,7 @@ C3DBendPanelTool::~C3DBendPanelTool() {
   if (!viewBase_) return;
   engine::EngineContext* workspace = viewBase_->GetWorkspace();
   (void)engine::enginePickBendItem(workspace, viewBase_->GetPlotContext(), -1, -1, 0.0f);
+  (void)engine::engineHighlightBendItemAt(workspace, viewBase_->GetPlotContext(), -1, -1, 0.0f);
   engine::engineShowBendRegions(workspace, false);
   viewBase_->UpdateAllViews(nullptr, 0, nullptr);
 }
@@ -201,6 +202,16 @@ void C3DBendPanelTool::OnLButtonDown(CCadView*, UINT, CPoint) {
 
 void C3DBendPanelTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
   CDragTool::OnMouseMove(view, flags, point);
+  if (!viewBase_) return;
+  // The bendable item under the pointer is shown highlighted, measured in
+  // the close-up under it when there is one.
+  float tolerance = std::trunc(viewBase_->GetViewValue(kSnapToleranceValue));
+  if (tolerance <= 0.0f) tolerance = kDefaultTolerance;
+  const PickPlace place = pickPlaceOf(view, point);
+  engine::EngineView* plot = (view ? view : viewBase_)->GetPlotContext();
+  if (engine::engineHighlightBendItemAt(viewBase_->GetWorkspace(), plot, place.point.x, place.point.y, tolerance,
+                                        cameraOf(place)))
+    updateViews();
 }
 
 void C3DBendPanelTool::OnLButtonUp(CCadView* view, UINT flags, CPoint point) {
