@@ -42,6 +42,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/shelf_display.h"
@@ -2398,6 +2399,13 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
   EXPECT_EQ(tool->RadiusEdit().GetDlgCtrlID(), 1137);
   EXPECT_FALSE(tool->RadiusEdit().IsWindowEnabled());
   EXPECT_EQ(tool->RadiusLabel().GetWindowText(), LoadResourceString(21496) + ":");
+
+  // Moving over the bendable panel highlights it; off it, the highlight goes.
+  tool->OnMouseMove(view, 0, at);
+  ASSERT_NE(scene->hovers, nullptr);
+  EXPECT_EQ(scene->hovers->face, face);
+  tool->OnMouseMove(view, 0, CPoint(1, 1));
+  EXPECT_EQ(scene->hovers, nullptr);
 
   // The front end's pick entry finds the same region; nothing away from it.
   EXPECT_EQ(engine::engineBendPanelAt(workspace, plot, 1, 1), 0);
