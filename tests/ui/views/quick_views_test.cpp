@@ -140,5 +140,18 @@ TEST_F(QuickViewsTest, EnterWritesAUsersQuickViewWithItsAnglesFormatted) {
   EXPECT_NE(written.find("QuickViewAngles=10.000000 20.000000 30.000000;"), std::string::npos) << written;
 }
 
+// The installation's shared defaults give a new user three quick views;
+// Top looks straight down.
+TEST_F(QuickViewsTest, TheInstalledDefaultsOfferTheStandardTopAndBottomViews) {
+  setDefaults(testkit::readWholeFile(ZOREZA_SHARED_DEFAULTS_FILE), "");
+  openPopup();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Standard", "Top", "Bottom"}));
+  ASSERT_TRUE(popup->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
+  popup->ApplySelectedItem();
+  EXPECT_NEAR(camera().azimuth, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().elevation, 90.0f * kRadian, testkit::kRoundingTolerance);
+  popup->OnCancel();
+}
+
 }  // namespace quick_views_test
 }  // namespace
