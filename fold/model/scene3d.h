@@ -613,6 +613,9 @@ struct Scene3D : engine::Scene3DCore {
   // the two switches that keep the floor shadow away, and the snap mark.
   int16_t blockingState = 0;
   int16_t dragBitmapState = 0;
+  // The window rectangle of the rubber-band drag a tool runs over the saved
+  // picture (two corners, window pixels).
+  std::array<int32_t, 4> dragRectangle{};
   int16_t animationPlaying = 0;
   std::array<bool, 2> shadowSuppressed{};
   bool snapMarkOn = false;
