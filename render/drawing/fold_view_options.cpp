@@ -17,7 +17,9 @@
 #include "engine/variables/variable_access.h"
 #include "fold/model/display_release.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/snapshot.h"
 #include "fold/state/fold_state_writers.h"
+#include "fold/undo/design_placements.h"
 #include "pal/clock.h"
 #include "platform/status_word.h"
 #include "render/pictures/section_transforms.h"
@@ -190,6 +192,15 @@ int32_t makeFoldedSection(engine::EngineContext* workspace, engine::EngineView* 
     }
   }
   return kRenderSuccess;
+}
+
+void recordSelectedPlacements(engine::EngineContext* workspace) {
+  fold::Scene3D* scene = workspace ? fold::sceneOf(workspace) : nullptr;
+  if (!scene || (scene->undoRecordingMode != 1 && scene->undoRecordingMode != 2)) return;
+  fold::StateSnapshot* step = scene->undoSteps;
+  if (!step || step->placementsRecorded) return;
+  fold::recordSelectedDesigns(workspace, step);
+  step->placementsRecorded = 1;
 }
 
 void setSceneDrag(RenderState& state, engine::EngineContext* workspace, bool active, int32_t r0, int32_t r1,

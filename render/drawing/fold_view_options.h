@@ -82,6 +82,10 @@ int32_t makeFoldedSection(engine::EngineContext* workspace, engine::EngineView* 
                           float height, const std::string& caption, int32_t* widthOut, int32_t* heightOut,
                           FoldedViewPicture& maker);
 
+// Records where the selected designs stand into the newest undo step, once
+// a step, while the scene records one (undo recording modes 1 and 2).
+void recordSelectedPlacements(engine::EngineContext* workspace);
+
 // The scene's side of a tool's bitmap drag. Activating stores the
 // rectangle and, unless a drag picture is pending or running, the render
 // state is in a drag or a fold tool holds picks, asks for the still picture

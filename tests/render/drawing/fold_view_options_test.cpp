@@ -15,6 +15,9 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/scene_design.h"
+#include "fold/model/scene_designs.h"
+#include "fold/model/snapshot.h"
 #include "render/drawing/render_services.h"
 #include "render/state/render_state.h"
 
@@ -109,6 +112,31 @@ TEST_F(FoldViewOptions, GraphicsStateAndModes) {
   getViewAngles(view, &azimuth, &elevation);
   EXPECT_NEAR(azimuth, 270.0f, 1e-3f);
   EXPECT_NEAR(elevation, 30.0f, 1e-3f);
+}
+
+// The selected designs' placements go into the newest undo step once, and
+// only while the scene records one.
+TEST_F(FoldViewOptions, PlacementsAreRecordedOnceAStep) {
+  fold::SceneDesign* design = fold::newDesign3D();
+  fold::appendSceneDesign(&ws, design);
+  fold::SceneDesign* other = fold::newDesign3D();
+  fold::appendSceneDesign(&ws, other);
+  design->state[fold::kStateSelection] = 1;
+  scene->undoSteps = fold::newSnapshot();
+  const auto count = [&] {
+    int n = 0;
+    for (const fold::DesignPlacement* p = scene->undoSteps->placements; p; p = p->next) ++n;
+    return n;
+  };
+  recordSelectedPlacements(&ws);
+  EXPECT_EQ(count(), 0) << "not recording";
+  scene->undoRecordingMode = 2;
+  recordSelectedPlacements(&ws);
+  EXPECT_EQ(count(), 1);
+  EXPECT_EQ(scene->undoSteps->placementsRecorded, 1);
+  other->state[fold::kStateSelection] = 1;
+  recordSelectedPlacements(&ws);
+  EXPECT_EQ(count(), 1) << "once a step";
 }
 
 // Without a picture maker the folded section is left empty and the answer is
