@@ -35,6 +35,7 @@
 #include "render/drawing/face_edges.h"
 #include "render/drawing/floor_shadow.h"
 #include "render/drawing/render_services.h"
+#include "render/drawing/mate_overlays.h"
 #include "render/drawing/render_states.h"
 #include "render/lights/light_markers.h"
 #include "render/lines/dimensions_3d.h"
@@ -549,6 +550,7 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
     }
     drawCreasesPink(state, workspace, view, camera, onScreen);
   }
+  if (onScreen) drawMates(state, workspace, camera);
   if (onScreen && scene->manipulatorKind != 0) drawManipulator(state, workspace, camera, scene->manipulatorKind);
   if (onScreen && !animationPlaying && scene->hovers) drawHoverHighlight(*scene);
   // The overlays of the screen: none while a bitmap drag runs, nor in the
