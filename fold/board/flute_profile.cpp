@@ -271,7 +271,7 @@ engine::ItemTreeNode* buildFluteProfile(engine::EngineContext* workspace, SceneD
   b.imageWidth = width;
   b.imageWidthCopy = width;
 
-  engine::ItemTreeNode* root = engine::newItemNode();
+  engine::ItemTreeNode* root = engine::newNamedSectionNode("");
   int16_t number = 0;
   float e = 0.0f;
   for (int l = 0; l < mediums; ++l) {

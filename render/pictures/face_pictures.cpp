@@ -374,7 +374,10 @@ engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::
   const float H = box.ymax - box.ymin;
   engine::ImageItem* picture = nullptr;
   if (W > 0.0f && H > 0.0f) {
-    const int layers = static_cast<int>(design->fluteLayers.size());
+    // The board's mediums: its flute layers, or those its build-up was
+    // given when it had none.
+    const int layers = static_cast<int>(
+        std::max(design->fluteLayers.size(), edgePicture ? size_t{0} : design->buildUp.mediums.size()));
     const float K = layers < 2 ? 64.0f : 64.0f * static_cast<float>(layers);
     const int quality = scene ? scene->textureQuality : 1;
     const std::int32_t limit = textureSideLimit(quality, 0, pal::getMaxTexture());

@@ -501,6 +501,7 @@ TEST_F(SceneEntries, ABitmapDragStartsAtItsFirstPoint) {
   render::scenePickRecord(&scene())->fold.toolKind = 1;
   render::setSceneDrag(state, &workspace, true, 1, 2, 3, 4);
   EXPECT_EQ(scene().dragBitmapState, 0);
+  render::freeScenePickRecord(&scene());
 }
 
 // A background picture replaces the "BACKGRD" section; a file that does
