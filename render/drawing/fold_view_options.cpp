@@ -12,6 +12,7 @@
 #include "engine/geometry/fit_scale.h"
 #include "engine/images/image_codecs.h"
 #include "engine/images/image_release.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -24,6 +25,7 @@
 #include "platform/status_word.h"
 #include "render/pictures/section_transforms.h"
 #include "render/state/render_state.h"
+#include "render/textures/background_picture.h"
 #include "view3d/tools/tool_picks.h"
 
 namespace render {
@@ -36,6 +38,8 @@ constexpr int16_t kBackgroundSectionNumber = 400;
 constexpr int16_t kBackgroundItemNumber = 100;
 constexpr int16_t kFoldedPictureNumber = 150;
 constexpr int16_t kCaptionGroupNumber = 100;
+// The share of the window's pixels the design plot of the view spans.
+constexpr float kPlotAreaShare = 0.29f;
 
 bool readNumber(engine::EngineContext* source, const std::string& name, float* value) {
   platform::StatusWord status;
@@ -144,6 +148,23 @@ int loadBackgroundImage(engine::EngineContext* workspace, engine::EngineView* vi
     fold::writeFoldViewSettings(workspace, workspace, view);
   }
   return 1;
+}
+
+bool fitBackgroundImage(engine::EngineContext* workspace, engine::EngineView* view, int32_t width, int32_t height) {
+  fold::Scene3D* scene = workspace ? fold::sceneOf(workspace) : nullptr;
+  engine::ImageItem* picture = getBackgroundImage(workspace);
+  if (!scene || !view || !picture) return false;
+  const float a = kPlotAreaShare * static_cast<float>(width);
+  const float b = kPlotAreaShare * static_cast<float>(height);
+  engine::BoundingBox box;
+  engine::imageBox(*picture, &box);
+  const float k = engine::fitScale(a, b, box, 0.0f);
+  const float cx = (box.xmin + box.xmax) / 2.0f, cy = (box.ymin + box.ymax) / 2.0f;
+  scene->backgroundMode = 2;
+  view->plotState.windowOrigin = {0.0f, 0.0f};
+  view->plotState.windowExtent = {a, b};
+  view->plotState.plotTransform = engine::Transform2D{a / 2.0f - k * cx, b / 2.0f - k * cy, k, 0.0f, 0.0f, k};
+  return true;
 }
 
 engine::ItemTreeNode* FoldedViewPicture::make(engine::EngineContext*, engine::EngineView*, bool, int32_t* width,

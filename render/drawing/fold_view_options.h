@@ -59,6 +59,13 @@ void getViewAngles(const engine::EngineView& view, float* azimuth, float* elevat
 // fold view variables are written: 1.
 int loadBackgroundImage(engine::EngineContext* workspace, engine::EngineView* view, const std::string& path);
 
+// Fits the background picture into the view's window (width x height
+// pixels): its box scaled, proportions kept, into 0.29 x the window's width
+// by 0.29 x its height and centred there; the scene's background mode
+// becomes 2 and the view's plot takes that area and the transform. False,
+// nothing changed, without a background picture.
+bool fitBackgroundImage(engine::EngineContext* workspace, engine::EngineView* view, int32_t width, int32_t height);
+
 // What makes the picture of the folded view for printing: the section tree
 // of the picture (the caller's) with its size in pixels, or null with a
 // render status. The default maker has no off-screen picture to give and

@@ -4,13 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/images/image_release.h"
+#include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -137,6 +141,31 @@ TEST_F(FoldViewOptions, PlacementsAreRecordedOnceAStep) {
   other->state[fold::kStateSelection] = 1;
   recordSelectedPlacements(&ws);
   EXPECT_EQ(count(), 1) << "once a step";
+}
+
+// The background picture fitted into the plot area of a 1000 x 500 window:
+// 290 x 145, a picture twice as wide as high scaled to its height and
+// centred.
+TEST_F(FoldViewOptions, TheBackgroundPictureIsFittedIntoThePlotArea) {
+  engine::EngineView view;
+  EXPECT_FALSE(fitBackgroundImage(&ws, &view, 1000, 500)) << "no picture";
+  engine::ItemTreeNode* section = engine::defineSection(engine::newNamedSectionNode(""), "BACKGRD", 300, ws.root);
+  std::vector<std::uint8_t> rgb(200 * 100 * 3, 90);
+  engine::ImageItem* picture = engine::wrapRgbPixels(200, 100, rgb.data());
+  picture->number = 100;
+  engine::insertItemInSection(&ws, picture, section, nullptr);
+  ASSERT_TRUE(fitBackgroundImage(&ws, &view, 1000, 500));
+  EXPECT_EQ(scene->backgroundMode, 2);
+  // The picture's box at 100 dots an inch: 50.8 x 25.4, scaled to 145 high.
+  const float k = 145.0f / 25.4f;
+  const engine::Transform2D& t = view.plotState.plotTransform;
+  EXPECT_NEAR(t.a, k, 1e-4f);
+  EXPECT_NEAR(t.d, k, 1e-4f);
+  engine::BoundingBox box;
+  engine::imageBox(*picture, &box);
+  EXPECT_NEAR(t.ox + k * (box.xmin + box.xmax) / 2, 145.0f, 0.005f) << "the centre in the middle";
+  EXPECT_NEAR(t.oy + k * (box.ymin + box.ymax) / 2, 72.5f, 0.005f);
+  EXPECT_NEAR(view.plotState.windowExtent.x, 290.0f, 0.005f);
 }
 
 // Without a picture maker the folded section is left empty and the answer is
