@@ -186,10 +186,11 @@ int32_t makeFoldedSection(engine::EngineContext* workspace, engine::EngineView* 
   if (!workspace || !workspace->scene3d || !workspace->root) return kRenderInvalidInput;
   engine::ItemTreeNode* folded = engine::lookupSection(workspace, workspace->root, ":FOLDED");
   if (!folded) return kRenderInvalidInput;
-  engine::clearItemNode(folded);
+  // The picture first: without one the section keeps what it holds.
   int32_t w = 0, h = 0, status = kRenderSuccess;
   engine::ItemTreeNode* picture = maker.make(workspace, view, kind != 1, &w, &h, &status);
   if (!picture) return status == kRenderSuccess ? kRenderInvalidInput : status;
+  engine::clearItemNode(folded);
   if (width > 0.0f) {
     engine::Transform2D fit;
     engine::fitBoxTransform(picture->box, 0.0f, width, 0.0f, height, false, true, 1.0f, 0.0f, &fit);

@@ -79,12 +79,13 @@ class FoldedViewPicture {
 FoldedViewPicture& defaultFoldedViewPicture();
 
 // Puts a picture of the folded view into the workspace's ":FOLDED" section:
-// the section is emptied, the picture (of the maker; kind 1 without its mode
+// once the maker gave one, the section is emptied and the picture (of the maker; kind 1 without its mode
 // flag) is fitted into 0..width by 0..height when width is above 0 and
 // defined as section "CS" number 150 in it. Kinds 0 and 2 report the
 // picture's size; kind 2 puts the caption into the text item 100 of item
 // 100. Answers the render status: kRenderInvalidInput without a 3D scene or
-// a ":FOLDED" section (nothing changed) or when the maker gives nothing.
+// a ":FOLDED" section, or the maker's status when it gives nothing (nothing
+// changed in either case).
 int32_t makeFoldedSection(engine::EngineContext* workspace, engine::EngineView* view, int kind, float width,
                           float height, const std::string& caption, int32_t* widthOut, int32_t* heightOut,
                           FoldedViewPicture& maker);

@@ -179,10 +179,11 @@ TEST_F(FoldViewOptions, TheFoldedSectionAnswersAStatusWithoutAPicture) {
             kRenderInvalidInput);
   EXPECT_TRUE(engine::engineStatus().statusCode.isBlank());
   engine::ItemTreeNode* folded = engine::defineSection(engine::newNamedSectionNode(""), "FOLDED", 200, ws.root);
+  engine::defineSection(engine::newNamedSectionNode(""), "OLD", 100, folded);
   EXPECT_EQ(makeFoldedSection(&ws, nullptr, 0, 100, 100, "", &w, &h, defaultFoldedViewPicture()),
             kRenderInvalidInput);
   EXPECT_EQ(w, -1);
-  EXPECT_EQ(engine::lastEntryNumber(folded), 0);
+  EXPECT_TRUE(engine::hasEntry(folded, 100)) << "no picture: the section keeps what it held";
 
   // A maker's picture is fitted and becomes section "CS" 150, its size given.
   struct Square : FoldedViewPicture {
@@ -204,6 +205,7 @@ TEST_F(FoldViewOptions, TheFoldedSectionAnswersAStatusWithoutAPicture) {
   EXPECT_EQ(makeFoldedSection(&ws, nullptr, 0, 50, 50, "", &w, &h, square), kRenderSuccess);
   EXPECT_EQ(w, 64);
   EXPECT_EQ(h, 32);
+  EXPECT_FALSE(engine::hasEntry(folded, 100)) << "emptied for the picture";
   engine::ItemTreeNode* picture = engine::findSectionNode(folded, 150);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(std::string(picture->record->name.data(), 2), "CS");
