@@ -1,6 +1,7 @@
 #include "frontend/scene_view_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -22,7 +23,11 @@
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
+#include "render/drawing/fold_view_options.h"
 #include "render/drawing/fold_view_settings.h"
+#include "render/lights/light_handles.h"
+#include "render/state/render_state.h"
+#include "view3d/camera/levelling.h"
 #include "view3d/camera/camera_fitting.h"
 #include "view3d/camera/camera_operations.h"
 #include "view3d/camera/view_camera.h"
@@ -132,7 +137,11 @@ bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_
 }
 
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
+    if (!view || !scene->designs) return false;
+    render::levelDesigns(workspace, view);
+    return true;
+  });
 }
 
 bool engineSnap3DViewToAxes(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
@@ -453,19 +462,13 @@ int32_t engineAddSceneLight(EngineContext* workspace, EngineView* view) {
     const int32_t from = validLight(scene, scene->currentLight) ? scene->currentLight : 0;
     scene->lights[static_cast<size_t>(scene->lightCount)] = scene->lights[static_cast<size_t>(from)];
     scene->currentLight = scene->lightCount++;
+    render::dropSceneShadow(scene);
     return 1;
   });
 }
 
 void engineDeleteSceneLight(EngineContext* workspace, int32_t light) {
-  callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) {
-    if (!validLight(scene, light)) return 0;
-    for (int32_t i = light; i + 1 < scene->lightCount; ++i)
-      scene->lights[static_cast<size_t>(i)] = scene->lights[static_cast<size_t>(i + 1)];
-    --scene->lightCount;
-    if (scene->currentLight >= scene->lightCount) scene->currentLight = std::max(0, scene->lightCount - 1);
-    return 0;
-  });
+  callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) { return render::deleteLight(scene, light); });
 }
 
 bool engineGetLightAngles(EngineContext* workspace, EngineView* view, int32_t light, float* angle,
@@ -490,6 +493,7 @@ void engineSetLightAngles(EngineContext* workspace, EngineView* view, int32_t li
     l.azimuth = kFullTurn - radiansFromDegrees(angle);
     l.elevation = radiansFromDegrees(elevation);
     scene->currentLight = light;
+    if (view) view->view3d.zoom.lowPerspective = 0;
     return 0;
   });
 }
@@ -513,12 +517,19 @@ void engineSetLightColour(EngineContext* workspace, int32_t light, uint32_t colo
   });
 }
 
-bool enginePlaceLight(EngineContext* workspace, EngineView* view, int32_t, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+bool enginePlaceLight(EngineContext* workspace, EngineView* view, int32_t light, int32_t x, int32_t y) {
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
+    if (!view || !validLight(scene, light)) return false;
+    render::dragLightTo(scene, view->view3d.camera, light, static_cast<float>(x), static_cast<float>(y));
+    return true;
+  });
 }
 
-int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, -1, [](Scene3D*) { return refuseSceneWork(kContext, -1); });
+int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  return callSceneEntry(kContext, workspace, view, -1, [&](Scene3D* scene) {
+    if (!view) return -1;
+    return render::pickLight(scene, view->view3d.camera, static_cast<float>(x), static_cast<float>(y), 0.0f);
+  });
 }
 
 int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea*, int32_t x, int32_t y,
@@ -790,8 +801,10 @@ bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t, 
   return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
 }
 
-bool engineSetBackgroundImage(EngineContext* workspace, std::string_view) {
-  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileName) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [&](Scene3D* scene) {
+    return render::loadBackgroundImage(workspace, scene->currentView, std::string(fileName)) == 1;
+  });
 }
 
 bool engineMakeFaceImage(EngineContext* workspace, EngineView* view) {
@@ -810,8 +823,18 @@ SceneRenderState* engineRenderStateOf() {
   return scene ? &scene->render : nullptr;
 }
 
-bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
-  return callSceneEntry(kLocked, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  return callSceneEntry(kLocked, workspace, view, false, [&](Scene3D* scene) {
+    render::RenderState* state = render::getRenderState();
+    if (!state) return false;
+    // The first call starts the drag at the point; later ones move its
+    // second corner.
+    const std::array<int32_t, 4> at = scene->render.bitmapDragActive
+                                          ? std::array<int32_t, 4>{scene->dragRectangle[0], scene->dragRectangle[1], x, y}
+                                          : std::array<int32_t, 4>{x, y, x, y};
+    render::setSceneDrag(*state, workspace, true, at[0], at[1], at[2], at[3]);
+    return true;
+  });
 }
 
 void engineClearDragBitmap(EngineContext* workspace) {

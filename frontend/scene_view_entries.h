@@ -55,8 +55,10 @@ bool engineRollSceneViewTo(EngineContext* workspace, EngineView* view, float rol
 // and to the right.
 bool engineRotateSceneDown(EngineContext* workspace, EngineView* view);
 bool engineRotateSceneRight(EngineContext* workspace, EngineView* view);
-// The levelling and the orthogonal presets are not built yet: refused.
+// The orthogonal presets are not built yet: refused.
 bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t which);
+// Turns the selected designs (all when none is selected) level as one undo
+// step and fits the camera; false without a view or designs.
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view);
 // Squares the view's camera up to the nearest axis view for a picture of
 // width x height: perspective off, the scene fitted (render's
@@ -202,8 +204,11 @@ void engineSetLightAngles(EngineContext* workspace, EngineView* view, int32_t li
 // The colour of light n, the ambient colour for -1; another n reads light 0.
 uint32_t engineGetLightColour(EngineContext* workspace, int32_t light);
 void engineSetLightColour(EngineContext* workspace, int32_t light, uint32_t colour);
-// The light and face picks are not built yet: refused (false, -1).
+// Turns light n so that its handle lies under the window point and frees the
+// shadow image; false for a light that does not exist or without a view.
 bool enginePlaceLight(EngineContext* workspace, EngineView* view, int32_t light, int32_t x, int32_t y);
+// The light whose handle lies within 30 times its size of the point (it
+// becomes current), -1 when none.
 int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 // The current light; the light count through the out-parameter.
 int32_t engineGetSceneLightPair(EngineContext* workspace, int32_t* count);
@@ -269,6 +274,9 @@ void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_
 // Not built yet: refused.
 bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t dx, int32_t dy);
+// Replaces the workspace's "BACKGRD" section with the picture file and
+// shows it; false (the background as it was) for a file that does not
+// decode.
 bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileName);
 bool engineMakeFaceImage(EngineContext* workspace, EngineView* view);
 
@@ -285,7 +293,8 @@ int16_t engineGetBackgroundMode(EngineContext* workspace);
 
 fold::SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
 fold::SceneRenderState* engineRenderStateOf();
-// Bitmap drags are not built yet: refused.
+// Starts a bitmap drag at the window point (the still scene is saved at the
+// next draw) or, while one runs, moves its second corner there.
 bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 // End a bitmap drag; a redraw is forced when one was active.
 void engineClearDragBitmap(EngineContext* workspace);

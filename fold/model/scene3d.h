@@ -613,9 +613,23 @@ struct Scene3D : engine::Scene3DCore {
   // the two switches that keep the floor shadow away, and the snap mark.
   int16_t blockingState = 0;
   int16_t dragBitmapState = 0;
+  // The window rectangle of the rubber-band drag a tool runs over the saved
+  // picture (two corners, window pixels).
+  std::array<int32_t, 4> dragRectangle{};
   int16_t animationPlaying = 0;
   std::array<bool, 2> shadowSuppressed{};
   bool snapMarkOn = false;
+  // The mark of the edge (kind 1) or point (kind 2) a pick points at: its
+  // two ends as window positions and scene points, and the window (a
+  // handle) it is drawn in.
+  struct PickMarkEnd {
+    float x = 0.0f;
+    float y = 0.0f;
+    engine::Point3D point;
+  };
+  int32_t pickMarkKind = 0;
+  std::array<PickMarkEnd, 2> pickMarkEnds{};
+  const void* pickMarkArea = nullptr;
   // The floor shadow's quality: 2, 3 and 4 finer, anything else the plainest.
   int16_t shadowQuality = 0;
   // The design a tool drags (ref); it is drawn at least 2.1 pixels thick.

@@ -35,7 +35,9 @@
 #include "render/drawing/face_edges.h"
 #include "render/drawing/floor_shadow.h"
 #include "render/drawing/render_services.h"
+#include "render/drawing/mate_overlays.h"
 #include "render/drawing/render_states.h"
+#include "render/drawing/snap_mark.h"
 #include "render/lights/light_markers.h"
 #include "render/lines/dimensions_3d.h"
 #include "render/lines/manipulator.h"
@@ -531,7 +533,7 @@ ScenePasses& defaultScenePasses() {
 }
 
 void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
-                  const engine::Camera& camera, WndData* /*window*/, int renderType, int /*wireMode*/,
+                  const engine::Camera& camera, WndData* window, int renderType, int /*wireMode*/,
                   bool withEdges, bool shadowable, bool /*dragRedraw*/, bool /*closeUp*/, bool animationPlaying) {
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene || !shadowable) return;
@@ -549,6 +551,7 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
     }
     drawCreasesPink(state, workspace, view, camera, onScreen);
   }
+  if (onScreen) drawMates(state, workspace, camera);
   if (onScreen && scene->manipulatorKind != 0) drawManipulator(state, workspace, camera, scene->manipulatorKind);
   if (onScreen && !animationPlaying && scene->hovers) drawHoverHighlight(*scene);
   // The overlays of the screen: none while a bitmap drag runs, nor in the
@@ -559,6 +562,8 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
     drawRubberBand(state, camera, scene->rubberBand.data(), scene->rubberBandOn == kEllipseRubberBand,
                    kRubberBandPixels);
   }
+  if (onScreen && window && window->window && window->window == scene->pickMarkArea)
+    drawSnapMark(state, *scene, camera);
   if (state.drawLineCount > 0) flushDrawLines(state, *scene, view);
 }
 
