@@ -11,6 +11,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_lists.h"
 #include "frontend/entry_forms.h"
+#include "platform/strings.h"
 #include "render/drawing/dimension_view.h"
 #include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
@@ -30,11 +31,12 @@ std::vector<fold::Dimension3D*> selectedDimensions(fold::Scene3D* scene) {
   return out;
 }
 
+// A bounded copy: the longest run of whole UTF-8 characters that fits with
+// its terminator (a character is never cut in two).
 template <size_t N>
 void copyText(char (&to)[N], std::string_view from) {
-  const size_t n = std::min(from.size(), N - 1);
-  if (n > 0) std::memcpy(to, from.data(), n);
-  to[n] = '\0';
+  const std::string text(from.substr(0, std::min(from.find('\0'), from.size())));
+  platform::truncateUtf8(to, text.c_str(), N);
 }
 
 // The record's fields as one dimension has them.
@@ -109,8 +111,11 @@ bool engineApply3DDimSettings(EngineContext* workspace, const DimFormatRecord& r
     const auto flagged = [&](int field) { return record.changed[field] != 0; };
     int fontNumber = 0;
     if (flagged(kDimFieldFont)) {
-      const std::string name(record.fontName, strnlen(record.fontName, sizeof record.fontName));
-      const std::string style(record.fontStyle, strnlen(record.fontStyle, sizeof record.fontStyle));
+      // Fields filled to their end have no terminator: whole characters only.
+      char name[kDimFontNameLength + 1];
+      char style[kDimFontStyleLength + 1];
+      copyText(name, std::string_view(record.fontName, strnlen(record.fontName, sizeof record.fontName)));
+      copyText(style, std::string_view(record.fontStyle, strnlen(record.fontStyle, sizeof record.fontStyle)));
       (void)fontByName(workspace, style, name, fontNumber);
     }
     render::RenderState* state = render::getRenderState();
@@ -124,8 +129,12 @@ bool engineApply3DDimSettings(EngineContext* workspace, const DimFormatRecord& r
       if (flagged(kDimFieldArrowWidth)) d->styleWords[1] = record.arrowWidth;
       if (flagged(kDimFieldThickness)) d->styleWords[2] = record.thickness;
       if (flagged(kDimFieldAutoRotate)) d->textStyle.orientationSwitch = record.autoRotate;
-      if (flagged(kDimFieldText))
-        fold::setDimensionText(d, std::string(record.text, strnlen(record.text, sizeof record.text)).c_str());
+      if (flagged(kDimFieldText)) {
+        // The record's text may fill its field without a terminator.
+        char text[kDimTextLength];
+        copyText(text, std::string_view(record.text, strnlen(record.text, sizeof record.text)));
+        fold::setDimensionText(d, text);
+      }
       // Laid out and its text made again when next drawn.
       d->cachedState = 0;
       d->textWidth = 0.0f;

@@ -31,6 +31,7 @@
 #include "render/designs/designs_pass.h"
 #include "render/designs/face_display_lists.h"
 #include "render/designs/highlight_buffers.h"
+#include "render/drawing/bitmap_drag.h"
 #include "render/drawing/edges_bitmap.h"
 #include "render/drawing/face_edges.h"
 #include "render/drawing/floor_shadow.h"
@@ -39,6 +40,8 @@
 #include "render/lights/light_markers.h"
 #include "render/lines/dimensions_3d.h"
 #include "render/lines/manipulator.h"
+#include "render/lines/measure_overlays.h"
+#include "render/lines/pick_mark.h"
 #include "render/lines/queued_lines.h"
 #include "render/lines/selection_boxes.h"
 #include "render/offscreen/off_screen.h"
@@ -524,6 +527,16 @@ ScenePasses& defaultScenePasses() {
                     bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying) override {
       draw3dextras(state, workspace, view, camera, window, renderType, wireMode, withEdges, shadowable, dragRedraw,
                    closeUp, animationPlaying);
+    }    void saveDragPicture(RenderState& state, engine::EngineContext* workspace, WndData& window) override {
+      saveBackGrdBitmapDrag(state, workspace, window);
+    }
+    void endBitmapDrag(RenderState& state) override {
+      freeDragBitmap(state);
+      state.dragBitmapWindow = nullptr;
+    }
+    void drawDragPicture(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                         WndData* window, std::int32_t width, std::int32_t height) override {
+      drawSceneDragB(state, window ? window->dc : nullptr, workspace, view, window, width, height);
     }
   };
   static ProgramPasses passes;
@@ -531,8 +544,8 @@ ScenePasses& defaultScenePasses() {
 }
 
 void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
-                  const engine::Camera& camera, WndData* /*window*/, int renderType, int /*wireMode*/,
-                  bool withEdges, bool shadowable, bool /*dragRedraw*/, bool /*closeUp*/, bool animationPlaying) {
+                  const engine::Camera& camera, WndData* window, int renderType, int /*wireMode*/,
+                  bool withEdges, bool shadowable, bool dragRedraw, bool /*closeUp*/, bool animationPlaying) {
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene || !shadowable) return;
   const bool onScreen = !isBitmapType(renderType);
@@ -551,13 +564,19 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
   }
   if (onScreen && scene->manipulatorKind != 0) drawManipulator(state, workspace, camera, scene->manipulatorKind);
   if (onScreen && !animationPlaying && scene->hovers) drawHoverHighlight(*scene);
+  if (onScreen && !animationPlaying && scene->pickMarkKind != 0) (void)drawPickMark(state, *scene, camera);
   // The overlays of the screen: none while a bitmap drag runs, nor in the
   // full redraw that ends one.
   if (state.dragMode == kDragFullRedraw) {
     state.dragMode = kDragNone;
-  } else if (state.dragMode != kDragRunning && scene->rubberBandOn != 0) {
-    drawRubberBand(state, camera, scene->rubberBand.data(), scene->rubberBandOn == kEllipseRubberBand,
-                   kRubberBandPixels);
+  } else if (state.dragMode != kDragRunning) {
+    // A close-up window, which has no bitmap drag, shows the ruler here.
+    if (state.dragMode == kDragCloseUp && !dragRedraw && scene->rulerOn != 0 && scene->rulerWidth >= 0.0f)
+      (void)drawRulerOverlay(state, workspace, view, window);
+    if (scene->rubberBandOn != 0)
+      drawRubberBand(state, camera, scene->rubberBand.data(), scene->rubberBandOn == kEllipseRubberBand,
+                     kRubberBandPixels);
+    if (scene->flatMeasureOn == 1) (void)drawFlatMeasureOverlay(state, workspace, view, window);
   }
   if (state.drawLineCount > 0) flushDrawLines(state, *scene, view);
 }
@@ -896,7 +915,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     return nullptr;
   }
   if (drag.dragDraw) {
-    passes.drawDragPicture(state, workspace, window);
+    passes.drawDragPicture(state, workspace, view, window, width, height);
     restoreKeptContext(state, draw);
     return nullptr;
   }

@@ -100,6 +100,33 @@ TEST_F(DimensionSettings, TheRefreshRunsOncePerPendingRedraw) {
   EXPECT_FALSE(engineRefreshDimDisplay(&none, nullptr));
 }
 
+// The record's texts are bounded copies of whole UTF-8 characters: a
+// dimension text whose two-byte letter would straddle the field's end is cut
+// before it, and a record text filled to its end without a terminator gives
+// its whole characters only.
+TEST_F(DimensionSettings, TextsAreCutAtACharacterBoundary) {
+  const std::string longText = std::string(130, 'a') + "\xC3\xA9";  // 132 bytes
+  fold::Dimension3D* d = add(1, 2, longText.c_str());
+  ASSERT_EQ(std::string(d->text.data()), longText);
+  scene().dimensionSelection = {1};
+  DimFormatRecord record;
+  ASSERT_TRUE(engineRead3DDimSettings(ws(), &record));
+  EXPECT_EQ(std::string(record.text), std::string(130, 'a'));
+
+  record = DimFormatRecord{};
+  std::memset(record.text, 'b', sizeof record.text);
+  record.text[sizeof record.text - 1] = '\xC3';  // the first byte of a letter, and no terminator
+  record.changed[kDimFieldText] = 1;
+  ASSERT_TRUE(engineApply3DDimSettings(ws(), record));
+  EXPECT_EQ(std::string(d->text.data()), std::string(sizeof record.text - 1, 'b'));
+
+  // A stored text longer than the dimension holds keeps whole letters.
+  std::string stored(fold::kDimensionTextLength - 1, 'c');
+  stored += "\xE2\x82\xAC";  // three bytes, one past the end
+  fold::setDimensionText(d, stored.c_str());
+  EXPECT_EQ(std::string(d->text.data()), std::string(fold::kDimensionTextLength - 1, 'c'));
+}
+
 }  // namespace dimension_settings_entries_test
 }  // namespace
 }  // namespace engine
