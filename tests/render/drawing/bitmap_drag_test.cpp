@@ -186,9 +186,12 @@ TEST_F(BitmapDrag, TheSnapMarkOfThisWindowIsASquareRoundItsPoint) {
   EXPECT_EQ(away, 0) << "only the square's outline round (" << cx << ", " << cy << ")";
 }
 
+class DragStates : public FoldedCarton {};
+class PointerTracking : public FoldedCarton {};
+
 // The drag's states: a clear without a picture keeps a pending ending,
 // with one it forces a full redraw.
-TEST_F(FoldedCarton, ClearingADragForcesARedrawOnlyWhenAPictureWasSaved) {
+TEST_F(DragStates, ClearingADragForcesARedrawOnlyWhenAPictureWasSaved) {
   RenderState state{};
   struct Case {
     bool picture;
@@ -221,7 +224,7 @@ TEST_F(FoldedCarton, ClearingADragForcesARedrawOnlyWhenAPictureWasSaved) {
 // Pointing at the projected corner of a face marks that corner (within the
 // tolerance of an end); pointing at an edge's middle marks the whole edge,
 // whose ends project onto the edge's own. Each mark asks for a bitmap drag.
-TEST_F(FoldedCarton, ThePointedEdgeOrCornerBecomesTheSnapMark) {
+TEST_F(PointerTracking, ThePointedEdgeOrCornerBecomesTheSnapMark) {
   RenderState state{};
   WndData window;
   const engine::Camera& camera = view.view3d.camera;
