@@ -477,6 +477,30 @@ TEST_F(ToolPickEntries, ADraggedDimensionLineFollowsThePointer) {
   EXPECT_EQ(d.textWidth, 0.0f) << "laid out again at its next draw";
 }
 
+// Selecting by rectangle toggles the dimensions whose text point lies in it:
+// a second rectangle over the same one leaves it unselected; one elsewhere
+// selects nothing.
+TEST_F(ToolPickEntries, ARectangleTogglesTheDimensionsInIt) {
+  fold::Dimension3D* d = fold::newDimension3D();
+  d->number = 7;
+  d->measuredPoints = {view.view3d.camera.target, view.view3d.camera.target + Point3D{10.0f, 0.0f, 0.0f}};
+  d->textStyle.textFraction = 0.0f;  // the first end
+  scene->dimensions = d;
+  float x = 0, y = 0;
+  render::projectToScreen(view.view3d.camera, nullptr, d->measuredPoints[0], &x, &y);
+  const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
+  EXPECT_FALSE(engine::engineSelectDimensionsInRect(&ws, &view, px + 5, py + 5, px + 50, py + 50));
+  EXPECT_FALSE(engine::engineExactlyOneDimensionSelected(&ws));
+  ASSERT_TRUE(engine::engineSelectDimensionsInRect(&ws, &view, px + 5, py + 5, px - 5, py - 5));
+  EXPECT_TRUE(engine::engineExactlyOneDimensionSelected(&ws));
+  ASSERT_TRUE(engine::engineSelectDimensionsInRect(&ws, &view, px - 5, py - 5, px + 5, py + 5));
+  EXPECT_TRUE(scene->dimensionSelection.empty());
+  // A laid-out dimension is found by its text anchor instead.
+  d->textWidth = 4.0f;
+  d->textAnchor = d->measuredPoints[1];
+  EXPECT_FALSE(engine::engineSelectDimensionsInRect(&ws, &view, px - 2, py - 2, px + 2, py + 2));
+}
+
 // A face under the point starts a new dimension at the point where the
 // pointer meets it; none under the point changes nothing.
 TEST_F(ToolPickEntries, APickedFaceGivesTheFirstReferenceOfADimension) {

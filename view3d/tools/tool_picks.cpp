@@ -492,4 +492,28 @@ int32_t toggleDimensionSelection(fold::Scene3D* scene, const fold::Dimension3D* 
   return 1;
 }
 
+int32_t exactlyOneDimensionSelected(const fold::Scene3D* scene) {
+  return scene && scene->dimensionSelection.size() == 1 ? 1 : 0;
+}
+
+int32_t selectDimensionsInRect(engine::EngineContext* workspace, const engine::EngineView* view,
+                               const engine::Camera* closeUpCamera, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || !view) return 0;
+  const engine::Camera& camera = closeUpCamera ? *closeUpCamera : view->view3d.camera;
+  const float left = static_cast<float>(std::min(x0, x1)), right = static_cast<float>(std::max(x0, x1));
+  const float top = static_cast<float>(std::min(y0, y1)), bottom = static_cast<float>(std::max(y0, y1));
+  int32_t toggled = 0;
+  for (fold::Dimension3D* d = scene->dimensions; d; d = d->next) {
+    const float t = d->textStyle.textFraction;
+    const Point3D at = d->textWidth > 0.0f ? d->textAnchor
+                                           : (d->measuredPoints[0] * (1.0f - t)) + (d->measuredPoints[1] * t);
+    const Screen s = project(camera, at);
+    if (s.x < left || s.x > right || s.y < top || s.y > bottom) continue;
+    (void)toggleDimensionSelection(scene, d);
+    toggled = 1;
+  }
+  return toggled;
+}
+
 }  // namespace render

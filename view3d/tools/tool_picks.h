@@ -147,5 +147,14 @@ fold::Dimension3D* pickDimension3D(engine::EngineContext* workspace, const engin
 // Takes the dimension out of the scene's dimension selection (2) or adds
 // it (1); any bitmap drag ends.
 int32_t toggleDimensionSelection(fold::Scene3D* scene, const fold::Dimension3D* dimension);
+// 1 when the dimension selection holds exactly one dimension, else 0.
+int32_t exactlyOneDimensionSelected(const fold::Scene3D* scene);
+// Toggles, in list order, every dimension whose reference point (its laid-out
+// text anchor, else the point at its text position along its line) lies on
+// the screen inside the box of the two window corners, bounds included; the
+// camera is the close-up camera when given, else the view's. 1 when any was
+// toggled.
+int32_t selectDimensionsInRect(engine::EngineContext* workspace, const engine::EngineView* view,
+                               const engine::Camera* closeUpCamera, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 }  // namespace render
