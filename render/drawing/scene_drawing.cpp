@@ -38,6 +38,7 @@
 #include "render/drawing/render_services.h"
 #include "render/drawing/render_states.h"
 #include "render/lights/light_markers.h"
+#include "render/lines/axis_indicator.h"
 #include "render/lines/dimensions_3d.h"
 #include "render/lines/manipulator.h"
 #include "render/lines/measure_overlays.h"
@@ -545,7 +546,7 @@ ScenePasses& defaultScenePasses() {
 
 void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
                   const engine::Camera& camera, WndData* window, int renderType, int /*wireMode*/,
-                  bool withEdges, bool shadowable, bool dragRedraw, bool /*closeUp*/, bool animationPlaying) {
+                  bool withEdges, bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying) {
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene || !shadowable) return;
   const bool onScreen = !isBitmapType(renderType);
@@ -563,6 +564,7 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
     drawCreasesPink(state, workspace, view, camera, onScreen);
   }
   if (onScreen && scene->manipulatorKind != 0) drawManipulator(state, workspace, camera, scene->manipulatorKind);
+  if (onScreen && !closeUp && scene->axesOn != 0) (void)drawAxisIndicator(state, workspace, camera);
   if (onScreen && !animationPlaying && scene->hovers) drawHoverHighlight(*scene);
   if (onScreen && !animationPlaying && scene->pickMarkKind != 0) (void)drawPickMark(state, *scene, camera);
   // The overlays of the screen: none while a bitmap drag runs, nor in the

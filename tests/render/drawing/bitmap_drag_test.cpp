@@ -1,6 +1,7 @@
 // Bitmap drags of the 3D view: a drag paint puts the saved picture of the
 // window back and draws only the overlays over it; the drag's states; the
-// snap mark of the pointed element.
+// snap mark of the pointed element. Also the axis indicator a window's
+// paint shows in its lower left corner.
 #include "render/drawing/bitmap_drag.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "pal/gl/gl_contexts.h"
 #include "pal/gl/wgl.h"
 #include "render/drawing/scene_drawing.h"
+#include "render/lines/axis_indicator.h"
 #include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
 #include "tests/render/folded_carton.h"
@@ -75,8 +77,8 @@ class BitmapDrag : public FoldedCarton {
   }
   void TearDown() override {
     if (!window.dc) return FoldedCarton::TearDown();
-    freeDragBitmap(state);
     releaseContextOf(state);
+    releaseRenderStateBuffers(state);
     Windows::frames.clear();
     (void)pal::getGLWindowDC(kWindow);
     pal::setGLWindowHost(pal::GLWindowHost{});
@@ -269,6 +271,60 @@ TEST_F(PointerTracking, ThePointedEdgeOrCornerBecomesTheSnapMark) {
   EXPECT_GT(edges, 0);
   scene->pointerTracking = false;
   EXPECT_EQ(trackPointedElement(state, &ws, &view, &window, kWidth / 2, kHeight / 2, 100.0f), 0);
+}
+
+class AxisIndicator : public BitmapDrag {};
+
+// With the axes shown only the lower left part of the window changes, and
+// it shows the red, green and blue arrows; the camera is left as it was.
+TEST_F(AxisIndicator, TheAxesAreDrawnInTheLowerLeftCorner) {
+  const std::vector<std::uint8_t> plain = paint();
+  scene->axesOn = 1;
+  const engine::Camera before = view.view3d.camera;
+  const std::vector<std::uint8_t> axes = paint();
+  EXPECT_EQ(view.view3d.camera.distance, before.distance);
+  EXPECT_EQ(view.view3d.camera.fieldOfView, before.fieldOfView);
+  ASSERT_NE(scene->axisBuffers, nullptr);
+  ASSERT_EQ(axes.size(), plain.size());
+  int changed = 0, outside = 0, red = 0, green = 0, blue = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* a = pixel(plain, x, y);
+      const std::uint8_t* b = pixel(axes, x, y);
+      if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
+      ++changed;
+      outside += x > kWidth / 2 || y < kHeight / 4;
+      red += b[0] > 200 && b[1] < 60 && b[2] < 60;
+      green += b[1] > 150 && b[0] < 60 && b[2] < 60;
+      blue += b[2] > 200 && b[0] < 60 && b[1] < 60;
+    }
+  EXPECT_GT(changed, 30);
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(red, 0);
+  EXPECT_GT(green, 0);
+  EXPECT_GT(blue, 0);
+}
+
+// The size by hand: v = 2 c tan(fov / 2) at the camera distance (parallel),
+// o = v / height x 30, times (width + height) / 2400 for a large viewport;
+// a view whose letters would be below 0.06 draws nothing.
+TEST_F(DragStates, TheAxisIndicatorIsThirtyPixelsAndTooSmallIsNotDrawn) {
+  engine::Camera camera = view.view3d.camera;
+  camera.perspectiveOn = 0;
+  camera.pictureWidth = 3000;
+  camera.pictureHeight = 2000;
+  const float v = 2.0f * camera.distance * std::tan(camera.fieldOfView / 2.0f);
+  EXPECT_NEAR(axisIndicatorPlace(camera).size, v / 2000.0f * 30.0f * 5000.0f / 2400.0f, 1e-3f);
+  camera.pictureWidth = 320;
+  camera.pictureHeight = 240;
+  EXPECT_NEAR(axisIndicatorPlace(camera).size, v / 240.0f * 30.0f, 1e-3f);
+  camera.distance = 0.01f;
+  engine::updateCameraEye(&camera);
+  engine::updateCameraMatrix(&camera);
+  RenderState state{};
+  EXPECT_LT(axisIndicatorPlace(camera).letterHeight, kLeastAxisLetterHeight);
+  EXPECT_FALSE(drawAxisIndicator(state, &ws, camera));
+  EXPECT_EQ(scene->axisBuffers, nullptr);
 }
 
 }  // namespace bitmap_drag_test
