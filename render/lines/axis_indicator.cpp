@@ -9,6 +9,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/transform2d.h"
 #include "engine/base/vectors.h"
 #include "engine/context/camera.h"
@@ -249,7 +250,7 @@ bool drawAxisIndicator(RenderState& state, engine::EngineContext* workspace, con
     (void)projectToScreen(camera, nullptr, place.origin, &ox, &oy);
     (void)projectToScreen(camera, nullptr, place.origin + kAxes[i] * place.size, &tx, &ty);
     const float p = engine::hypotLength(engine::Point2D{tx, ty} - engine::Point2D{ox, oy});
-    const float along = p < 0.005f ? 6.0f : std::min(6.0f, (p + 6.0f) / p);
+    const float along = p < engine::kPointTolerance ? 6.0f : std::min(6.0f, (p + 6.0f) / p);
     engine::Frame3D letter = facing;
     for (auto& row : letter.rotation)
       for (float& value : row) value *= scale;
