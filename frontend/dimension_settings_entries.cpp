@@ -1,11 +1,13 @@
 #include "frontend/dimension_settings_entries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/drawing/font_table.h"
 #include "engine/plot/font_metrics.h"
 #include "fold/model/scene3d.h"
@@ -39,13 +41,19 @@ void copyText(char (&to)[N], std::string_view from) {
   platform::truncateUtf8(to, text.c_str(), N);
 }
 
-// The record's fields as one dimension has them.
-DimFormatRecord recordOf(EngineContext* workspace, const fold::Dimension3D& d) {
-  DimFormatRecord r{};
+// The font table's entry of the font number (null when it has none).
+const FontEntry* fontEntry(EngineContext* workspace, int16_t number) {
   (void)getFontTable(workspace, 32767);  // the font list, built when missing
   const FontEntry* font = nullptr;
   for (const FontEntry& entry : workspace->fonts.entries)
-    if (entry.number == d.textStyle.fontNumber) font = &entry;
+    if (entry.number == number) font = &entry;
+  return font;
+}
+
+// The record's fields as one dimension has them.
+DimFormatRecord recordOf(EngineContext* workspace, const fold::Dimension3D& d) {
+  DimFormatRecord r{};
+  const FontEntry* font = fontEntry(workspace, d.textStyle.fontNumber);
   copyText(r.fontName, font ? std::string_view(font->name) : std::string_view());
   copyText(r.fontStyle, font ? std::string_view(font->source) : std::string_view(kNoFontStyle));
   r.textSize = d.textSize;
@@ -65,7 +73,7 @@ bool sameField(const DimFormatRecord& a, const DimFormatRecord& b, int field) {
     case kDimFieldFont:
       return std::strcmp(a.fontName, b.fontName) == 0 && std::strcmp(a.fontStyle, b.fontStyle) == 0;
     case kDimFieldSize:
-      return a.textSize == b.textSize;
+      return std::fabs(a.textSize - b.textSize) <= kPointTolerance;
     case kDimFieldFormat:
       return a.numberFormat == b.numberFormat;
     case kDimFieldDecimals:
@@ -95,6 +103,8 @@ bool engineRead3DDimSettings(EngineContext* workspace, DimFormatRecord* record) 
     if (selected.empty()) return false;
     *record = recordOf(workspace, *selected.front());
     std::fill(std::begin(record->changed), std::end(record->changed), uint8_t{1});
+    // A font the workspace's font table does not hold is no shared font.
+    if (!fontEntry(workspace, selected.front()->textStyle.fontNumber)) record->changed[kDimFieldFont] = 0;
     for (size_t i = 1; i < selected.size(); ++i) {
       const DimFormatRecord other = recordOf(workspace, *selected[i]);
       for (int field = 0; field < kDimFieldCount; ++field)
