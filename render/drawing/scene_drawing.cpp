@@ -12,6 +12,7 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/images/image_release.h"
 #include "engine/sections/section_tree.h"
 #include "fold/extents/scene_extents.h"
@@ -25,6 +26,7 @@
 #include "pal/clock.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_contexts.h"
+#include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
 #include "pal/gl/gl_status.h"
 #include "render/designs/copy_frames.h"
@@ -55,6 +57,7 @@
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"
 #include "view3d/camera/camera_fitting.h"
+#include "view3d/camera/projection.h"
 #include "view3d/camera/workspace_view.h"
 #include "view3d/picking/view_selection.h"
 
@@ -580,7 +583,31 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
                      kRubberBandPixels);
     if (scene->flatMeasureOn == 1) (void)drawFlatMeasureOverlay(state, workspace, view, window);
   }
+  if (scene->dragElements) drawScreenDragOutline(*scene, camera);
   if (state.drawLineCount > 0) flushDrawLines(state, *scene, view);
+}
+
+void drawScreenDragOutline(const fold::Scene3D& scene, const engine::Camera& camera) {
+  if (!scene.dragElements) return;
+  int width = 0, height = 0;
+  cameraViewport(camera, &width, &height);
+  pal::setMatrixMode(true);
+  pal::pushMatrix();
+  pal::loadIdentity();
+  pal::setOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+  pal::setMatrixMode(false);
+  pal::pushMatrix();
+  pal::loadIdentity();
+  for (const engine::Item* item = scene.dragElements; item; item = item->next) {
+    const engine::Point2D a = engine::itemStartPointValue(item), b = engine::lineEndPointValue(item);
+    const float from[3] = {a.x, a.y, 0.0f};
+    const float to[3] = {b.x, b.y, 0.0f};
+    pal::drawColoredLine(from, to, kDragOutlinePixels, 0.0f, 0.75f, 0.0f);
+  }
+  pal::setMatrixMode(true);
+  pal::popMatrix();
+  pal::setMatrixMode(false);
+  pal::popMatrix();
 }
 
 namespace {

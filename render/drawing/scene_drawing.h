@@ -128,6 +128,11 @@ ScenePasses& defaultScenePasses();
 void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
                   const engine::Camera& camera, WndData* window, int renderType, int wireMode, bool withEdges,
                   bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying);
+// The scene's screen drag outline (its lines in window pixels of the
+// camera's viewport, y down) in front of everything, 2 pixels wide in green
+// (0, 0.75, 0); the matrices are left as they were.
+inline constexpr float kDragOutlinePixels = 2.0f;
+void drawScreenDragOutline(const fold::Scene3D& scene, const engine::Camera& camera);
 // The colour of the selected folds (0x00BBGGRR).
 inline constexpr std::uint32_t kSelectedFoldColour = 0xFF00FF;
 

@@ -14,6 +14,7 @@
 #include "engine/base/item.h"
 #include "engine/base/vectors.h"
 #include "engine/context/camera.h"
+#include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "fold/model/scene3d.h"
 #include "fold/placement/face_mapping.h"
@@ -273,11 +274,11 @@ TEST_F(PointerTracking, ThePointedEdgeOrCornerBecomesTheSnapMark) {
   EXPECT_EQ(trackPointedElement(state, &ws, &view, &window, kWidth / 2, kHeight / 2, 100.0f), 0);
 }
 
-class AxisIndicator : public BitmapDrag {};
+class ScreenOverlays : public BitmapDrag {};
 
 // With the axes shown only the lower left part of the window changes, and
 // it shows the red, green and blue arrows; the camera is left as it was.
-TEST_F(AxisIndicator, TheAxesAreDrawnInTheLowerLeftCorner) {
+TEST_F(ScreenOverlays, TheAxesAreDrawnInTheLowerLeftCorner) {
   const std::vector<std::uint8_t> plain = paint();
   scene->axesOn = 1;
   const engine::Camera before = view.view3d.camera;
@@ -303,6 +304,28 @@ TEST_F(AxisIndicator, TheAxesAreDrawnInTheLowerLeftCorner) {
   EXPECT_GT(red, 0);
   EXPECT_GT(green, 0);
   EXPECT_GT(blue, 0);
+}
+
+// The screen drag outline is drawn in window pixels, y down, in green over
+// everything: a line along row 20 from column 20 to 100 turns that row green
+// there and leaves the rest of the picture as it was.
+TEST_F(ScreenOverlays, TheScreenDragOutlineIsDrawnInWindowPixels) {
+  const std::vector<std::uint8_t> plain = paint();
+  scene->dragElements = engine::makeLineXY(20.0f, 20.5f, 100.0f, 20.5f);
+  const std::vector<std::uint8_t> outlined = paint();
+  int green = 0, elsewhere = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* a = pixel(plain, x, y);
+      const std::uint8_t* b = pixel(outlined, x, y);
+      const bool same = a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+      const bool onLine = std::abs(y - 20) <= 1 && x >= 19 && x <= 101;
+      if (!same && !onLine) ++elsewhere;
+      if (y == 20 && x >= 25 && x <= 95) green += b[0] < 20 && b[1] > 170 && b[1] < 210 && b[2] < 20;
+    }
+  EXPECT_EQ(green, 71);
+  EXPECT_EQ(elsewhere, 0);
+  engine::freeItemList(&scene->dragElements);
 }
 
 // The size by hand: v = 2 c tan(fov / 2) at the camera distance (parallel),
