@@ -15,6 +15,7 @@
 #include "render/designs/copy_frames.h"
 #include "render/drawing/drag_render.h"
 #include "render/drawing/render_services.h"
+#include "render/lines/measure_overlays.h"
 #include "render/lines/overlay_lines.h"
 #include "render/lines/text_fill.h"
 #include "render/state/draw_lines.h"
@@ -97,6 +98,9 @@ void drawRuler(engine::EngineContext* workspace, const fold::Scene3D& scene, con
                                       scene.rulerEnd + n * h};
   for (int i = 0; i < 4; ++i)
     line(paint.windowOf(corners[i]), paint.windowOf(corners[(i + 1) % 4]), 1.0f, kDragMeasureColour);
+  for (const GuideDash& dash :
+       rulerGuideDashes(scene, pixelSizeAtTarget(*paint.camera), paint.camera->pictureWidth, paint.camera->pictureHeight))
+    line(paint.windowOf(dash.start), paint.windowOf(dash.end), 1.0f, kDragMeasureColour);
   label(workspace, scene, paint, scene.rulerLabelAt);
 }
 

@@ -94,6 +94,29 @@ std::int32_t guideDashes(const engine::Point2D& from, const engine::Point2D& dir
   return n;
 }
 
+std::vector<GuideDash> rulerGuideDashes(const fold::Scene3D& scene, float pixel, std::int32_t width,
+                                        std::int32_t height) {
+  std::vector<GuideDash> dashes;
+  if (scene.rulerGuide == 0 || !(pixel > 0.0f)) return dashes;
+  std::vector<GuideDash> run(kMostDashes);
+  const auto add = [&](const engine::Point2D& from, const engine::Point2D& direction, float length) {
+    const std::int32_t n = guideDashes(from, direction, length, pixel, run.data(), kMostDashes);
+    dashes.insert(dashes.end(), run.begin(), run.begin() + n);
+  };
+  const engine::Point2D along = scene.rulerEnd - scene.rulerStart;
+  if (scene.rulerGuide == 2 && length(along) > 0.01f) {
+    const engine::Point2D u = engine::normalizedOr(along, 0.0f, engine::Point2D{1.0f, 0.0f});
+    const float diagonal = length(engine::Point2D{static_cast<float>(std::max(width, 1)) * pixel,
+                                                  static_cast<float>(std::max(height, 1)) * pixel});
+    add(scene.rulerEnd + u * (kGuideStartPixels * pixel), u, diagonal);
+    add(scene.rulerStart - u * (kGuideStartPixels * pixel), u * -1.0f, diagonal);
+  } else {
+    const engine::Point2D toLabel = scene.rulerLabelAt - scene.rulerEnd;
+    add(scene.rulerEnd, engine::normalizedOr(toLabel, 0.0f, engine::Point2D{1.0f, 0.0f}), length(toLabel));
+  }
+  return dashes;
+}
+
 std::int32_t drawRulerOverlay(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
                               const WndData* window) {
   fold::Scene3D* scene = fold::sceneOf(workspace);
@@ -104,25 +127,9 @@ std::int32_t drawRulerOverlay(RenderState& state, engine::EngineContext* workspa
   std::int32_t lines = 0;
   queue(state, camera, scene->rulerStart, scene->rulerEnd, std::max(kMeasureLinePixels, scene->rulerWidth / p));
   ++lines;
-  if (scene->rulerGuide != 0) {
-    std::vector<GuideDash> dashes(kMostDashes);
-    const auto add = [&](const engine::Point2D& from, const engine::Point2D& direction, float length) {
-      const std::int32_t n = guideDashes(from, direction, length, p, dashes.data(), kMostDashes);
-      for (std::int32_t i = 0; i < n; ++i) queue(state, camera, dashes[i].start, dashes[i].end, 1.0f);
-      lines += n;
-    };
-    const engine::Point2D along = scene->rulerEnd - scene->rulerStart;
-    if (scene->rulerGuide == 2 && length(along) > 0.01f) {
-      const engine::Point2D u = engine::normalizedOr(along, 0.0f, engine::Point2D{1.0f, 0.0f});
-      const float w = static_cast<float>(std::max(camera.pictureWidth, 1)) * p;
-      const float h = static_cast<float>(std::max(camera.pictureHeight, 1)) * p;
-      const float diagonal = length(engine::Point2D{w, h});
-      add(scene->rulerEnd + u * (kGuideStartPixels * p), u, diagonal);
-      add(scene->rulerStart - u * (kGuideStartPixels * p), u * -1.0f, diagonal);
-    } else {
-      const engine::Point2D toLabel = scene->rulerLabelAt - scene->rulerEnd;
-      add(scene->rulerEnd, engine::normalizedOr(toLabel, 0.0f, engine::Point2D{1.0f, 0.0f}), length(toLabel));
-    }
+  for (const GuideDash& dash : rulerGuideDashes(*scene, p, camera.pictureWidth, camera.pictureHeight)) {
+    queue(state, camera, dash.start, dash.end, 1.0f);
+    ++lines;
   }
   drawOverlayText(workspace, *scene, camera, scene->rulerLabelAt);
   return lines;

@@ -6,6 +6,7 @@
 // everything, and the text they are labelled with (the scene's overlay
 // text) is drawn at once as filled glyphs 11 pixels high.
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
@@ -15,6 +16,10 @@ struct Camera;
 struct EngineContext;
 struct EngineView;
 }  // namespace engine
+
+namespace fold {
+struct Scene3D;
+}  // namespace fold
 
 namespace render {
 
@@ -43,6 +48,15 @@ struct GuideDash {
 };
 std::int32_t guideDashes(const engine::Point2D& from, const engine::Point2D& direction, float length,
                          float pixel, GuideDash* out, std::int32_t capacity);
+
+// The dashes of the scene's ruler guide (none while its guide setting is 0)
+// for the pixel size: with setting 2 and a ruler longer than 0.01, the
+// ruler's line continued from 20 pixels beyond its end over the viewport's
+// diagonal (width x height pixels), and from its start backwards over the
+// same length; with any other setting, the line from its end to its label
+// point.
+std::vector<GuideDash> rulerGuideDashes(const fold::Scene3D& scene, float pixel, std::int32_t width,
+                                        std::int32_t height);
 
 // The ruler (nothing when its ends coincide): its line at least 1.2 pixels
 // wide (its width over the pixel size), its guide lines while its guide

@@ -157,6 +157,34 @@ TEST_F(BitmapDrag, ADragPaintShowsTheSavedPictureWithOnlyItsOverlays) {
   EXPECT_EQ(state.dragBitmap, nullptr);
 }
 
+// The ruler of a drag is the outline of a band along it at least 2 pixels
+// wide (its 2D points through the window's transform, 0.29 device units a
+// pixel, y up); a ruler whose ends coincide draws nothing.
+TEST_F(BitmapDrag, TheRulerIsABandOfAtLeastTwoPixels) {
+  const std::vector<std::uint8_t> full = paint();
+  scene->dragBitmapState = 1;
+  (void)paint();
+  ASSERT_EQ(scene->dragBitmapState, 2);
+  const auto design = [](float x, float y) { return engine::Point2D{x * 0.29f, (kHeight - y) * 0.29f}; };
+  scene->rulerOn = 1;
+  scene->rulerWidth = 0.0f;
+  scene->rulerStart = scene->rulerEnd = design(20.0f, 60.0f);
+  EXPECT_EQ(paint(), full) << "ends that coincide";
+  scene->rulerEnd = design(120.0f, 60.0f);
+  const std::vector<std::uint8_t> ruler = paint();
+  int changed = 0, outside = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint8_t* a = pixel(full, x, y);
+      const std::uint8_t* b = pixel(ruler, x, y);
+      if (a[0] == b[0] && a[1] == b[1] && a[2] == b[2]) continue;
+      ++changed;
+      outside += y < 58 || y > 62 || x < 19 || x > 121;
+    }
+  EXPECT_GT(changed, 150) << "both long sides";
+  EXPECT_EQ(outside, 0);
+}
+
 // A snap mark belongs to its window state; marks at a point are drawn as
 // the outline of a 6-pixel square round the projected point.
 TEST_F(BitmapDrag, TheSnapMarkOfThisWindowIsASquareRoundItsPoint) {
