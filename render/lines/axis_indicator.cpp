@@ -217,6 +217,7 @@ bool drawAxisIndicator(RenderState& state, engine::EngineContext* workspace, con
   pal::enableTexturing(false);
   pal::enableLighting(false);
   pal::enableColorMaterial(false);
+  pal::enableCullFace(false);  // the letters are seen from either side
   pal::enableVertexArray(true);
   pal::enableNormalArray(true);
   pal::enableTexCoordArray(false);
@@ -260,6 +261,7 @@ bool drawAxisIndicator(RenderState& state, engine::EngineContext* workspace, con
   }
   pal::loadIdentity();
   pal::enableDepthTest(true);
+  pal::enableCullFace(true);
   pal::enableVertexArray(false);
   pal::enableNormalArray(false);
   pal::enableTexCoordArray(false);
