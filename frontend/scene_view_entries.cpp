@@ -875,8 +875,10 @@ bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t, in
 }
 
 void engineClearDragBitmap(EngineContext* workspace) {
-  callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D* scene) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
     fold::endSceneBitmapDrag(scene);
+    // A saved drag picture goes, and the next paint is a full one.
+    if (render::RenderState* state = render::getRenderState()) (void)render::clearDragBitmap(*state, workspace);
     return 0;
   });
 }

@@ -293,7 +293,8 @@ fold::SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
 fold::SceneRenderState* engineRenderStateOf();
 // Bitmap drags are not built yet: refused.
 bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
-// End a bitmap drag; a redraw is forced when one was active.
+// End a bitmap drag; a redraw is forced when one was active or a drag
+// picture was saved (render::clearDragBitmap).
 void engineClearDragBitmap(EngineContext* workspace);
 void engineClear3DBitmapDrag(EngineContext* workspace);
 // Clears the drag record and ends the bitmap drag.

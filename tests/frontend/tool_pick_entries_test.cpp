@@ -23,6 +23,7 @@
 #include "fold/placement/face_placement.h"
 #include "fold/scene/fold_selection.h"
 #include "frontend/scene_view_entries.h"
+#include "render/state/render_state.h"
 #include "testkit/expect_geometry.h"
 #include "tests/render/folded_carton.h"
 #include "view3d/camera/projection.h"
@@ -518,6 +519,23 @@ TEST_F(ToolPickEntries, APickedFaceGivesTheFirstReferenceOfADimension) {
       EXPECT_LT(engine::hypotLength(engine::Point2D{sx - x, sy - y}), 1.0f) << "under the pointer";
     }
   EXPECT_TRUE(found);
+}
+
+// Clearing the drag from the view lets the saved drag picture go and asks
+// for a full paint; without a picture the drag state stays as it was.
+TEST_F(ToolPickEntries, ClearingTheDragBitmapForcesAFullPaintOnlyAfterASavedPicture) {
+  render::RenderState& state = *render::getRenderState();
+  scene->dragBitmapState = 0;
+  engine::engineClearDragBitmap(&ws);
+  EXPECT_EQ(scene->dragBitmapState, 0);
+  state.dragBitmap = new std::uint8_t[3]{};
+  state.dragBitmapWidth = state.dragBitmapHeight = 1;
+  scene->dragBitmapState = 2;
+  engine::engineClearDragBitmap(&ws);
+  EXPECT_EQ(state.dragBitmap, nullptr);
+  EXPECT_EQ(scene->dragBitmapState, 3);
+  EXPECT_EQ(state.dragMode, render::kDragFullRedraw);
+  state.dragMode = render::kDragNone;
 }
 
 }  // namespace tool_pick_entries_test
