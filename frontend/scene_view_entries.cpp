@@ -20,9 +20,13 @@
 #include "fold/model/display_release.h"
 #include "fold/model/highlight_list.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/scene_lists.h"
+#include "fold/placement/face_mapping.h"
+#include "fold/undo/undo_steps.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
+#include "render/drawing/bitmap_drag.h"
 #include "render/drawing/fold_view_options.h"
 #include "render/drawing/fold_view_settings.h"
 #include "render/lights/light_handles.h"
@@ -30,9 +34,12 @@
 #include "view3d/camera/levelling.h"
 #include "view3d/camera/camera_fitting.h"
 #include "view3d/camera/camera_operations.h"
+#include "view3d/camera/projection.h"
 #include "view3d/camera/view_camera.h"
 #include "view3d/camera/workspace_view.h"
+#include "view3d/picking/scene_pick.h"
 #include "view3d/picking/snapping.h"
+#include "view3d/tools/tool_picks.h"
 
 namespace engine {
 
@@ -547,6 +554,9 @@ int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceAr
       scene->hoverLast = fold::appendHighlightEntry(&scene->hovers, snap.design, snap.face);
       scene->hoverCurrent = scene->hovers;
     }
+    // The edge or end under the pointer becomes the snap mark.
+    if (render::RenderState* state = render::getRenderState())
+      (void)render::trackPointedElement(*state, workspace, view, nullptr, x, y, tolerance);
     return 1;
   });
 }
@@ -555,7 +565,8 @@ int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view) {
   return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
     const bool set = scene->hovers != nullptr;
     fold::freeHoverList(workspace);
-    return truthValue(set);
+    const bool marked = render::clearPickMarks(scene);
+    return truthValue(set || marked);
   });
 }
 
@@ -793,12 +804,60 @@ void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_
   });
 }
 
-bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+// A face counts as under the point within a pixel of it.
+constexpr float kFacePickPixels = 1.0f;
+
+bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  if (!view) return false;
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
+    // The face under the point gives the first reference of a new
+    // dimension: the point where the pointer meets it.
+    render::ScenePickRecord* record = render::scenePickRecord(fold::sceneOf(workspace));
+    if (!record) return false;
+    fold::Mesh* mesh = nullptr;
+    fold::Face* face = nullptr;
+    int32_t polygon = 0;
+    fold::SceneDesign* design =
+        render::pickSceneDesign(workspace, view, x, y, kFacePickPixels, &mesh, &face, &polygon, nullptr);
+    if (!design || !face) return false;
+    engine::Point2D onFace;
+    if (render::facePointAtViewPosition(view->view3d.camera, design, face, static_cast<float>(x),
+                                        static_cast<float>(y), nullptr, &onFace) >= render::kPickMiss)
+      return false;
+    engine::Point3D world, normal;
+    if (!fold::mapFacePointToWorld(design, face, onFace, &world, &normal)) return false;
+    render::DimensionToolPicks& picks = record->dimension;
+    picks = render::DimensionToolPicks{};
+    picks.firstA = picks.firstB = picks.axisOrigin = world;
+    picks.currentPoint = render::kDimensionFirst;
+    return true;
+  });
 }
 
-bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t dx, int32_t dy) {
+  if (!view) return false;
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
+    render::DimensionToolPicks picks;
+    const fold::StateSnapshot* opened = nullptr;
+    fold::Dimension3D* d = render::beginDimensionAlign(workspace, &picks);
+    if (!d) return false;
+    opened = fold::currentUndoStep(workspace);
+    // The line follows the motion of its text point on the screen.
+    const float t = d->textStyle.textFraction;
+    const engine::Point3D at = d->hasTextAnchor && d->textWidth > 0.0f
+                           ? d->textAnchor
+                           : (d->measuredPoints[0] * (1.0f - t)) + (d->measuredPoints[1] * t);
+    float x = 0.0f, y = 0.0f;
+    (void)render::projectToScreen(view->view3d.camera, nullptr, at, &x, &y);
+    if (render::addDimension3D(workspace, view, &picks, render::kDimensionMove, x + static_cast<float>(dx),
+                               y + static_cast<float>(dy)) != 1) {
+      fold::cancelUndoStep(workspace, opened);
+      return false;
+    }
+    render::endDimensionAlign(workspace);
+    scene->redrawRequested = 1;
+    return true;
+  });
 }
 
 bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileName) {
@@ -838,8 +897,10 @@ bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, 
 }
 
 void engineClearDragBitmap(EngineContext* workspace) {
-  callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D* scene) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
     fold::endSceneBitmapDrag(scene);
+    // A saved drag picture goes, and the next paint is a full one.
+    if (render::RenderState* state = render::getRenderState()) (void)render::clearDragBitmap(*state, workspace);
     return 0;
   });
 }

@@ -271,8 +271,14 @@ void engineSet3DDimensionStyle(EngineContext* workspace, const std::vector<uint8
 // Sets the mode and clears its companion; mode 0 also resets the render
 // state's dimension record; the bitmap drag is ended.
 void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_t mode);
-// Not built yet: refused.
+// The face under the window point starts a new 3D dimension: the point
+// where the pointer meets it becomes the dimension tool's first reference.
+// False when no face lies there.
 bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+// Moves the line of the first selected 3D dimension by the screen motion
+// (dx, dy pixels) of its text point, in the scene's 3D space between the
+// same measured points, as one undo step. False (no step kept) without a
+// selected dimension or when the motion gives no placement.
 bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t dx, int32_t dy);
 // Replaces the workspace's "BACKGRD" section with the picture file and
 // shows it; false (the background as it was) for a file that does not
@@ -296,7 +302,8 @@ fold::SceneRenderState* engineRenderStateOf();
 // Starts a bitmap drag at the window point (the still scene is saved at the
 // next draw) or, while one runs, moves its second corner there.
 bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
-// End a bitmap drag; a redraw is forced when one was active.
+// End a bitmap drag; a redraw is forced when one was active or a drag
+// picture was saved (render::clearDragBitmap).
 void engineClearDragBitmap(EngineContext* workspace);
 void engineClear3DBitmapDrag(EngineContext* workspace);
 // Clears the drag record and ends the bitmap drag.
@@ -304,10 +311,13 @@ void engineEndSceneDrag(EngineContext* workspace);
 bool engineBitmapDragActive(EngineContext* workspace);
 // The 3D element under a window point (render::snap3DPoint within the
 // tolerance in pixels): 1 when one lies there, and the face it lies on
-// becomes the scene's hover list; 0 and an empty hover list otherwise.
+// becomes the scene's hover list and the edge or end under the pointer the
+// scene's snap mark (render::trackPointedElement); 0 and an empty hover
+// list otherwise.
 int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t x, int32_t y,
                             float tolerance);
-// Clears the highlight of engine3DHighlightAt; answers whether one was set.
+// Clears the highlight and the snap mark of engine3DHighlightAt; answers
+// whether one was set.
 int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view);
 
 // Rendering the view into a picture file from here is not built yet:

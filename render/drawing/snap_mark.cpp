@@ -18,11 +18,13 @@ constexpr float kMarkLinePixels = 1.5f;
 }  // namespace
 
 void drawSnapMark(RenderState& state, const fold::Scene3D& scene, const engine::Camera& camera) {
-  const auto& a = scene.pickMarkEnds[0];
-  const auto& b = scene.pickMarkEnds[1];
+  const auto& a = scene.pickMarkEdgeStart;
+  const auto& b = scene.pickMarkEdgeEnd;
   if (scene.pickMarkKind == kPointMark) {
-    const float corners[4] = {std::min(a.x, b.x) - kPointBoxMargin, std::min(a.y, b.y) - kPointBoxMargin,
-                              std::max(a.x, b.x) + kPointBoxMargin, std::max(a.y, b.y) + kPointBoxMargin};
+    const float corners[4] = {std::min(a.windowX, b.windowX) - kPointBoxMargin,
+                              std::min(a.windowY, b.windowY) - kPointBoxMargin,
+                              std::max(a.windowX, b.windowX) + kPointBoxMargin,
+                              std::max(a.windowY, b.windowY) + kPointBoxMargin};
     drawRubberBand(state, camera, corners, false, kMarkLinePixels);
   } else if (scene.pickMarkKind == kEdgeMark) {
     addPointMarkerAt(state, camera, a.point, kSnapMarkColour);

@@ -38,10 +38,10 @@ TEST_F(SnapMark, APointIsBoxedAndAnEdgeMarkedThreeTimes) {
   drawSnapMark(state, scene, camera);
   EXPECT_EQ(state.drawLineCount, 0) << "no mark";
   scene.pickMarkKind = kPointMark;
-  scene.pickMarkEnds[0].x = 100;
-  scene.pickMarkEnds[0].y = 50;
-  scene.pickMarkEnds[1].x = 110;
-  scene.pickMarkEnds[1].y = 50;
+  scene.pickMarkEdgeStart.windowX = 100;
+  scene.pickMarkEdgeStart.windowY = 50;
+  scene.pickMarkEdgeEnd.windowX = 110;
+  scene.pickMarkEdgeEnd.windowY = 50;
   drawSnapMark(state, scene, camera);
   ASSERT_EQ(state.drawLineCount, 4);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(state.drawLines[i].colour, kSnapMarkColour);
@@ -59,8 +59,8 @@ TEST_F(SnapMark, APointIsBoxedAndAnEdgeMarkedThreeTimes) {
 
   state.drawLineCount = 0;
   scene.pickMarkKind = kEdgeMark;
-  scene.pickMarkEnds[0].point = {0, 0, 0};
-  scene.pickMarkEnds[1].point = {40, 0, 0};
+  scene.pickMarkEdgeStart.point = {0, 0, 0};
+  scene.pickMarkEdgeEnd.point = {40, 0, 0};
   drawSnapMark(state, scene, camera);
   ASSERT_EQ(state.drawLineCount, 4) << "three marks and the edge";
   EXPECT_NEAR(state.drawLines[2].start[0], 20.0f, 0.005f) << "the middle mark";
