@@ -50,6 +50,7 @@
 #include "frontend/scene_view_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
+#include "render/drawing/folded_view_image.h"
 #include "render/meshes/recalculated_normals.h"
 #include "view3d/picking/fold_picking.h"
 #include "view3d/picking/panel_mate_pick.h"
@@ -80,6 +81,8 @@ constexpr GuardedEntry kSetFoldAngleEntry{"engineSetSelectedFoldAngle", 0, "Tryi
 constexpr GuardedEntry kReadFoldGroupsEntry{"engineReadFoldGroups", 0, nullptr};
 // The restore's mode for the designs a load added.
 constexpr int32_t kRestoreAfterLoad = 1;
+// The number of the folded drawing in ":FOLDED" (1.50).
+constexpr int16_t kFoldedDrawingNumber = 150;
 
 // The pick radius (pixels) of the hole selection entry.
 constexpr float kEntryHolePickRadius = 5.0f;
@@ -878,7 +881,7 @@ void engineClearFoldedSection(EngineContext* workspace, EngineView* view) {
 
 int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t, float, float,
                                 std::string_view, int32_t*, int32_t*) {
-  if (!workspace || workspace->mode != 2 || !workspace->root) return 0;
+  if (!workspace || workspace->mode != 2 || !workspace->root || !view) return 0;
   {
     EntryFrame frame(kContextStack, workspace, view);
     if (!lookupSection(workspace, workspace->root, "FOLDED")) {
@@ -886,7 +889,17 @@ int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int3
       return 0;
     }
   }
-  return refused(kContext, workspace, view, 0);
+  engineClearFoldedSection(workspace, view);
+  return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D*) -> int32_t {
+    ItemTreeNode* folded = lookupSection(workspace, workspace->root, "FOLDED");
+    if (!folded) return 0;
+    // The whole scene, its edges and dimensions, as the view's settings show it.
+    ItemTreeNode* drawing = render::makeFoldedViewImage(workspace, view, false, 0, 0.0f, 0.0f, 0.0f, 0.0f,
+                                                        nullptr, nullptr);
+    if (!drawing) return 0;
+    defineSection(drawing, "CS", kFoldedDrawingNumber, folded);
+    return 1;
+  });
 }
 
 void engineClearFoldedPlot(EngineContext* workspace, EngineView* view) {

@@ -19,6 +19,7 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
+#include "engine/images/raster_image.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/bend_data.h"
@@ -102,7 +103,6 @@ std::vector<Case> refusedEntries() {
       {"PlaceLight", [](auto w, auto v) { return int(enginePlaceLight(w, v, 0, 1, 1)); }, 0},
       {"RestoreSceneView", [](auto w, auto v) { return int(engineRestoreSceneView(w, v, w)); }, 0},
       {"SetBitmapDrag", [](auto w, auto v) { return int(engineSetBitmapDrag(w, v, 1, 1)); }, 0},
-      {"RenderViewImage", [](auto w, auto v) { return engineRenderViewImage(w, v, "a.png", 10, 10); }, 0},
   };
 }
 
@@ -849,9 +849,9 @@ TEST_F(SceneEntries, FaceMarksAreClearedByTheSwitchAndTheGlueSelection) {
 }
 
 // The print of a folded model: without ":FOLDED" nothing happens and the
-// status stays blank; with it the section is kept as it is and the flat
-// drawing, which needs the fold model, is refused.
-TEST_F(SceneEntries, AFoldedPrintKeepsItsSectionAndRefusesTheFlatDrawing) {
+// status stays blank; with it the section is emptied before the drawing is
+// made, and a scene without designs gives no drawing.
+TEST_F(SceneEntries, AFoldedPrintEmptiesItsSectionAndDrawsOnlyAScene) {
   scene();
   workspace.mode = 2;
   EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
@@ -859,10 +859,19 @@ TEST_F(SceneEntries, AFoldedPrintKeepsItsSectionAndRefusesTheFlatDrawing) {
   ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
   defineSection(newNamedSectionNode(""), "A", 100, folded);
   EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
-  EXPECT_EQ(lastError(), "UICSYS");
-  EXPECT_TRUE(hasEntry(folded, 100));
-  engineClearFoldedPlot(&workspace, view.get());
   EXPECT_FALSE(hasEntry(folded, 100));
+  EXPECT_FALSE(hasEntry(folded, 150));
+  engineClearFoldedPlot(&workspace, view.get());
+  engineStatus().statusCode.clear();
+}
+
+// A picture file of the view: sizes outside the limits are refused before
+// anything is drawn.
+TEST_F(SceneEntries, AViewPictureFileRefusesSizesBeyondItsLimits) {
+  scene();
+  for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {kMaxDecodedSide + 1, 1}, {kMaxDecodedSide, kMaxDecodedSide}})
+    EXPECT_EQ(engineRenderViewImage(&workspace, view.get(), "a.png", w, h), 0) << w << " x " << h;
+  EXPECT_EQ(engineRenderViewImage(&workspace, view.get(), "", 10, 10), 0);
 }
 
 TEST_F(SceneEntries, ClosingTheDocumentReleasesTheScene) {
