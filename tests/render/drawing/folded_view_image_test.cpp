@@ -25,6 +25,7 @@
 #include "fold/extents/scene_extents.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_designs.h"
+#include "fold/model/scene_lists.h"
 #include "fold/state/folded_state_restore.h"
 #include "pal/gl/wgl.h"
 #include "render/drawing/render_services.h"
@@ -211,6 +212,62 @@ TEST_F(FoldedViewImage, TheViewsCameraCropsThePictureToTheCarton) {
   EXPECT_LT(image->pixels->width, width);
   EXPECT_LT(image->pixels->height, height);
   EXPECT_GT(image->pixels->width, 4);
+}
+
+// The dimension drawing: a dimension along the carton's front edge gives its
+// two extension lines, its arrows to its ends and its text; one whose ends
+// coincide is left out of the drawing but stays in the scene; the scene box
+// gives twelve edges.
+TEST_F(FoldedViewImage, TheDimensionsAreDrawnAndADegenerateOneIsSkippedNotDeleted) {
+  fold::Scene3D& scene = *fold::sceneOf(&workspace);
+  fold::Dimension3D* good = fold::newDimension3D();
+  good->measuredPoints = {engine::Point3D{100, -10, 0}, {160, -10, 0}};
+  good->extensionEnds = {engine::Point3D{100, 0, 0}, {160, 0, 0}};
+  good->textSize = 5.0f;
+  good->length = 60.0f;
+  good->styleWords = {3, 3, 3};
+  fold::Dimension3D* flat = fold::newDimension3D();
+  flat->measuredPoints = {engine::Point3D{120, 0, 0}, {120, 0, 0}};
+  flat->extensionEnds = flat->measuredPoints;
+  flat->textSize = 5.0f;
+  good->next = flat;
+  scene.dimensions = good;
+  scene.boundingBoxOn = 1;
+  scene.sceneBox = {{100, 0, 0}, {160, 120, 40}};
+  const engine::Camera& camera = view->view3d.camera;
+  engine::ItemTreePtr drawing(makeDimensionDrawing(&workspace, camera, true));
+  ASSERT_NE(drawing, nullptr);
+  ASSERT_EQ(scene.dimensions, good);
+  ASSERT_EQ(good->next, flat);  // still in the scene
+  engine::ItemTreeNode* first = engine::findSectionNode(drawing.get(), 10);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(engine::findSectionNode(drawing.get(), 20)->record->name[0], 'B');  // "BBOX" next
+  std::vector<const engine::Item*> items;
+  engine::forEachItemBelow(first, [&](engine::Item* item) { items.push_back(item); });
+  int lines = 0, arrows = 0, texts = 0;
+  std::vector<const engine::ArrowItem*> tips;
+  for (const engine::Item* item : items) {
+    if (item->kind == engine::ItemKind::Line) ++lines;
+    if (const engine::ArrowItem* a = engine::asArrow(item)) tips.push_back(a), ++arrows;
+    if (item->kind == engine::ItemKind::Text) ++texts;
+  }
+  EXPECT_EQ(lines, 2);  // the extension lines; the arrows make the dimension line
+  EXPECT_EQ(arrows, 2);
+  EXPECT_EQ(texts, 1);
+  ASSERT_EQ(tips.size(), 2u);
+  // The tips lie apart by the projected 60 units: the parallel camera's right
+  // and up directions (columns 0 and 2 of its view frame) at the picture's
+  // pixels per unit (picture height over the visible height).
+  const auto& r = camera.viewFrame.rotation;
+  const double across = 60.0 * r[0][0], up = 60.0 * r[0][2];
+  const double visible = 2.0 * camera.distance * std::tan(camera.fieldOfView / 2.0);
+  const double expected = std::sqrt(across * across + up * up) * camera.pictureHeight / visible;
+  const double dx = tips[1]->end.x - tips[0]->end.x, dy = tips[1]->end.y - tips[0]->end.y;
+  EXPECT_NEAR(std::sqrt(dx * dx + dy * dy), expected, 0.01 * expected);
+  engine::ItemTreeNode* box = engine::findSectionNode(drawing.get(), 20);
+  int edges = 0;
+  engine::forEachItemBelow(box, [&](engine::Item* item) { edges += item->kind == engine::ItemKind::Line; });
+  EXPECT_EQ(edges, 12);
 }
 
 }  // namespace folded_view_image_test
