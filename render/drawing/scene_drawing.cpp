@@ -29,6 +29,7 @@
 #include "pal/gl/gl_status.h"
 #include "render/designs/copy_frames.h"
 #include "render/designs/designs_pass.h"
+#include "render/designs/draw_list.h"
 #include "render/designs/face_display_lists.h"
 #include "render/designs/highlight_buffers.h"
 #include "render/drawing/edges_bitmap.h"
@@ -178,12 +179,6 @@ double farthestDepth(const fold::Scene3D& scene, const engine::Camera& camera, c
     farthest = std::max(farthest, static_cast<double>(inView.y));
   }
   return farthest;
-}
-
-// Far parts first, so that what is blended lies over what is behind it.
-void sortDrawEntries(std::vector<DrawEntry>& entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const DrawEntry& a, const DrawEntry& b) { return a.distance > b.distance; });
 }
 
 // The context group's settings differ from the scene's: a new context.
@@ -932,7 +927,8 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
 
   double nearest = 1e10;
   std::vector<DrawEntry> entries = buildDrawEntries(scene, drawCamera, &nearest);
-  if (plan.shadowable) sortDrawEntries(entries);
+  // What is blended lies over what is behind it.
+  if (plan.shadowable) sortDrawList(scene, drawCamera, entries.data(), entries.size());
   plan.depth = sceneDepthRange(drawCamera.distance, nearest, farthestDepth(scene, drawCamera, entries));
   plan.copyFrame = copyModeFrame(scene);
 
