@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/context/camera.h"
+#include "fold/model/fold_check.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "render/designs/designs_pass.h"
@@ -47,6 +49,60 @@ TEST_F(DrawList, SeeThroughEntriesComeAfterTheOpaqueOnesAndNothingSeeThroughKeep
   sortDrawList(scene(), camera, entries.data(), entries.size());
   EXPECT_EQ(depths(entries), (std::vector<float>{7, 3, 1, 9, 2}));
   for (size_t i = 0; i < entries.size(); ++i) EXPECT_EQ(entries[i].design, i < 3 ? opaque : clear) << i;
+}
+
+// The camera looks along +x: an entry's depth is its centre's x.
+engine::Camera cameraAlongX() {
+  engine::Camera camera;
+  camera.viewFrame.rotation = {{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}};
+  camera.viewFrame.translation = {};
+  return camera;
+}
+
+TEST_F(DrawList, EveryFaceIsListedAtItsCentresDepthAndTheNearestIsLessTheRadius) {
+  std::vector<DrawEntry> entries(4);
+  std::int32_t count = 0;
+  const engine::Camera along = cameraAlongX();
+  EXPECT_EQ(collectDrawList(ws(), along, entries.data(), &count, 4, {}), 1e10f);  // no designs
+  EXPECT_EQ(count, 0);
+  fold::SceneDesign* design = addDesign(3);  // unit squares from x = 0, 1, 2
+  DrawListRequest kind1;
+  kind1.drawingKind = 1;
+  const float nearest = collectDrawList(ws(), along, entries.data(), &count, 4, kind1);
+  ASSERT_EQ(count, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(entries[static_cast<size_t>(i)].design, design);
+    EXPECT_NE(entries[static_cast<size_t>(i)].face, nullptr);
+    EXPECT_NEAR(entries[static_cast<size_t>(i)].distance, i + 0.5f, 1e-4f) << i;
+  }
+  // The square's node reaches its corners: radius sqrt(1/2).
+  EXPECT_NEAR(nearest, 0.5f - std::sqrt(0.5f), 1e-4f);
+  float near = 0.0f;
+  EXPECT_NEAR(designDepthRange(along, design, false, engine::Frame3D{}, &near), 2.5f + std::sqrt(0.5f), 1e-4f);
+  EXPECT_NEAR(near, nearest, 1e-6f);
+}
+
+TEST_F(DrawList, AHiddenDesignIsLeftOutAndAnOverrunIsTheFoldFault) {
+  fold::SceneDesign* shown = addDesign(2);
+  fold::SceneDesign* hidden = addDesign(2);
+  hidden->state[fold::kStateHidden] = 1;
+  scene().showInvisible = 0;
+  std::vector<DrawEntry> entries(3);
+  std::int32_t count = 0;
+  (void)collectDrawList(ws(), cameraAlongX(), entries.data(), &count, 3, {});
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(entries[0].design, shown);
+  EXPECT_EQ(entries[1].design, shown);
+  hidden->state[fold::kStateHidden] = 0;
+  count = 0;
+  entries[2].design = nullptr;
+  try {
+    (void)collectDrawList(ws(), cameraAlongX(), entries.data(), &count, 3, {});
+    ADD_FAILURE() << "four entries fit in three";
+  } catch (const fold::FoldFault& fault) {
+    EXPECT_STREQ(fault.label(), "nsortdes");
+  }
+  EXPECT_EQ(count, 3);  // nothing beyond the capacity
 }
 
 // The comb sort against the standard sort over a spread of lengths and
