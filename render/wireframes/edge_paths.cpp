@@ -82,7 +82,7 @@ int clipLineToFace(const engine::Point3D& point, const engine::Point3D& directio
   if (!(unit > 0.0f)) return 0;
   const engine::Point2D u = (1.0f / unit) * along;
   const engine::Point2D centre{p.x, p.y};
-  engine::LineItem* line = engine::makeLine(centre - reach * u, centre + reach * u);
+  const engine::ItemPtrOf<engine::LineItem> line(engine::makeLine(centre - reach * u, centre + reach * u));
   if (!line) return 0;
   bool hit = false;
   for (const engine::Item* item = face.outline; item; item = item->next) {
@@ -96,8 +96,6 @@ int clipLineToFace(const engine::Point3D& point, const engine::Point3D& directio
       hit = true;
     }
   }
-  engine::Item* owned = line;
-  engine::freeItem(&owned);
   if (hit) return 1;
   if (tolerance > 0.0f) {
     bool near = false;
