@@ -29,6 +29,7 @@
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_lists.h"
 #include "fold/scene/scene_edge_pictures.h"
+#include "fold/state/folded_state_save.h"
 #include "render/drawing/edges_bitmap.h"
 #include "render/drawing/fold_view_settings.h"
 #include "render/lines/dimensions_3d.h"
@@ -333,6 +334,9 @@ engine::ItemTreeNode* makeFoldedViewImage(engine::EngineContext* workspace, engi
   engine::ImageItem* image = nullptr;
   if (skipEdges || !isLineView(viewType) || !traced)
     image = engine::renderFoldViewWithBackground(workspace, copy.get(), w, h, 0, kWhite, false);
+
+  // A picture of a view with lines gets the scene's line picture over it.
+  if (image && skipEdges && viewType > 1) fold::overlayOutlinePicture(workspace, copy.get(), image);
 
   engine::ItemTreePtr result(engine::newNamedSectionNode(" "));
   if (!result->record) result->record = engine::newSectionRecord();
