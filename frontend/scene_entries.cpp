@@ -54,6 +54,7 @@
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
 #include "render/drawing/fold_view_options.h"
+#include "render/drawing/folded_view_image.h"
 #include "render/meshes/recalculated_normals.h"
 #include "render/state/render_state.h"
 #include "view3d/picking/fold_picking.h"
@@ -91,6 +92,8 @@ constexpr GuardedEntry kSetFoldAngleEntry{"engineSetSelectedFoldAngle", 0, "Tryi
 constexpr GuardedEntry kReadFoldGroupsEntry{"engineReadFoldGroups", 0, nullptr};
 // The restore's mode for the designs a load added.
 constexpr int32_t kRestoreAfterLoad = 1;
+// The number of the folded drawing in ":FOLDED" (1.50).
+constexpr int16_t kFoldedDrawingNumber = 150;
 
 // The pick radius (pixels) of the hole selection entry.
 constexpr float kEntryHolePickRadius = 5.0f;
@@ -902,19 +905,21 @@ void engineClearFoldedSection(EngineContext* workspace, EngineView* view) {
 
 int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float width,
                                 float height, std::string_view caption, int32_t* widthOut, int32_t* heightOut) {
-  if (!workspace || workspace->mode != 2 || !workspace->root) return 0;
-  int32_t status = render::kRenderInvalidInput;
+  if (!workspace || workspace->mode != 2 || !workspace->root || !view) return 0;
   {
     EntryFrame frame(kContextStack, workspace, view);
     if (!lookupSection(workspace, workspace->root, "FOLDED")) {
       engineStatus().statusCode.clear();
       return 0;
     }
+  }
+  int32_t status = render::kRenderInvalidInput;
+  const int32_t made = callSceneEntry(kContext, workspace, view, 0, [&](Scene3D*) -> int32_t {
     status = render::makeFoldedSection(workspace, view, kind, width, height, std::string(caption), widthOut,
                                        heightOut, render::defaultFoldedViewPicture());
-  }
-  // Without an off-screen picture of the folded view the print is refused.
-  if (status != render::kRenderSuccess) return refused(kContext, workspace, view, 0);
+    return status == render::kRenderSuccess ? 1 : 0;
+  });
+  if (made != 1) return refused(kContext, workspace, view, 0);
   return 1;
 }
 

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
@@ -11,6 +14,10 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/view_images.h"
+#include "engine/images/image_codecs.h"
+#include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
 #include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
 #include "fold/designs/scene_clearing.h"
@@ -23,6 +30,7 @@
 #include "fold/model/scene_lists.h"
 #include "fold/placement/face_mapping.h"
 #include "fold/undo/undo_steps.h"
+#include "fold/scene/scene_edge_pictures.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
@@ -922,16 +930,41 @@ bool engineBitmapDragActive(EngineContext* workspace) {
   });
 }
 
-int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view, int32_t, int32_t) {
-  if (!workspace || !workspace->scene3d) return 0;
-  // The picture is drawn through a temporary view when the caller gives none.
-  EngineViewPtr temporary;
-  if (!view) {
-    temporary.reset(newEngineView());
-    initEngineView(temporary.get());
-    view = temporary.get();
-  }
-  return callEntry(kContext, workspace, view, [] { return refuseSceneWork(kContext, 0); });
+int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view fileName,
+                              int32_t width, int32_t height) {
+  if (!workspace || !workspace->scene3d || fileName.empty()) return 0;
+  if (width < 1 || height < 1 || width > kMaxDecodedSide || height > kMaxDecodedSide) return 0;
+  const std::size_t stride = (static_cast<std::size_t>(width) * 24 + 31) / 32 * 4;
+  if (stride * static_cast<std::size_t>(height) > static_cast<std::size_t>(kMaxImageBytes)) return 0;
+  // The picture is drawn through a view of its own: the caller's settings
+  // and camera, or the workspace's own with the camera fitted to the scene.
+  EngineViewPtr own(newEngineView());
+  initEngineView(own.get());
+  if (view) copyEngineView(own.get(), *view);
+  return callEntry(kContext, workspace, own.get(), [&]() -> int32_t {
+    if (!view) {
+      render::loadFoldViewSettings(workspace, nullptr, own.get());
+      render::zoomCameraToFit(workspace, &own->view3d.camera, width, height, render::kFitWithSceneBox,
+                              render::kStandardFitMargin);
+    }
+    render::adjustCameraAspect(&own->view3d.camera, width, height);
+    fold::setViewPixelSize(own.get(), width, height);
+    ImageItem* image = renderFoldViewWithBackground(workspace, own.get(), width, height, 0,
+                                                    own->view3d.camera.backgroundColour, false);
+    if (!image) return 0;
+    const ImagePixels* p = image->pixels.get();
+    bool written = false;
+    if (p && p->bitsPerPixel == 24 && p->width == width && p->height == height && p->bytesPerRow >= width * 3 &&
+        p->pixels.size() >= static_cast<std::size_t>(p->bytesPerRow) * static_cast<std::size_t>(height)) {
+      std::vector<uint8_t> rows(stride * static_cast<std::size_t>(height), 0);
+      for (int32_t r = 0; r < height; ++r)
+        std::copy_n(p->pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(p->bytesPerRow),
+                    static_cast<std::size_t>(width) * 3, rows.data() + static_cast<std::size_t>(r) * stride);
+      written = writePngFile(width, height, nullptr, -1, rows.data(), std::string(fileName));
+    }
+    freeImageItemAndData(image);
+    return written ? 1 : 0;
+  });
 }
 
 }  // namespace engine

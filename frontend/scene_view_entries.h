@@ -320,8 +320,11 @@ int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceAr
 // whether one was set.
 int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view);
 
-// Rendering the view into a picture file from here is not built yet:
-// refused.
+// Writes the picture of the workspace's folded view (as the view, or a new
+// view on the workspace's own settings when none is given, shows it) as a
+// PNG file of width x height pixels; 1 when the file was written. A size
+// below 1 or above kMaxDecodedSide a side, or of more than kMaxImageBytes,
+// is refused (0) before anything is drawn.
 int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view fileName,
                               int32_t width, int32_t height);
 

@@ -46,6 +46,7 @@
 #include "engine/base/point2d.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
+#include "fold/model/digit_glyphs.h"
 #include "fold/model/scene_designs.h"
 
 namespace engine {
@@ -672,6 +673,8 @@ struct Scene3D : engine::Scene3DCore {
   // owned: the pick-by-pick tools' picks (view3d/tools/tool_picks.h), freed
   // with the overlay buffers.
   render::ScenePickRecord* pickRecord = nullptr;
+  // The glyphs of the 3D number text, made on first use (render/lines/digit_text.h).
+  DigitGlyphCache digitGlyphs;
 };
 
 // The whole record of a scene's core part (null for null).

@@ -1,3 +1,4 @@
+#include "render/drawing/folded_view_image.h"
 #include "render/drawing/fold_view_options.h"
 
 #include <cmath>
@@ -167,12 +168,16 @@ bool fitBackgroundImage(engine::EngineContext* workspace, engine::EngineView* vi
   return true;
 }
 
-engine::ItemTreeNode* FoldedViewPicture::make(engine::EngineContext*, engine::EngineView*, bool, int32_t* width,
-                                              int32_t* height, int32_t* status) {
+// The folded view of the whole scene with its visible edges and dimensions
+// (fit mode 0).
+engine::ItemTreeNode* FoldedViewPicture::make(engine::EngineContext* workspace, engine::EngineView* view, bool,
+                                              int32_t* width, int32_t* height, int32_t* status) {
   if (width) *width = 0;
   if (height) *height = 0;
-  if (status) *status = kRenderInvalidInput;
-  return nullptr;
+  engine::ItemTreeNode* picture =
+      makeFoldedViewImage(workspace, view, false, 0, 0.0f, 0.0f, 0.0f, 0.0f, width, height);
+  if (status) *status = picture ? kRenderSuccess : kRenderInvalidInput;
+  return picture;
 }
 
 FoldedViewPicture& defaultFoldedViewPicture() {

@@ -68,8 +68,9 @@ bool fitBackgroundImage(engine::EngineContext* workspace, engine::EngineView* vi
 
 // What makes the picture of the folded view for printing: the section tree
 // of the picture (the caller's) with its size in pixels, or null with a
-// render status. The default maker has no off-screen picture to give and
-// answers kRenderInvalidInput.
+// render status. The default maker draws the whole scene with its visible
+// edges and dimensions (render/drawing/folded_view_image, fit mode 0) and
+// answers kRenderInvalidInput when it cannot (no scene or no view).
 class FoldedViewPicture {
  public:
   virtual ~FoldedViewPicture() = default;

@@ -109,7 +109,6 @@ std::vector<Case> refusedEntries() {
       {"Select3DHole", [](auto w, auto v) { return engineSelect3DHole(w, v, 1, 1); }, 0},
       {"InsertFoldedItems", [](auto w, auto) { return engineInsertFoldedItems(w, nullptr); }, 0},
       {"RestoreSceneView", [](auto w, auto v) { return int(engineRestoreSceneView(w, v, w)); }, 0},
-      {"RenderViewImage", [](auto w, auto v) { return engineRenderViewImage(w, v, "a.png", 10, 10); }, 0},
   };
 }
 
@@ -982,9 +981,9 @@ TEST_F(SceneEntries, FaceMarksAreClearedByTheSwitchAndTheGlueSelection) {
 }
 
 // The print of a folded model: without ":FOLDED" nothing happens and the
-// status stays blank; with it the section is kept as it is and the flat
-// drawing, which needs the fold model, is refused.
-TEST_F(SceneEntries, AFoldedPrintKeepsItsSectionAndRefusesTheFlatDrawing) {
+// status stays blank; with it the section is emptied before the drawing is
+// made, and a scene without designs gives no drawing.
+TEST_F(SceneEntries, AFoldedPrintEmptiesItsSectionAndDrawsOnlyAScene) {
   scene();
   workspace.mode = 2;
   EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
@@ -992,10 +991,19 @@ TEST_F(SceneEntries, AFoldedPrintKeepsItsSectionAndRefusesTheFlatDrawing) {
   ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
   defineSection(newNamedSectionNode(""), "A", 100, folded);
   EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
-  EXPECT_EQ(lastError(), "UICSYS");
-  EXPECT_TRUE(hasEntry(folded, 100));
-  engineClearFoldedPlot(&workspace, view.get());
   EXPECT_FALSE(hasEntry(folded, 100));
+  EXPECT_FALSE(hasEntry(folded, 150));
+  engineClearFoldedPlot(&workspace, view.get());
+  engineStatus().statusCode.clear();
+}
+
+// A picture file of the view: sizes outside the limits are refused before
+// anything is drawn.
+TEST_F(SceneEntries, AViewPictureFileRefusesSizesBeyondItsLimits) {
+  scene();
+  for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {kMaxDecodedSide + 1, 1}, {kMaxDecodedSide, kMaxDecodedSide}})
+    EXPECT_EQ(engineRenderViewImage(&workspace, view.get(), "a.png", w, h), 0) << w << " x " << h;
+  EXPECT_EQ(engineRenderViewImage(&workspace, view.get(), "", 10, 10), 0);
 }
 
 TEST_F(SceneEntries, ClosingTheDocumentReleasesTheScene) {
