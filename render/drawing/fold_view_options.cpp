@@ -1,4 +1,3 @@
-#include "render/drawing/folded_view_image.h"
 #include "render/drawing/fold_view_options.h"
 
 #include <cmath>
@@ -24,6 +23,7 @@
 #include "fold/undo/design_placements.h"
 #include "pal/clock.h"
 #include "platform/status_word.h"
+#include "render/drawing/folded_view_image.h"
 #include "render/pictures/section_transforms.h"
 #include "render/state/render_state.h"
 #include "render/textures/background_picture.h"
