@@ -1,0 +1,159 @@
+#include "fold/hardware/logged_commands.h"
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "engine/command_params/param_report.h"
+#include "engine/context/current_context.h"
+#include "engine/context/workspace.h"
+#include "engine/dispatch/command_line_runner.h"
+#include "engine/layers/layer_table.h"
+#include "engine/parser/text_literal.h"
+#include "engine/session/builtin_names.h"
+#include "engine/walks/layer_filters.h"
+#include "platform/status_word.h"
+
+namespace fold {
+
+bool isLoggableText(std::string_view text) {
+  for (char c : text)
+    if (c == '"' || c == '\'' || c == ';' || c == '\r' || c == '\n') return false;
+  return true;
+}
+
+void LoggedCommand::append(std::string_view piece, bool joined) {
+  if (!ok_) return;
+  const bool blank = !text_.empty() && !joined && text_.back() != '(';
+  if (text_.size() + (blank ? 1 : 0) + piece.size() > kLoggedCommandLimit) {
+    ok_ = false;
+    return;
+  }
+  if (blank) text_ += ' ';
+  text_ += piece;
+}
+
+LoggedCommand& LoggedCommand::syntax(std::string_view piece) {
+  if (piece.empty()) return *this;
+  if (!engine::isSpliceableCommandText(piece)) {
+    ok_ = false;
+    return *this;
+  }
+  append(piece, piece.front() == ',' || piece.front() == ')');
+  return *this;
+}
+
+LoggedCommand& LoggedCommand::text(std::string_view value) {
+  if (!isLoggableText(value)) {
+    ok_ = false;
+    return *this;
+  }
+  for (char c : value)
+    if (static_cast<unsigned char>(c) < 0x20) {
+      ok_ = false;
+      return *this;
+    }
+  append("'" + std::string(value) + "'", false);
+  return *this;
+}
+
+LoggedCommand& LoggedCommand::reference(std::string_view path, int32_t number) {
+  if (path.empty() || !engine::isSafeReferencePath(path) || !isLoggableText(path) || number < 0) {
+    ok_ = false;
+    return *this;
+  }
+  std::array<char, 32> digits{};
+  std::snprintf(digits.data(), digits.size(), ",%d.%02d)", number / 100, number % 100);
+  append("(" + std::string(path) + digits.data(), false);
+  return *this;
+}
+
+LoggedCommand& LoggedCommand::number(int32_t value) {
+  append(std::to_string(value), false);
+  return *this;
+}
+
+LoggedCommand& LoggedCommand::number(double value, const char* format) {
+  std::array<char, 64> digits{};
+  std::snprintf(digits.data(), digits.size(), format, value);
+  append(digits.data(), false);
+  return *this;
+}
+
+engine::EngineView* findWorkspaceView(const WorkspaceViewList* list, const engine::EngineContext* workspace) {
+  if (!list || !workspace) return nullptr;
+  for (const auto& entry : *list)
+    if (entry && entry->workspace == workspace) return entry->view;
+  return nullptr;
+}
+
+void markDocumentChanged(WorkspaceViewList* list, const engine::EngineContext* workspace) {
+  if (!list) return;
+  for (const auto& entry : *list)
+    if (entry && entry->workspace == workspace) entry->changed = true;
+}
+
+std::string loggedCommandLine(std::string_view command) {
+  return "LOGGEOM " + engine::quoteCommandText(command);
+}
+
+bool runLoggedCommand(engine::EngineContext* workspace, engine::EngineView* view, const LoggedCommand& command) {
+  if (!workspace || !view || !command.ok() || command.command().empty()) return false;
+  const std::string line = loggedCommandLine(command.command());
+  platform::StatusWord status;
+  bool ran = false;
+  {
+    engine::CurrentContextScope scope(workspace, view);
+    ran = engine::runEngineCommandLine(line, status);
+  }
+  return ran && status.ok();
+}
+
+std::string uniqueLayerName(engine::EngineContext* workspace, const std::string& name) {
+  std::string stem = name;
+  // A trailing " (digits)" goes first.
+  if (stem.size() >= 4 && stem.back() == ')') {
+    size_t open = stem.rfind(" (");
+    if (open != std::string::npos && open + 3 < stem.size()) {
+      bool digits = true;
+      for (size_t i = open + 2; i + 1 < stem.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(stem[i]))) digits = false;
+      if (digits) stem.erase(open);
+    }
+  }
+  const auto taken = [workspace](const std::string& candidate) {
+    const int count = engine::layerCount(workspace);
+    for (int n = 1; n <= count; ++n)
+      if (engine::layerName(workspace, n) == candidate) return true;
+    return false;
+  };
+  if (!taken(stem)) return stem;
+  for (int k = 2;; ++k) {
+    const std::string candidate = stem + " (" + std::to_string(k) + ")";
+    if (!taken(candidate)) return candidate;
+  }
+}
+
+int getMateLayer(engine::EngineContext* workspace, engine::EngineView* view, int part, int layerClass,
+                 bool checkOnly) {
+  if (!workspace) return -1;
+  bool sawLocked = false;
+  engine::ItemTreeNode* found = engine::findUnlockedLayerOfClass(workspace, part, layerClass, &sawLocked);
+  int n = 0;
+  if (found) {
+    const int layer = engine::layerNumberOfNode(found);
+    if (layer > 0) n = layer;
+  }
+  if (n > 0) {
+    if (!checkOnly && view) engine::showSectionInViewFilter(workspace, view, found);
+    return n;
+  }
+  if (sawLocked) return -2;
+  if (checkOnly) return engine::layerCount(workspace) >= engine::kMaxLayers ? -1 : 0;
+  if (engine::layerCount(workspace) >= engine::kMaxLayers) return -1;
+  const char* base = engine::getBuiltinName(kMateLayerNameIndex);
+  return engine::addLayer(workspace, view, uniqueLayerName(workspace, base ? base : ""), layerClass, false);
+}
+
+}  // namespace fold
