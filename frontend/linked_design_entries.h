@@ -8,17 +8,18 @@
 #include <memory>
 #include <vector>
 
+#include "fold/hardware/logged_commands.h"
+
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
 
-struct LinkedDesignEntry {
-  EngineContext* workspace = nullptr;  // never null in a list
-  EngineView* view = nullptr;          // of the open document's first view; null when not open
-  bool changed = false;
-};
-using LinkedDesignList = std::vector<std::unique_ptr<LinkedDesignEntry>>;
+// The fold engine's list of the documents beside its scene: the workspace
+// (never null in a list), the view of the open document's first view (null
+// when not open) and the changed flag.
+using LinkedDesignEntry = fold::WorkspaceViewEntry;
+using LinkedDesignList = fold::WorkspaceViewList;
 
 // The designs of the scene that count (mode 3): every design that is not a
 // copy of another.

@@ -1,7 +1,6 @@
 #include "fold/hardware/logged_commands.h"
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -111,28 +110,9 @@ bool runLoggedCommand(engine::EngineContext* workspace, engine::EngineView* view
 }
 
 std::string uniqueLayerName(engine::EngineContext* workspace, const std::string& name) {
-  std::string stem = name;
-  // A trailing " (digits)" goes first.
-  if (stem.size() >= 4 && stem.back() == ')') {
-    size_t open = stem.rfind(" (");
-    if (open != std::string::npos && open + 3 < stem.size()) {
-      bool digits = true;
-      for (size_t i = open + 2; i + 1 < stem.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(stem[i]))) digits = false;
-      if (digits) stem.erase(open);
-    }
-  }
-  const auto taken = [workspace](const std::string& candidate) {
-    const int count = engine::layerCount(workspace);
-    for (int n = 1; n <= count; ++n)
-      if (engine::layerName(workspace, n) == candidate) return true;
-    return false;
-  };
-  if (!taken(stem)) return stem;
-  for (int k = 2;; ++k) {
-    const std::string candidate = stem + " (" + std::to_string(k) + ")";
-    if (!taken(candidate)) return candidate;
-  }
+  std::string unique = name;
+  if (engine::layerNameExists(workspace, unique)) engine::makeUniqueLayerName(workspace, nullptr, unique);
+  return unique;
 }
 
 int getMateLayer(engine::EngineContext* workspace, engine::EngineView* view, int part, int layerClass,

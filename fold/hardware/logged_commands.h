@@ -100,9 +100,9 @@ inline constexpr int kMateLayerNameIndex = 32;  // built-in name "3D Assist"
 int getMateLayer(engine::EngineContext* workspace, engine::EngineView* view, int part, int layerClass,
                  bool checkOnly);
 
-// The name a new layer gets so that no layer of the workspace has it: the
-// name, else "name (2)", "name (3)", ...; a trailing " (digits)" of the name
-// is dropped first.
+// The name a new layer gets so that no layer of the workspace has it
+// (case-insensitively): the name, else "name (2)", "name (3)", ... with a
+// trailing " (digits)" of the name dropped first.
 std::string uniqueLayerName(engine::EngineContext* workspace, const std::string& name);
 
 }  // namespace fold
