@@ -1,6 +1,7 @@
 #include "fold/hardware/logged_commands.h"
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <string>
 
@@ -65,6 +66,24 @@ LoggedCommand& LoggedCommand::reference(std::string_view path, int32_t number) {
   std::array<char, 32> digits{};
   std::snprintf(digits.data(), digits.size(), ",%d.%02d)", number / 100, number % 100);
   append("(" + std::string(path) + digits.data(), false);
+  return *this;
+}
+
+LoggedCommand& LoggedCommand::reference(std::string_view written) {
+  const size_t comma = written.rfind(',');
+  bool plain = written.size() >= 5 && written.front() == '(' && written.back() == ')' && comma != std::string_view::npos;
+  if (plain) {
+    const std::string_view path = written.substr(1, comma - 1);
+    const std::string_view number = written.substr(comma + 1, written.size() - comma - 2);
+    plain = !path.empty() && !number.empty() && engine::isSafeReferencePath(path) && isLoggableText(path);
+    for (char c : number)
+      if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.')) plain = false;
+  }
+  if (!plain) {
+    ok_ = false;
+    return *this;
+  }
+  append(written, false);
   return *this;
 }
 

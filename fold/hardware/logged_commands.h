@@ -44,6 +44,9 @@ class LoggedCommand {
   // An item reference "(path,n.nn)": the section path (a leading ':' kept)
   // and the item number in hundredths.
   LoggedCommand& reference(std::string_view path, int32_t number);
+  // A reference already written "(path,number)" by the engine; refused
+  // unless it reads back as one.
+  LoggedCommand& reference(std::string_view written);
   // A whole number, or a number written with printf's format (C numbers).
   LoggedCommand& number(int32_t value);
   LoggedCommand& number(double value, const char* format);
