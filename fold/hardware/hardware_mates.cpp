@@ -1,6 +1,7 @@
 #include "fold/hardware/hardware_mates.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -10,6 +11,9 @@
 #include "engine/base/chained_string.h"
 #include "engine/base/item.h"
 #include "engine/base/vectors.h"
+#include "engine/context/workspace.h"
+#include "engine/layers/layer_table.h"
+#include "engine/layers/overlay_lists.h"
 #include "engine/dimensions/text_fit.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
@@ -212,6 +216,70 @@ int findOrAddHardwareMate(engine::EngineContext* workspace, const std::string& n
   ItemTreeNode* entry = engine::newPasteEntry(workspace, number);
   makeHardwareMateSec1(workspace, entry, 100, name1, name3, proxy, name2, gripOffset, side, chain.release(), "");
   return number;
+}
+
+bool isMateLayerLocked(engine::EngineContext* workspace, int layer, int part) {
+  if (!workspace || layer < 0 || layer >= int(engine::kLayerSlots)) return false;
+  std::array<uint8_t, engine::kLayerSlots> flags{};
+  engine::getOverlayLocks(workspace, part, flags.data());
+  return flags[size_t(layer)] != 0;
+}
+
+namespace {
+
+// The part a section named "P<digits>" stands for; 0 for other names.
+int partOfSectionName(const std::string& name) {
+  if (name.size() < 2 || name[0] != 'P') return 0;
+  int n = 0;
+  for (size_t i = 1; i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+
+void visitMates(engine::EngineContext* workspace, ItemTreeNode* section, int layer, int part, int wantedPart,
+                bool includeLocked, const std::function<void(const HardwareMateVisit&)>& visit) {
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    ItemTreeNode* child = entry.section;
+    if (!child || !child->record) return true;
+    const std::string name = sectionName(child);
+    if (name == "HWMATE" && child->record->sectionClass == kHardwareMateClass) {
+      ItemTreeNode* names = engine::findSectionNode(child, 600);
+      HardwareMateVisit mate;
+      mate.section = child;
+      mate.fileName = firstSectionText(names);
+      if (mate.fileName.empty()) return true;
+      const Item* mask = engine::findItem(names, 200);
+      if (mask && mask->kind == engine::ItemKind::Text)
+        mate.mask = engine::stringToStd(static_cast<const engine::TextItem*>(mask)->text);
+      mate.name = firstSectionText(engine::findSectionNode(child, 300));
+      mate.part = part;
+      mate.layer = layer;
+      if (wantedPart > 0 && part != wantedPart) return true;
+      if (!includeLocked && isMateLayerLocked(workspace, layer, part)) return true;
+      visit(mate);
+      return true;
+    }
+    const int named = partOfSectionName(name);
+    visitMates(workspace, child, layer, named > 0 ? named : part, wantedPart, includeLocked, visit);
+    return true;
+  });
+}
+
+}  // namespace
+
+void forEachHardwareMate(engine::EngineContext* workspace, int part, bool includeLocked,
+                         const std::function<void(const HardwareMateVisit&)>& visit) {
+  if (!workspace || !workspace->root) return;
+  engine::forEachEntry(workspace->root, [&](const engine::SectionEntry& entry) {
+    ItemTreeNode* top = entry.section;
+    if (!top || !top->record) return true;
+    int layer = 0;
+    if (!engine::parseLayerSectionName(sectionName(top).c_str(), &layer)) return true;
+    visitMates(workspace, top, layer, 0, part, includeLocked, visit);
+    return true;
+  });
 }
 
 int parseItemReference(std::string_view text, size_t* position, std::string* path) {

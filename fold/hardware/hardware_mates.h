@@ -17,6 +17,7 @@
 // a mask of fewer than two characters or all '1' is stored empty (every
 // copy); at most 131 characters.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,27 @@ int findOrAddHardwareMate(engine::EngineContext* workspace, const std::string& n
 // returns the integer part of n.nn + 0.01, or -1 when the text is no
 // reference.
 int parseItemReference(std::string_view text, size_t* position, std::string* path);
+
+// One pasted HWMATE group met by forEachHardwareMate: its section, the
+// hardware's file name (the first HWFNAME text), its copy mask, the
+// hardware name (the NAME100 text), the canvas part it lies in (0 outside
+// every part) and its layer.
+struct HardwareMateVisit {
+  engine::ItemTreeNode* section = nullptr;
+  std::string fileName;
+  std::string mask;
+  std::string name;
+  int part = 0;
+  int layer = 0;
+};
+// Visits the HWMATE groups (class 907, with a file name) of the workspace,
+// of the part when part is above 0, skipping those on a layer locked for
+// their part unless includeLocked, in section order.
+void forEachHardwareMate(engine::EngineContext* workspace, int part, bool includeLocked,
+                         const std::function<void(const HardwareMateVisit&)>& visit);
+// Whether layer `layer` is locked for the part (the workspace's own locks
+// for part 0 or less).
+bool isMateLayerLocked(engine::EngineContext* workspace, int layer, int part);
 
 // The section's first item when it is a text: its text; "" otherwise.
 std::string firstSectionText(engine::ItemTreeNode* section);

@@ -1,0 +1,105 @@
+#include "fold/state/hardware_parts.h"
+
+#include <string>
+
+#include "engine/context/workspace.h"
+#include "engine/layers/part_stamps.h"
+#include "engine/layers/parts_table.h"
+#include "engine/variables/variable_access.h"
+#include "engine/workspace_commands/empty_parts.h"
+#include "fold/hardware/hardware_mates.h"
+#include "fold/state/hardware_loader.h"
+#include "platform/status_word.h"
+
+namespace fold {
+
+namespace {
+
+using engine::EngineContext;
+
+constexpr int kMostParts = 250;
+
+std::string partVariable(int n, const char* suffix) { return "STDR.P" + std::to_string(n) + "." + suffix; }
+
+void setNumber(EngineContext* workspace, const std::string& name, float value) {
+  platform::StatusWord status;
+  (void)engine::setNumberVariable(&workspace->variables.store, status, name, value);
+}
+
+void setText(EngineContext* workspace, const std::string& name, const std::string& value) {
+  platform::StatusWord status;
+  (void)engine::setStringVariable(&workspace->variables.store, status, name, value);
+}
+
+std::string textOf(EngineContext* workspace, const std::string& name) {
+  platform::StatusWord status;
+  std::string value;
+  (void)engine::getStringVariableStd(&workspace->variables.store, status, name, value);
+  return value;
+}
+
+// Whether the file opens as a hardware workspace (it is released at once).
+bool isHardwareFile(EngineContext* workspace, const std::string& fileName) {
+  EngineContext* opened = nullptr;
+  engine::Point3D a;
+  engine::Point3D b;
+  const int result = openHardwareWorkspace(*workspace->services, fileName.c_str(), &opened, &a, &b);
+  if (opened) {
+    engine::releaseWorkspace(opened);
+    delete opened;
+  }
+  return result == kHardwareLoaded;
+}
+
+}  // namespace
+
+int addHardwarePart(EngineContext* workspace, engine::EngineView* view, const std::string& name,
+                    const std::string& fileName, const std::string& description, const std::string& proxy,
+                    int copies, bool* added) {
+  if (added) *added = false;
+  if (!workspace || !view || name.empty() || fileName.empty() || workspace->partCount <= 0) return -1;
+  if (!isHardwareFile(workspace, fileName)) return -1;
+  int part = engine::findPartByFileName(workspace, fileName, name, 0, nullptr);
+  if (part < 1) {
+    if (workspace->partCount >= kMostParts) return kHardwarePartsFull;
+    const int current = engine::getCurrentPart(workspace);
+    engine::PartFileNamePattern pattern;
+    pattern.useName = true;
+    part = engine::addEmptyPart(workspace, view, false, 0, engine::kPartTypeHardware, pattern, 0, false);
+    if (part < 1) return kHardwarePartsFull;
+    if (current > 0) (void)engine::setCurrentPartNumber(workspace, current);
+    (void)engine::setPartName(workspace, part, name);
+    setText(workspace, partVariable(part, "FNAME$"), fileName);
+    setNumber(workspace, partVariable(part, "DOCREF"), 1.0f);
+    setNumber(workspace, partVariable(part, "PARIMP"), 0.0f);
+    (void)engine::setPartReadOnly(workspace, part, true);
+    (void)engine::setPartHardwareDescription(workspace, part, description);
+    if (!proxy.empty())
+      (void)engine::setPartHardwareProxy(workspace, part, proxy, -1);
+    else
+      setNumber(workspace, partVariable(part, "HPDN"), -1.0f);
+    engine::touchPartTime(workspace, part);
+    if (added) *added = true;
+    if (copies < 1) copies = 1;
+  }
+  if (copies > 0) engine::setPartCopyCount(workspace, part, copies);
+  return part;
+}
+
+int countHardwarePieces(EngineContext* workspace, int part) {
+  if (!workspace || part < 1 || engine::getPartType(workspace, part) != engine::kPartTypeHardware) return 0;
+  const std::string fileName = textOf(workspace, partVariable(part, "FNAME$"));
+  if (fileName.empty()) return 0;
+  int pieces = 0;
+  forEachHardwareMate(workspace, 0, true, [&](const HardwareMateVisit& mate) {
+    if (mate.fileName != fileName) return;
+    if (mate.mask.empty()) {
+      pieces += engine::getPartCopyCount(workspace, mate.part);
+      return;
+    }
+    for (char c : mate.mask) pieces += c == '1' ? 1 : 0;
+  });
+  return pieces;
+}
+
+}  // namespace fold
