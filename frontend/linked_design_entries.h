@@ -31,8 +31,9 @@ inline constexpr int32_t kLinkAllDesigns = 3;
 void engineCollectLinkedDesigns(EngineContext* workspace, LinkedDesignList* list, int32_t mode);
 
 // With the option set, writes the scene's fold states back into the source
-// workspaces of the listed entries and sets the flag of each entry written
-// into. The number of designs written; 0 with the option clear or without a
+// workspaces of the listed entries, and the hardware fits into the designs
+// they stand on (fold/state/hardware_writeback.h), and sets the flag of each
+// entry written into. The number of designs written; 0 with the option clear or without a
 // scene.
 int32_t engineWriteBackFoldStates(EngineContext* workspace, EngineView* view, int32_t option,
                                   LinkedDesignList* list);
