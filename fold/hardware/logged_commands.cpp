@@ -69,6 +69,15 @@ LoggedCommand& LoggedCommand::reference(std::string_view path, int32_t number) {
   return *this;
 }
 
+LoggedCommand& LoggedCommand::referenceFrom(std::string_view path, int32_t number) {
+  if (path.empty() || !engine::isSafeReferencePath(path) || !isLoggableText(path) || number < 0) {
+    ok_ = false;
+    return *this;
+  }
+  append("(" + std::string(path) + "," + std::to_string(number) + "..)", false);
+  return *this;
+}
+
 LoggedCommand& LoggedCommand::reference(std::string_view written) {
   const size_t comma = written.rfind(',');
   bool plain = written.size() >= 5 && written.front() == '(' && written.back() == ')' && comma != std::string_view::npos;

@@ -44,6 +44,8 @@ class LoggedCommand {
   // An item reference "(path,n.nn)": the section path (a leading ':' kept)
   // and the item number in hundredths.
   LoggedCommand& reference(std::string_view path, int32_t number);
+  // The items of the section from number n on: "(path,n..)", n whole.
+  LoggedCommand& referenceFrom(std::string_view path, int32_t number);
   // A reference already written "(path,number)" by the engine; refused
   // unless it reads back as one.
   LoggedCommand& reference(std::string_view written);

@@ -1,13 +1,19 @@
 #include "fold/state/hardware_parts.h"
 
+#include <array>
 #include <string>
 
+#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
+#include "engine/layers/layer_table.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/sections/section_names.h"
 #include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
 #include "engine/workspace_commands/empty_parts.h"
 #include "fold/hardware/hardware_mates.h"
+#include "fold/hardware/logged_commands.h"
 #include "fold/state/hardware_loader.h"
 #include "platform/status_word.h"
 
@@ -84,6 +90,41 @@ int addHardwarePart(EngineContext* workspace, engine::EngineView* view, const st
   }
   if (copies > 0) engine::setPartCopyCount(workspace, part, copies);
   return part;
+}
+
+bool setHardwareCopies(EngineContext* workspace, engine::EngineView* view, int part, int count) {
+  if (!workspace || part < 1) return false;
+  if (count > 0 && count == engine::getPartCopyCount(workspace, part)) return false;
+  if (count < 1) {
+    const int pieces = countHardwarePieces(workspace, part);
+    if (pieces >= 1) count = pieces;
+  }
+  if (count < 1) {
+    // The part's own section in the last layer that has one.
+    std::string path;
+    const std::string own = "P" + std::to_string(part);
+    for (int layer = 0; layer <= engine::layerCount(workspace); ++layer) {
+      engine::ItemTreeNode* section = engine::findLayerWorkSection(workspace, layer);
+      if (!section) continue;
+      std::array<char, 16> name{};
+      engine::layerPathName(layer, name.data());
+      if (engine::lookupSection(workspace, section, own.c_str())) path = std::string(name.data()) + ":" + own;
+      engine::engineStatus().statusCode.clear();
+    }
+    engine::setPartDeleted(workspace, part, true);
+    if (!path.empty()) {
+      LoggedCommand remove;
+      remove.syntax("DELETE").referenceFrom(path, 1).syntax("GROUP");
+      (void)runLoggedCommand(workspace, view, remove);
+    }
+    return true;
+  }
+  LoggedCommand keep;
+  keep.syntax("OLDVAR").syntax(partVariable(part, "NCOPY"));
+  (void)runLoggedCommand(workspace, view, keep);
+  engine::setPartCopyCount(workspace, part, count);
+  if (view) engine::addPartRedrawBox(workspace, view, part);
+  return true;
 }
 
 int countHardwarePieces(EngineContext* workspace, int part) {

@@ -27,6 +27,14 @@ int addHardwarePart(engine::EngineContext* workspace, engine::EngineView* view, 
                     const std::string& fileName, const std::string& description, const std::string& proxy,
                     int copies, bool* added);
 
+// Sets the copy count of a hardware part: false, nothing done, when it is
+// already that count and not 0. A count below 1 is taken from the pieces
+// its pasted mates use (countHardwarePieces); with none left the part is
+// deleted, its picture group with it ("DELETE (path,1..) GROUP", logged).
+// Otherwise the old count is kept for undo ("OLDVAR", logged) and the new
+// one set.
+bool setHardwareCopies(engine::EngineContext* workspace, engine::EngineView* view, int part, int count);
+
 // The number of hardware pieces a type-5 part stands for: over the HWMATE
 // groups of the workspace (locked ones included) whose file name is the
 // part's "STDR.P<n>.FNAME$" exactly, the '1' characters of each copy mask,

@@ -26,6 +26,9 @@ TEST(LoggedCommands, PiecesAreJoinedIntoOneCommand) {
   LoggedCommand paste;
   paste.syntax("PASTEH").number(4).syntax("ROTATE").number(-90.0, "%7.5f").syntax("ITEMREF").reference(":O2", 150);
   EXPECT_EQ(paste.command(), "PASTEH 4 ROTATE -90.00000 ITEMREF (:O2,1.50)");
+  LoggedCommand remove;
+  remove.syntax("DELETE").referenceFrom(":O2:P3", 1).syntax("GROUP");
+  EXPECT_EQ(remove.command(), "DELETE (:O2:P3,1..) GROUP");
   LoggedCommand empty;
   empty.syntax("CHANGE").text("");
   EXPECT_EQ(empty.command(), "CHANGE ''");

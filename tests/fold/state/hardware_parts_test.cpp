@@ -53,6 +53,8 @@ class HardwareParts : public engine::DesignFixture {
     engine::engineStatus().statusCode.clear();
     return out;
   }
+  // A second hardware file, for a part of its own.
+  std::string plainHardware() { return write("clip.x3q", testkit::writeHardwareFile(testkit::HardwareFileSpec{})); }
   std::filesystem::path folder_;
   std::string hook_;
   std::string plainFile_;
@@ -122,6 +124,30 @@ TEST_F(HardwareParts, PiecesAreCountedFromThePastedMatesOfTheHardware) {
   EXPECT_EQ(partOfMates, 1);
   engine::setPartCopyCount(&workspace, 1, 2);
   EXPECT_EQ(countHardwarePieces(&workspace, part), 1 + 2);
+}
+
+TEST_F(HardwareParts, CopiesFollowThePiecesAndAPartWithoutUseGoes) {
+  testkit::addCommandHandlers(engine::addItemCommandHandlers);
+  engine::ItemTreeNode* s = section(workspace.root, "S", 100);
+  section(s, "U", 100);
+  bool added = false;
+  const int part = addHardwarePart(&workspace, view.get(), "Hook", hook_, "", "", 4, &added);
+  ASSERT_EQ(part, 2);
+  EXPECT_FALSE(setHardwareCopies(&workspace, view.get(), part, 4));  // already so
+  HardwareFitNames names;
+  names.label = "Hook";
+  names.fileName = hook_;
+  names.gripBox = {-2, 2, -1, 1};
+  ASSERT_TRUE(pasteHardwareFit(&workspace, view.get(), 1, names, {20, 20, 1, 0, 0, 1}, false, "110"));
+  // A count of 0 while the mates use two pieces: 2.
+  EXPECT_TRUE(setHardwareCopies(&workspace, view.get(), part, 0));
+  EXPECT_EQ(engine::getPartCopyCount(&workspace, part), 2);
+  EXPECT_FALSE(engine::isPartDeleted(&workspace, part));
+  // With no use left the part goes.
+  const int unused = addHardwarePart(&workspace, view.get(), "Clip", plainHardware(), "", "", 1, &added);
+  ASSERT_GT(unused, part);
+  EXPECT_TRUE(setHardwareCopies(&workspace, view.get(), unused, 0));
+  EXPECT_TRUE(engine::isPartDeleted(&workspace, unused));
 }
 
 }  // namespace hardware_parts_test
