@@ -3,11 +3,10 @@
 #include <array>
 #include <string>
 
-#include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_boxes.h"
-#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
 #include "engine/layers/part_stamps.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
@@ -55,6 +54,19 @@ bool isHardwareFile(EngineContext* workspace, const std::string& fileName) {
     delete opened;
   }
   return result == kHardwareLoaded;
+}
+
+// Whether the section holds a sub-section of that name directly.
+bool hasChildSection(engine::ItemTreeNode* section, const std::string& name) {
+  bool found = false;
+  engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+    if (!entry.section || !entry.section->record) return true;
+    std::string own(entry.section->record->name.data(), engine::kSectionNameLength);
+    own.erase(own.find_last_not_of(std::string(" \0", 2)) + 1);
+    found = own == name;
+    return !found;
+  });
+  return found;
 }
 
 }  // namespace
@@ -108,8 +120,7 @@ bool setHardwareCopies(EngineContext* workspace, engine::EngineView* view, int p
       if (!section) continue;
       std::array<char, 16> name{};
       engine::layerPathName(layer, name.data());
-      if (engine::lookupSection(workspace, section, own.c_str())) path = std::string(name.data()) + ":" + own;
-      engine::engineStatus().statusCode.clear();
+      if (hasChildSection(section, own)) path = std::string(name.data()) + ":" + own;
     }
     engine::setPartDeleted(workspace, part, true);
     if (!path.empty()) {
