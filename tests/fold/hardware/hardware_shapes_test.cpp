@@ -16,6 +16,7 @@
 #include "fold/hardware/hardware_fit.h"
 #include "fold/hardware/hardware_outlines.h"
 #include "fold/hardware/mesh_sections.h"
+#include "fold/hardware/shape_tests.h"
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/solid_model.h"
@@ -259,6 +260,73 @@ TEST(HardwareOutlines, MeshOutlineOfAHookAndItsCrossSection) {
   EXPECT_EQ(getVertXsec(mesh, 30, -4, 5, false, &untouched), nullptr);
   expectBox(untouched, 1, 2, 3, 4);
   freeMesh(&mesh);
+}
+
+// One straight line as a list of its own.
+engine::ItemListPtr run(float x1, float y1, float x2, float y2) {
+  return engine::ItemListPtr(engine::makeLineXY(x1, y1, x2, y2));
+}
+
+TEST(ShapeTests, APegEndsBetweenFourTenthsAndNineFromTheUpright) {
+  struct Case {
+    float d;
+    bool peg;
+  };
+  for (const Case& c : {Case{0.4f, false}, Case{0.41f, true}, Case{8.9f, true}, Case{9.0f, false}}) {
+    ItemLists vertical;
+    vertical.push_back(run(0, 0, 0, 10));
+    vertical.push_back(run(5, 10, 5, 0));
+    // The peg's two faces, the upper one followed from its end at x = -d.
+    ItemLists sideA;
+    ItemLists sideB;
+    sideA.push_back(run(-c.d, 5, -c.d - 5, 5));
+    sideB.push_back(run(-c.d - 5, 4, -c.d, 4));
+    HardwareFit fit;
+    initHardwareFit(&fit);
+    Point2D direction;
+    EXPECT_EQ(analysePegHook(vertical, sideA, sideB, &direction, &fit), c.peg) << c.d;
+    if (c.peg) {
+      EXPECT_EQ(fit.kind, kPegBoardHookKind);
+      EXPECT_NEAR(fit.gripGap, c.d / 2, 1e-5);
+      EXPECT_NEAR(fit.gripSpan, c.d + 0.8f, 1e-5);
+      EXPECT_NEAR(direction.y, 1, 1e-6);
+    } else {
+      EXPECT_EQ(fit.kind, kNoHardwareKind);
+    }
+    releaseHardwareFit(&fit);
+  }
+}
+
+TEST(ShapeTests, AShelfSupportNeedsItsLevelLinesLessThanFiveApart) {
+  for (float gap : {4.9f, 5.0f}) {
+    ItemLists vertical;
+    vertical.push_back(run(0, -20, 0, 20));  // the grip strip
+    vertical.push_back(run(1, -20, 1, 20));
+    vertical.push_back(run(3, -20, 3, -1));  // below the upper level line
+    vertical.push_back(run(4, -20, 4, -1));
+    vertical.push_back(run(6, 1 - gap, 6, 20));  // above the lower one
+    vertical.push_back(run(7, 1 - gap, 7, 20));
+    ItemLists mainLines;
+    mainLines.push_back(run(0, 0, 100, 0));
+    mainLines.push_back(run(0, -gap, 100, -gap));
+    HardwareFit fit;
+    initHardwareFit(&fit);
+    const bool found = analyseShelfSupport(vertical, mainLines, &fit);
+    EXPECT_EQ(found, gap < 5.0f) << gap;
+    if (found) {
+      EXPECT_EQ(fit.kind, kShelfSupportKind);
+      EXPECT_FLOAT_EQ(fit.alignX1, 1);
+      EXPECT_FLOAT_EQ(fit.alignX2, 3);
+      EXPECT_FLOAT_EQ(fit.gripGap, 2);
+      EXPECT_FLOAT_EQ(fit.gripSpan, 2.4f);
+      EXPECT_FLOAT_EQ(fit.shelfX1, 6);
+      EXPECT_FLOAT_EQ(fit.shelfX2, 7);
+      EXPECT_FLOAT_EQ(fit.shelfLength, 93);
+      EXPECT_FLOAT_EQ(fit.minEdge, 99);
+      EXPECT_FLOAT_EQ(fit.shelfOffset, 6 - 2);
+    }
+    releaseHardwareFit(&fit);
+  }
 }
 
 class HardwareShapes : public testing::SceneFixture {
