@@ -282,6 +282,37 @@ void forEachHardwareMate(engine::EngineContext* workspace, int part, bool includ
   });
 }
 
+bool mateGroupMidpoint(engine::EngineContext* workspace, std::string_view reference, std::string* text,
+                       Point2D* point) {
+  if (text) text->clear();
+  std::string path;
+  const int number = parseItemReference(reference, nullptr, &path);
+  if (!workspace || !workspace->root || number < 1) return false;
+  ItemTreeNode* section = workspace->root;
+  std::string walked;
+  // The path's sections, one name after another.
+  for (size_t begin = 0; begin <= path.size() && section;) {
+    const size_t end = std::min(path.find(':', begin), path.size());
+    const std::string name = path.substr(begin, end - begin);
+    ItemTreeNode* next = nullptr;
+    engine::forEachEntry(section, [&](const engine::SectionEntry& entry) {
+      if (entry.section && sectionName(entry.section) == name) next = entry.section;
+      return next == nullptr;
+    });
+    section = next;
+    walked += ":" + name;
+    begin = end + 1;
+  }
+  ItemTreeNode* group = section ? engine::findSectionNode(section, int16_t(number * 100)) : nullptr;
+  ItemTreeNode* mate = group ? engine::findSectionNode(group, 100) : nullptr;
+  ItemTreeNode* lines = mate ? engine::findSectionNode(mate, 100) : nullptr;
+  const engine::SegmentGeom* first = lines ? lineGeometry(engine::findItem(lines, 100)) : nullptr;
+  if (!first || sectionName(mate) != "HWMATE" || sectionName(lines) != "L65") return false;
+  if (text) *text = "MIDPT(" + walked + ":" + sectionName(group) + ":HWMATE:L65,3)";
+  if (point) *point = first->start;
+  return true;
+}
+
 int parseItemReference(std::string_view text, size_t* position, std::string* path) {
   if (text.size() < 4 || text.front() != '(' || text.back() != ')') return -1;
   const size_t comma = text.rfind(',');

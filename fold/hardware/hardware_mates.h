@@ -85,6 +85,13 @@ void forEachHardwareMate(engine::EngineContext* workspace, int part, bool includ
 // for part 0 or less).
 bool isMateLayerLocked(engine::EngineContext* workspace, int layer, int part);
 
+// For a reference "(path,n)" to a pasted group holding a HWMATE section:
+// *text = "MIDPT(<path of its L65 section>,3)" (the midpoint of the third
+// mate line) and *point the start of the first mate line. False, with an
+// empty text and the point untouched, when a level is missing.
+bool mateGroupMidpoint(engine::EngineContext* workspace, std::string_view reference, std::string* text,
+                       engine::Point2D* point);
+
 // The section's first item when it is a text: its text; "" otherwise.
 std::string firstSectionText(engine::ItemTreeNode* section);
 

@@ -89,6 +89,19 @@ TEST_F(HardwareHandback, AFitIsPastedAsAMateGroupOnANewMateLayer) {
   EXPECT_NEAR(lineGeometry(firstLine)->start.y, 29, 0.005);
 }
 
+TEST_F(HardwareHandback, ThePastedGroupIsNamedByItsThirdMateLine) {
+  ASSERT_TRUE(pasteHardwareFit(&workspace, view.get(), 0, names_, {50, 30, 1, 0, 0, 1}, false, ""));
+  std::string text;
+  engine::Point2D start;
+  ASSERT_TRUE(mateGroupMidpoint(&workspace, "(:O1:U1,1)", &text, &start));
+  EXPECT_EQ(text, "MIDPT(:O1:U1:C1:HWMATE:L65,3)");
+  EXPECT_NEAR(start.x, 48, 0.005);
+  EXPECT_NEAR(start.y, 29, 0.005);
+  EXPECT_FALSE(mateGroupMidpoint(&workspace, "(:O1:U1,2)", &text, &start));
+  EXPECT_TRUE(text.empty());
+  EXPECT_FALSE(mateGroupMidpoint(&workspace, "(:O7,1)", &text, &start));
+}
+
 TEST_F(HardwareHandback, NamesThatCouldBreakTheCommandAreNotWritten) {
   names_.label = "Hook'; DELETE ALL";
   EXPECT_FALSE(pasteHardwareFit(&workspace, view.get(), 0, names_, engine::identityTransform(), false, ""));
