@@ -11,6 +11,7 @@
 #include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/job_visibility.h"
+#include "engine/layers/job_spans.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
@@ -226,11 +227,7 @@ int32_t engineSyncPartsCache(EngineContext* workspace) {
 
 int32_t engineLayoutSummary(EngineContext* workspace) {
   if (workspace == nullptr) return 0;
-  return callLockedEntry(workspace, [&] {
-    int32_t summary = 0;
-    for (int part : layoutPartsWithBox(workspace)) summary |= isPartHidden(workspace, part) ? 1 : 2;
-    return summary;
-  });
+  return callLockedEntry(workspace, [&] { return static_cast<int32_t>(jobsShownState(workspace)); });
 }
 
 int32_t engineShowLayouts(EngineContext* workspace, EngineView* view, bool show) {
