@@ -57,8 +57,7 @@ void releaseLayerItemLists(LayerItemLists& groups) {
 int keepStoredPartSizes(EngineContext* workspace, const std::vector<BoundingBox>& boxes) {
   int stored = 0;
   if (!workspace) return stored;
-  int current = 0;
-  const int count = std::min<int>(readPartCount(workspace, current), int(boxes.size()) - 1);
+  const int count = std::min({workspace->partCount, kMaxPartNumber, int(boxes.size()) - 1});
   const int layers = layerCount(workspace);
   for (int n = 1; n <= count; ++n) {
     const BoundingBox& before = boxes[size_t(n)];
