@@ -225,6 +225,16 @@ int32_t engineSyncPartsCache(EngineContext* workspace) {
   });
 }
 
+bool engineGetJobNestingParams(EngineContext* workspace, int32_t liveIndex, NestingOptions* options) {
+  if (workspace == nullptr || options == nullptr) return false;
+  return callLockedEntry(workspace, [&] { return getNestingParams(workspace, liveIndex, *options); });
+}
+
+bool engineSetJobNestingParams(EngineContext* workspace, int32_t liveIndex, const NestingOptions& options) {
+  if (workspace == nullptr) return false;
+  return callLockedEntry(workspace, [&] { return setNestingParams(workspace, liveIndex, options); });
+}
+
 int32_t engineLayoutSummary(EngineContext* workspace) {
   if (workspace == nullptr) return 0;
   return callLockedEntry(workspace, [&] { return static_cast<int32_t>(jobsShownState(workspace)); });

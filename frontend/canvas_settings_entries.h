@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/layouts/nesting_params.h"
+
 namespace engine {
 
 struct EngineContext;
@@ -65,6 +67,14 @@ int32_t enginePartViewCount(EngineContext* workspace, int32_t partNumber);
 // with: the part count ("STDR.NPARTS"), the current part ("STDR.IPART") and
 // the cached box of every part. The part count.
 int32_t engineSyncPartsCache(EngineContext* workspace);
+
+// The nesting options of the job of the part with the live index, or with a
+// live index of -1 (or a part in no job) the canvas-wide ones; the result of
+// the read (getNestingParams). Locked.
+bool engineGetJobNestingParams(EngineContext* workspace, int32_t liveIndex, NestingOptions* options);
+// Writes them normalised for that job or canvas-wide (setNestingParams).
+// Locked.
+bool engineSetJobNestingParams(EngineContext* workspace, int32_t liveIndex, const NestingOptions& options);
 
 // The jobs whose sheets have an edge: 0 none, 1 only hidden ones, 2 only
 // shown ones, 3 both. A job counts as shown while its master's part section

@@ -115,9 +115,14 @@ TEST_F(CanvasReadback, ACanvasOfTwoJobs) {
   EXPECT_EQ(quantities[1].required, 2);
   EXPECT_EQ(quantities[1].placed, 1);
   NestingOptions options;
-  EXPECT_TRUE(getNestingParams(&workspace, 5, options));
+  EXPECT_TRUE(engineGetJobNestingParams(&workspace, 5, &options));
   EXPECT_EQ(options.rotationType, 1);
   EXPECT_EQ(options.jobQuantity, 2);
+  // The canvas has no canvas-wide options until they are written.
+  EXPECT_FALSE(engineGetJobNestingParams(&workspace, -1, &options));
+  EXPECT_TRUE(engineSetJobNestingParams(&workspace, -1, {true, 0, 3, 50, 1, 0}));
+  EXPECT_TRUE(engineGetJobNestingParams(&workspace, 1, &options));  // a design part: no job
+  EXPECT_EQ(options.searchTime, 50);
 
   JobSpans spans;
   EXPECT_FALSE(jobSpansOverlap(&workspace, &spans));
