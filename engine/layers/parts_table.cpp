@@ -358,6 +358,13 @@ void undeleteOrdinaryParts(EngineContext* ctx, std::array<uint8_t, kLayerFlagCou
   }
 }
 
+void raisePartOutlineStale(EngineContext* ctx, int n, int level) {
+  if (!ctx || !inSlots(n) || getPartType(ctx, n) == kPartTypeLayout) return;
+  PartEntry& entry = ctx->parts[size_t(n)];
+  if (entry.outlineStale < level) entry.outlineStale = int16_t(level);
+  ++ctx->staleOutlineCount;
+}
+
 // --- current part ---
 
 namespace {

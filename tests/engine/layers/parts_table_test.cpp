@@ -63,6 +63,23 @@ TEST(PartsTable, StoredPartCountStaysWithinTheSlots) {
   EXPECT_EQ(countLiveParts(&ws.workspace, live), 250);
 }
 
+// Pending outline updates rise and are counted; a layout part keeps none.
+TEST(PartsTable, OutlineUpdatesRiseAndAreCounted) {
+  testing::LayerWorkspace ws;
+  ws.setNumber("STDR.P3.TYPE", kPartTypeLayout);
+  raisePartOutlineStale(&ws.workspace, 2, 1);
+  EXPECT_EQ(ws.workspace.parts[2].outlineStale, 1);
+  raisePartOutlineStale(&ws.workspace, 2, 2);
+  raisePartOutlineStale(&ws.workspace, 2, 1);
+  EXPECT_EQ(ws.workspace.parts[2].outlineStale, 2);
+  EXPECT_EQ(ws.workspace.staleOutlineCount, 3);
+  raisePartOutlineStale(&ws.workspace, 3, 1);
+  raisePartOutlineStale(&ws.workspace, 251, 1);
+  raisePartOutlineStale(&ws.workspace, 0, 1);
+  EXPECT_EQ(ws.workspace.parts[3].outlineStale, 0);
+  EXPECT_EQ(ws.workspace.staleOutlineCount, 3);
+}
+
 TEST(PartsTable, LiveIndexes) {
   Canvas ws;
   const int numbers[][2] = {{1, 1}, {2, 3}, {3, 5}, {4, 5}, {0, 0}, {-2, -2}};
