@@ -50,14 +50,6 @@ std::string nameOf(const ItemTreeNode* section) {
   return text;
 }
 
-bool holdsSectionNamed(ItemTreeNode* section, const char* name) {
-  for (ItemTreeNode* child : childSections(section)) {
-    if (nameOf(child) == name) return true;
-    if (child->kind != kExternalNode && holdsSectionNamed(child, name)) return true;
-  }
-  return false;
-}
-
 bool isDesignType(int type) { return type < 2 || type == kPartTypeHardware || type == kPartTypeProduct; }
 
 }  // namespace
@@ -305,6 +297,14 @@ bool containsNumber(const int16_t* values, int count, int16_t v) {
   return false;
 }
 
+bool holdsSectionNamed(ItemTreeNode* section, const char* name) {
+  for (ItemTreeNode* child : childSections(section)) {
+    if (nameOf(child) == name) return true;
+    if (child->kind != kExternalNode && holdsSectionNamed(child, name)) return true;
+  }
+  return false;
+}
+
 bool layerHoldsInPlaceReplacement(EngineContext* workspace) {
   if (!workspace) return false;
   for (int j = 1; j <= layerCount(workspace); ++j) {
@@ -351,7 +351,8 @@ int countLayoutParts(EngineContext* workspace) {
 
 // ---- keeping layout parts clear ----
 
-LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox* box, bool shownAlso) {
+LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox* box, bool shownAlso,
+                                     const std::vector<int>* considered) {
   LayoutClearance out;
   if (!workspace) return out;
   float gx = numberOr(workspace, "STDR.GUTX", 30.0f);
@@ -359,7 +360,7 @@ LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox
   if (gx <= 0.0f) gx = 30.0f;
   if (gy <= 0.0f) gy = 40.0f;
   float designRight = -1e10f, layoutLeft = 1e10f;
-  const int count = workspace->partCount;
+  const int count = std::min(workspace->partCount, kMaxPartNumber);
   const int obstacles = box ? 1 : count;
   for (int j = 1; j <= count; ++j) {
     const int type = getPartType(workspace, j);
@@ -371,11 +372,12 @@ LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox
     }
     if (type != kPartTypeLayout || isPartDeleted(workspace, j)) continue;
     if (!shownAlso && !isMasterPartShown(workspace, j)) continue;
+    if (considered && std::find(considered->begin(), considered->end(), j) == considered->end()) continue;
     out.parts.push_back(j);
     const BoundingBox l = partBox(workspace, j);
     if (boxIsVoid(l)) continue;
     layoutLeft = std::min(layoutLeft, l.xmin);
-    if (getPartMaster(workspace, j) != j && out.shift < 0.0f) out.shift = 0.0f;
+    if (!considered && getPartMaster(workspace, j) != j && out.shift < 0.0f) out.shift = 0.0f;
     for (int k = 1; k <= obstacles; ++k) {
       BoundingBox b;
       if (box) {

@@ -102,6 +102,7 @@ TEST_F(PartEdits, PartNumbersAreChecked) {
     const char* text;
     const char* status;
   } cases[] = {{"COPYPART 2", "UIDMIS"}, {"COPYPART 2,1.5", "UIDINT"}, {"COPYPART -1,3", "UIDVAL"},
+               {"COPYPART 2,251", "UIDVAL"}, {"COPYPART 251,2", "UIDVAL"},
                {"DELPART", "UIDMIS"},    {"DELPART 30001", "UIDVAL"}, {"EMPTYPART FROm 0,0 BY 1,1", "UIDMIS"},
                {"EMPTYPART 251 FROm 0,0 BY 1,1 LAYOUT", "UIDVAL"}};
   for (const auto& c : cases) EXPECT_EQ(run(c.text), c.status) << c.text;
