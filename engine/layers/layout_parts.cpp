@@ -1,5 +1,8 @@
 #include "engine/layers/layout_parts.h"
 
+#include "engine/layouts/layout_moves.h"
+#include "engine/undo/undo_records.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -402,16 +405,36 @@ void translateSection(ItemTreeNode* section, float dx, float dy) {
 }
 
 int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden) {
+  return moveLayoutPartsClear(workspace, box, nullptr, false, includeHidden);
+}
+
+int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, const Transform2D* transform,
+                         bool recordUndo, bool includeHidden) {
   ItemTreeNode* container = findPartsContainer(workspace);
   if (!container) return 0;
   const LayoutClearance clearance = layoutPartsClearance(workspace, box, includeHidden);
   const float x = clearance.shift;
   const bool move =
       clearance.rightOfDesigns && (box ? x > kPointTolerance : std::fabs(x) > kPointTolerance) && x > -1e9f;
-  if (!move) return 1;
+  if (!move) {
+    if (transform) return moveLayoutPartsByTransform(workspace, *transform, recordUndo, includeHidden);
+    return 1;
+  }
+  const bool undo = recordUndo && workspace->undo.recording != 0;
+  if (undo) (void)beginUndoGroupMarked(workspace);
   for (int part : clearance.parts) {
-    translateSection(findPartSectionIn(workspace, container, part), x, 0.0f);
-    for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) translateSection(layer, x, 0.0f);
+    ItemTreeNode* section = findPartSectionIn(workspace, container, part);
+    if (undo && section)
+      recordUndoItemOf(workspace, container, section->firstNumber, section->firstNumber, true, true);
+    translateSection(section, x, 0.0f);
+    if (undo && section)
+      recordUndoItemOf(workspace, container, section->firstNumber, section->firstNumber, false, false);
+    for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) {
+      translateSection(layer, x, 0.0f);
+      if (undo && layer->record && layer->record->parentSection)
+        recordUndoItemOf(workspace, layer->record->parentSection, layer->firstNumber, layer->firstNumber, false,
+                         false);
+    }
     workspace->parts[size_t(part)].boxStale = 1;
   }
   return 1;

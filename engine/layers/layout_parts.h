@@ -21,6 +21,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
+#include "engine/base/transform2d.h"
 
 namespace engine {
 
@@ -125,8 +126,13 @@ struct LayoutClearance {
 LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox* box, bool shownAlso);
 // Moves the layout parts (their part sections and layer sections) sideways
 // by the clearance shift when they already lie right of the designs and the
-// shift is above 0.005 (with a box) or its size is (without). 0 without a
-// parts container, else 1.
+// shift is above 0.005 (with a box) or its size is (without); otherwise,
+// with a transform, moves the layout and design parts by it
+// (moveLayoutPartsByTransform, engine/layouts/layout_moves). With recordUndo
+// the moves are kept in a marked undo group. 0 without a parts container,
+// else 1.
+int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, const Transform2D* transform,
+                         bool recordUndo, bool includeHidden);
 int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden);
 // Moves a section and everything below it by (dx, dy): items, external
 // placements and boxes; the boxes above it are brought up to date.

@@ -10,16 +10,27 @@
 #include "engine/context/workspace_services.h"
 #include "engine/files/type_merge.h"
 #include "engine/geometry/transform.h"
+#include "engine/layers/board_record.h"
+#include "engine/layers/part_names.h"
+#include "engine/layers/parts_table.h"
+#include "engine/layouts/design_extraction.h"
 #include "engine/sections/folded_section.h"
+#include "engine/sections/layout_construction.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
+#include "engine/layers/layout_parts.h"
+#include "engine/workspace_commands/empty_parts.h"
 #include "pal/file_api.h"
 #include "platform/cloud_docs.h"
 
 namespace engine {
 
 namespace {
+
+constexpr int kConstructionEntryLimit = 90;  // the construction axes at 0.10 and 0.20 stay
+constexpr int kLastMovedEntry = 28999;
 
 std::string slotName(int slot, const char* field) { return "LAY.FIL" + std::to_string(slot) + "." + field; }
 
@@ -80,7 +91,7 @@ void carrySectionLinks(ItemTreeNode* source, ItemTreeNode* copy, const Transform
   }
 }
 
-void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAsLayout) {
+void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAsLayout, const Transform2D* transform) {
   if (!source || !target || source == target) return;
   cloneWorkspace(source, target);
   float files = 0.0f;
@@ -88,8 +99,14 @@ void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAs
       getNumberVariable(&source->variables.store, engineStatus().statusCode, "LAY.N1UPS", files) == 1;
   engineStatus().statusCode.clear();
   if (source->root) {
-    target->root = copyItemTree(source->root);
-    carrySectionLinks(source->root, target->root, identityTransform(), nullptr);
+    const bool moved = transform && !isIdentityTransform(*transform);
+    target->root = copyItemTree(source->root, moved ? transform : nullptr);
+    carrySectionLinks(source->root, target->root, moved ? *transform : identityTransform(), nullptr);
+    if (moved) {
+      target->currentSection.workspace = target;
+      target->currentSection.section = target->root;
+      addLayoutConstructionItems(target, target->root);
+    }
     refreshExternalSections(target->root);
     refreshNodePath(target->root);
   }
@@ -159,6 +176,69 @@ EngineContext* addOneUpWorkspace(EngineContext* design, EngineContext* layout) {
   recordLayoutFile(layout, slot, design->fileTitle, design->fileTitle);
   engineStatus().statusCode.clear();
   return file;
+}
+
+ItemTreeNode* copyItemsUnderCursor(const SectionCursor& cursor) {
+  return cursor.section ? copyItemTree(cursor.section) : nullptr;
+}
+
+EngineContext* makePartLayoutDesign(EngineContext* canvas, int part, EngineContext* layout,
+                                    const PartFileNamePattern* naming, int slot, float offsetX, float offsetY) {
+  if (!canvas || !layout || part < 1 || slot < 1) return nullptr;
+  const int live = liveIndexOfPart(canvas, part);
+  if (live < 1) return nullptr;
+  EngineContext* design = newWorkspace(*canvas->services);
+  VariableWorkspace* from = &canvas->variables.store;
+  VariableWorkspace* to = &design->variables.store;
+  for (const char* name : {"SIDE", "GRAIN"}) {
+    float value = 0.0f;
+    if (getNumberVariable(from, engineStatus().statusCode, name, value) == 1)
+      (void)setNumberVariable(to, engineStatus().statusCode, name, value);
+    engineStatus().statusCode.clear();
+  }
+  std::string units;
+  if (getStringVariableStd(from, engineStatus().statusCode, "UNI$", units) == 1)
+    (void)setStringVariable(to, engineStatus().statusCode, "UNI$", units);
+  engineStatus().statusCode.clear();
+  design->unitFactor = canvas->unitFactor;
+
+  std::string name, file;
+  BoardRecord board;
+  (void)getPartNames(canvas, part, name, &board, nullptr);
+  const bool hasFile = getPartFileName(canvas, part, true, file) && !file.empty();
+  engineStatus().statusCode.clear();
+  if (!hasFile) {
+    if (!naming) file = "Part" + std::to_string(part) + ".xrq";
+    else buildPartFileName(canvas, part, *naming, file);
+  }
+  setWorkspaceFileName(design, file.c_str());
+  const std::string title = design->fileTitle;
+  design->filePath = file;
+
+  extractPartWorkspace(canvas, live, design);
+  design->filePath = file;
+  design->fileTitle = title;
+  if (design->root && (offsetX != 0.0f || offsetY != 0.0f)) {
+    std::vector<ItemTreeNode*> sections;
+    forEachEntry(design->root, [&](const SectionEntry& entry) {
+      const int number = entry.number();
+      if (number > kConstructionEntryLimit && number <= kLastMovedEntry && entry.section) sections.push_back(entry.section);
+    });
+    for (ItemTreeNode* section : sections) translateSection(section, offsetX, offsetY);
+  }
+  setPartBoard(design, nullptr, 0, board);
+  engineStatus().statusCode.clear();
+
+  VariableWorkspace* store = &layout->variables.store;
+  defineFileGroup(store, slot);
+  writeText(store, slotName(slot, "NAME$"), title);
+  writeText(store, slotName(slot, "ONAME$"), title);
+  design->parentWorkspace = layout;
+  appendWorkspaceToChain(design, &layout->nextWorkspace);
+  writeNumber(store, slotName(slot, "IPART"), static_cast<float>(part));
+  writeText(store, slotName(slot, "PARTN$"), name);
+  engineStatus().statusCode.clear();
+  return design;
 }
 
 }  // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+// Keeping the sheets of a canvas's layout parts in order when parts move:
+// whether a part can be worked on, the sheets of a job aligned on one left
+// edge, a part moved together with its layer sections, and the design parts
+// whose board matches a sheet's.
+#include <vector>
+
+#include "engine/base/bounding_box.h"
+#include "engine/base/point2d.h"
+#include "engine/base/transform2d.h"
+
+namespace engine {
+
+struct BoardRecord;
+struct EngineContext;
+struct ItemTreeNode;
+
+// False for a part deleted or above the part count; true for a part that is
+// no layout part; a layout part only when its "EDGE" box is valid and the
+// part is shown.
+bool isPartUsable(EngineContext* workspace, int part);
+
+// After layout part a's edge moved: corners hold, per sheet of a's job in the
+// job's order, the lower left corner of its "EDGE" before the move. Every
+// other sheet moves (with its layer sections) onto a's left edge; the sheets
+// after a also follow a's vertical move.
+void alignJobSheets(EngineContext* workspace, int part, const std::vector<Point2D>& oldCorners);
+
+// Moves part n's section in the container by the part transform and, with
+// moveLayers, its layer sections by the layer transform; with recordUndo each
+// section is kept for undo around its move.
+void moveLayoutPartSections(EngineContext* workspace, ItemTreeNode* container, int part,
+                            const Transform2D& partTransform, const Transform2D& layerTransform, bool recordUndo,
+                            bool moveLayers);
+
+// Moves part n by the transform t about the middle of its sections: a layout
+// part by t with its layer sections by the inverse (when a layer holds an
+// in-place replacement); another part's plain layer sections by t and its
+// in-place replacement sections by the layer transform. t takes the
+// translation that turns it about the middle; layerTransform (when given)
+// receives the layer transform. Whether anything moved.
+bool movePartWithLayers(EngineContext* workspace, int part, const BoundingBox& box, bool recordUndo, Transform2D& t,
+                        Transform2D* layerTransform);
+
+// In part order, every design part (type 1, not deleted) whose board matches
+// and which holds geometry in some layer; counts get 0 for each. The count.
+int listBoardMatchingDesignParts(EngineContext* workspace, const BoardRecord& board, std::vector<int>& parts,
+                                 std::vector<int>& counts);
+
+}  // namespace engine
