@@ -1,0 +1,154 @@
+// Clearances between placed outlines, press sheet limits and arc chords.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/base/item.h"
+#include "engine/geometry/item_list.h"
+#include "engine/geometry/line_items.h"
+#include "engine/kernel/vertical_clearance.h"
+#include "engine/layouts/outline_clearance.h"
+#include "engine/layouts/press_limits.h"
+#include "tests/engine/layouts/layout_fixture.h"
+
+namespace engine {
+namespace {
+namespace outline_clearance_test {
+
+// A counter-clockwise rectangle from (x0, y0) to (x1, y1).
+Item* rectangle(float x0, float y0, float x1, float y1) {
+  Item* list = nullptr;
+  appendLine(x0, y0, x1, y0, &list);
+  appendLine(x1, y0, x1, y1, &list);
+  appendLine(x1, y1, x0, y1, &list);
+  appendLine(x0, y1, x0, y0, &list);
+  return list;
+}
+
+Transform2D shift(float dx, float dy) {
+  Transform2D t = identityTransform();
+  t.ox = dx;
+  t.oy = dy;
+  return t;
+}
+
+int count(const Item* list) {
+  int n = 0;
+  for (; list; list = list->next) ++n;
+  return n;
+}
+
+TEST(OutlineClearance, CopiesOfARectangleAreMeasuredEdgeToEdge) {
+  ItemListPtr box{rectangle(0, 0, 100, 60)};
+  // 110 apart in x: 10 between the right edge of one and the left of the other.
+  EXPECT_NEAR(placementClearance(box.get(), identityTransform(), shift(110, 0), true), 10.0f, 0.005f);
+  // 75 apart in y: 15 between the top of one and the bottom of the other.
+  EXPECT_NEAR(placementClearance(box.get(), identityTransform(), shift(0, 75), false), 15.0f, 0.005f);
+  // Overlapping by 4 along x.
+  EXPECT_NEAR(placementClearance(box.get(), identityTransform(), shift(96, 0), true), -4.0f, 0.005f);
+}
+
+TEST(OutlineClearance, TurnedOutlinesMeasureAlongTheTurnedAxis) {
+  ItemListPtr a{rectangle(0, 0, 100, 60)};
+  ItemListPtr b{rectangle(0, 80, 100, 140)};
+  // Straight up: 20 between them.
+  EXPECT_NEAR(outlineClearance(nullptr, a.get(), b.get(), 0), 20.0f, 0.005f);
+  ItemListPtr c{rectangle(130, 0, 230, 60)};
+  // c lies 30 right of a: a quarter turn makes "right" the up direction,
+  // three make "left" it.
+  EXPECT_NEAR(outlineClearance(nullptr, a.get(), c.get(), 1), 30.0f, 0.005f);
+  EXPECT_NEAR(outlineClearance(nullptr, c.get(), a.get(), 3), 30.0f, 0.005f);
+}
+
+// A triangle's slanted top under a flat bottom: the gap is smallest at the
+// apex (by hand: apex at y 50, the bottom at y 70).
+TEST(OutlineClearance, SetsOfLinesGiveTheSmallestGapOverTheirSharedRange) {
+  Item* lower = nullptr;
+  appendLine(0, 0, 50, 50, &lower);
+  appendLine(50, 50, 100, 0, &lower);
+  Item* upper = nullptr;
+  appendLine(-20, 70, 120, 70, &upper);
+  ItemListPtr l{lower}, u{upper};
+  EXPECT_NEAR(verticalClearance(l.get(), u.get()), 20.0f, 0.005f);
+  // No shared x range: the smaller of the differences of tops and bottoms.
+  Item* away = nullptr;
+  appendLine(200, 90, 300, 130, &away);
+  ItemListPtr w{away};
+  EXPECT_NEAR(verticalClearance(l.get(), w.get()), 80.0f, 0.005f);
+  EXPECT_GE(verticalClearance(nullptr, u.get()), 1e10f);
+}
+
+TEST(OutlineClearance, ABackwardRunOfAProfileBecomesVertical) {
+  // Right, back left while rising, right again.
+  Item* profile = nullptr;
+  appendLine(0, 0, 50, 0, &profile);
+  appendLine(50, 0, 40, 10, &profile);
+  appendLine(40, 10, 100, 10, &profile);
+  ItemListPtr p{profile};
+  Item* head = p.release();
+  EXPECT_TRUE(monotoneProfile(&head, true));
+  p.reset(head);
+  for (const Item* item = p.get(); item; item = item->next) {
+    const SegmentGeom& s = static_cast<const LineItem*>(item)->geometry;
+    EXPECT_LE(s.start.x - s.end.x, 0.01f);
+  }
+  Item* straight = rectangle(0, 0, 10, 10);
+  ItemListPtr q{straight};
+  Item* bottom = outlineProfile(q.get());
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_EQ(count(bottom), 1);
+  EXPECT_FALSE(monotoneProfile(&bottom, false));
+  freeItemList(&bottom);
+}
+
+TEST(PressLimits, BothPressesGiveTheSmallerSheetAndTheLargerMargins) {
+  testing::LayoutFixture f;
+  const float die[] = {1600, 1200, 10, 12, 14, 16};
+  const float print[] = {1500, 1300, 11, 11, 15, 15};
+  const char* members[] = {"MAXW", "MAXH", "TOP", "LEFT", "BOTTOM", "RIGHT"};
+  for (int i = 0; i < 6; ++i) f.set(std::string("DPRS.") + members[i], die[i]);
+  PressLimits limits;
+  // No printing press maximum: no valid sheet.
+  EXPECT_FALSE(readPressSheetLimits(&f.ws, &limits));
+  for (int i = 0; i < 6; ++i) f.set(std::string("PPRS.") + members[i], print[i]);
+  ASSERT_TRUE(readPressSheetLimits(&f.ws, &limits));
+  EXPECT_FLOAT_EQ(limits.maxWidth, 1500.0f);
+  EXPECT_FLOAT_EQ(limits.maxHeight, 1200.0f);
+  EXPECT_FLOAT_EQ(limits.top, 11.0f);
+  EXPECT_FLOAT_EQ(limits.left, 12.0f);
+  EXPECT_FLOAT_EQ(limits.bottom, 15.0f);
+  EXPECT_FLOAT_EQ(limits.right, 16.0f);
+}
+
+// Radius 10, a half turn, tolerance 0.5: trunc(pi / (2 acos(0.95)) + 0.95)
+// = 5 chords, their ends on the arc.
+TEST(PressLimits, ArcsBecomeChordsOnTheArc) {
+  LineItem* arc = makeLine({10, 0}, {-10, 0});
+  arc->geometry.radius = 10;
+  arc->geometry.centre = {0, 0};
+  arc->geometry.sweep = 3.14159265f;
+  Item* list = arc;
+  flattenArcs(0.5f, &list);
+  ItemListPtr held{list};
+  const int expected = static_cast<int>(std::trunc(3.14159265 / (2 * std::acos(0.95)) + 0.95));
+  ASSERT_EQ(expected, 5);
+  EXPECT_EQ(count(held.get()), expected);
+  for (const Item* item = held.get(); item; item = item->next) {
+    const SegmentGeom& s = static_cast<const LineItem*>(item)->geometry;
+    EXPECT_LE(s.radius, 0.0f);
+    EXPECT_NEAR(std::sqrt(s.end.x * s.end.x + s.end.y * s.end.y), 10.0f, 0.005f);
+  }
+  // A tolerance as large as the radius gives one straight line.
+  LineItem* small = makeLine({1, 0}, {-1, 0});
+  small->geometry.radius = 1;
+  small->geometry.sweep = 3.14159265f;
+  Item* one = small;
+  flattenArcs(1.0f, &one);
+  EXPECT_EQ(count(one), 1);
+  freeItemList(&one);
+}
+
+}  // namespace outline_clearance_test
+}  // namespace
+}  // namespace engine
