@@ -16,6 +16,7 @@ struct CommandCall;
 struct CommandHandlers;
 struct EngineContext;
 struct Item;
+struct ItemTreeNode;
 
 // The profile of an outline as new lines of line type 1 and pointage 2.
 Item* outlineProfile(const Item* outline);
@@ -31,6 +32,13 @@ float placementClearance(const Item* outline, const Transform2D& placementA, con
 // The clearance from outline A up to outline B after both are turned by
 // quarterTurns quarter turns counter-clockwise.
 float outlineClearance(EngineContext* workspace, const Item* outlineA, const Item* outlineB, int quarterTurns);
+
+// Pushes the entries of a layout's entry section (":L1") towards the sheet's
+// left and then its bottom margin (the sheet of canvas part n) until each
+// keeps the sheet's gutter to its neighbour, outline to outline; an entry
+// within 0.05 of a margin is put onto it. A design without an outline is
+// measured by its box.
+void tightenLayout(EngineContext* canvas, int part, EngineContext* layout, ItemTreeNode* entrySection);
 
 // VDIST: the vertical distance from the current section up to the named
 // one, in workspace units; stored by VARiable, else written as
