@@ -39,6 +39,7 @@ constexpr float kBackwards = 0.01f;
 constexpr float kLevel = 0.005f;
 constexpr int kMostPasses = 10;
 constexpr int kOptionVariable = 285;
+constexpr int kOptionSection = 225;
 constexpr double kQuarterTurn = 1.5707963267948966;
 
 std::vector<LineItem*> linesOf(Item* list) {
@@ -356,8 +357,9 @@ void verticalDistanceCommand(const CommandCall& call) {
   EngineGlobals& g = engineGlobals();
   EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
   if (!workspace) return (void)g.statusCode.set(status::UIDMIS);
-  const ParameterSlot& main = parameterSlot(g, kLeadingArgument);
-  if (main.textCount < 1) return (void)g.statusCode.set(status::UIDMIS);
+  // The section is named by the text of SECtion.
+  const ParameterSlot& main = parameterSlot(g, kOptionSection);
+  if (!optionPresent(g, kOptionSection) || main.textCount < 1) return (void)g.statusCode.set(status::UIDMIS);
   SectionCursor named;
   findSectionParam(g, main.firstText, &named);
   if (!g.statusCode.isBlank()) return;

@@ -40,8 +40,8 @@ float outlineClearance(EngineContext* workspace, const Item* outlineA, const Ite
 // measured by its box.
 void tightenLayout(EngineContext* canvas, int part, EngineContext* layout, ItemTreeNode* entrySection);
 
-// VDIST: the vertical distance from the current section up to the named
-// one, in workspace units; stored by VARiable, else written as
+// VDIST SECtion 'name': the vertical distance from the current section up
+// to the named one, in workspace units; stored by VARiable, else written as
 // "Vertical distance =" and the value (" BIG" from 1e10 on).
 void verticalDistanceCommand(const CommandCall& call);
 void addLayoutCommandHandlers(CommandHandlers& table);

@@ -152,3 +152,43 @@ TEST(PressLimits, ArcsBecomeChordsOnTheArc) {
 }  // namespace outline_clearance_test
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+namespace outline_clearance_test {
+
+// Entries of a 100 x 60 design on ":L1", gutter 5 and margins 10: the first
+// lies 0.04 from the left margin and is put onto it; the second keeps the
+// gutter to it and follows; the third, 9 away (beyond the band of 8.05), is
+// no neighbour and stays.
+TEST(TightenLayout, EntriesFollowTheSeedOntoTheMarginAtTheGutter) {
+  testing::LayoutFixture f;
+  f.set("STDR.P1.MARL", 10);
+  f.set("STDR.P1.MARB", 10);
+  f.set("STDR.P1.GUTTER", 5);
+  EngineContext* design = f.addDesign("D1.XRQ");
+  Item* lines = rectangle(0, 0, 100, 60);
+  int16_t number = 100;
+  for (Item* item = lines; item;) {
+    Item* next = item->next;
+    item->next = nullptr;
+    item->number = number;
+    number = static_cast<int16_t>(number + 100);
+    ItemTreeNode* node = nullptr;
+    insertItemInSection(design, item, design->root, &node);
+    item = next;
+  }
+  refreshNodePath(design->root);
+  ItemTreeNode* a = f.place(design, 0, 10.04f);
+  ItemTreeNode* b = f.place(design, 0, 115.04f);
+  ItemTreeNode* c = f.place(design, 0, 224.04f);
+  tightenLayout(&f.ws, 1, &f.ws, f.mainLayer);
+  EXPECT_NEAR(a->box.xmin, 10.0f, 0.005f);
+  EXPECT_NEAR(b->box.xmin, 115.0f, 0.005f);
+  EXPECT_NEAR(c->box.xmin, 224.04f, 0.005f);
+  EXPECT_NEAR(a->box.ymin, 0.0f, 0.005f);  // 10 below the bottom margin: not put onto it
+}
+
+}  // namespace outline_clearance_test
+}  // namespace
+}  // namespace engine
