@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/layouts/outline_clearance.h"
+#include "engine/report_commands/vertical_distance_command.h"
 #include "engine/base/bridge_layout.h"
 #include "engine/base/colour_model.h"
 #include "engine/command_params/dimension_options.h"

@@ -11,8 +11,6 @@
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
-#include "engine/layouts/sheet_upkeep.h"
-#include "engine/undo/undo_records.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
@@ -62,23 +60,17 @@ void refreshLayerBox(ItemTreeNode* layer) {
   refreshNodePath(layer);
 }
 
-// Keeps an entry of its parent section for undo, before (old) or after a change.
-void keepEntry(EngineContext* workspace, ItemTreeNode* section, bool before) {
-  if (!section || !section->record || !section->record->parentSection) return;
-  recordUndoItemOf(workspace, section->record->parentSection, section->firstNumber, section->firstNumber, before,
-                   before);
-}
-
-// Moves the part section and then its layer sections; with undo the part
-// section is kept before and after and each layer section noted after.
-void movePart(EngineContext* workspace, ItemTreeNode* container, int part, float dx, bool undo) {
+// Moves the part section and then its layer sections; with a recorder the
+// part section is kept before and after and each layer section after.
+void movePart(EngineContext* workspace, ItemTreeNode* container, int part, float dx,
+              const SectionUndoRecorder* recorder) {
   ItemTreeNode* section = findPartSectionIn(workspace, container, part);
-  if (undo) keepEntry(workspace, section, true);
+  if (recorder && section) recorder->keep(workspace, section, true);
   translateSection(section, dx, 0.0f);
-  if (undo) keepEntry(workspace, section, false);
+  if (recorder && section) recorder->keep(workspace, section, false);
   for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) {
     translateSection(layer, dx, 0.0f);
-    if (undo) keepEntry(workspace, layer, false);
+    if (recorder) recorder->keep(workspace, layer, false);
   }
   workspace->parts[static_cast<size_t>(part)].boxStale = 1;
 }
@@ -187,7 +179,7 @@ void setPartsShown(EngineContext* workspace, ItemTreeNode* container, const int*
 }
 
 void showOrHideJob(EngineContext* workspace, EngineView* view, const BoundingBox* canvasBox, int part, bool show,
-                   bool recordUndo) {
+                   const SectionUndoRecorder* recordUndo) {
   (void)canvasBox;
   if (!workspace) return;
   ItemTreeNode* container = findPartsContainer(workspace);
@@ -197,10 +189,10 @@ void showOrHideJob(EngineContext* workspace, EngineView* view, const BoundingBox
   if (!masterSection || !childSection(workspace, masterSection, "EDGE")) return;
   if (!setPartShown(workspace, container, master, show)) return;
   const UndoSuspension suspended(workspace);
-  const bool undo = recordUndo && workspace->undo.recording != 0;
+  const SectionUndoRecorder* undo = workspace->undo.recording != 0 ? recordUndo : nullptr;
   bool groupOpen = false;
   const auto openGroup = [&] {
-    if (undo && !groupOpen) (void)beginUndoGroupMarked(workspace);
+    if (undo && !groupOpen) undo->open(workspace);
     groupOpen = true;
   };
   const float gx = gutterX(workspace);
@@ -302,7 +294,7 @@ void undoEmptyPart(EngineContext* workspace, EngineView* view, std::string_view 
   if (word.empty() || part < 1 || part > kMaxPartNumber) return;
   if (getPartType(workspace, static_cast<int>(part)) != kPartTypeLayout) return;
   if (box) *box = workspace->parts[static_cast<size_t>(part)].box;
-  showOrHideJob(workspace, view, nullptr, static_cast<int>(part), false, false);
+  showOrHideJob(workspace, view, nullptr, static_cast<int>(part), false, nullptr);
 }
 
 void showOrHideAllJobs(EngineContext* workspace, EngineView* view, const BoundingBox* canvasBox, bool show) {
@@ -334,7 +326,7 @@ void showOrHideAllJobs(EngineContext* workspace, EngineView* view, const Boundin
   std::stable_sort(jobs.begin(), jobs.end(), [show](const Job& a, const Job& b) {
     return show ? a.left < b.left : a.left > b.left;
   });
-  for (const Job& job : jobs) showOrHideJob(workspace, view, canvasBox, job.master, show, false);
+  for (const Job& job : jobs) showOrHideJob(workspace, view, canvasBox, job.master, show, nullptr);
 }
 
 }  // namespace engine

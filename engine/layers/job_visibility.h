@@ -15,6 +15,7 @@ namespace engine {
 struct EngineContext;
 struct EngineView;
 struct ItemTreeNode;
+struct SectionUndoRecorder;
 
 // Shows or hides part n's section in the container and its layer sections;
 // whether its shown state changed.
@@ -31,12 +32,13 @@ void setPartsShown(EngineContext* workspace, ItemTreeNode* container, const int*
 // layout parts: hiding closes the gap, showing moves a column that meets a
 // design or another layout (or stands right of the designs) to one canvas
 // gutter ("STDR.GUTX", 30 when not above 0) right of everything. Undo is
-// suspended meanwhile and comes back as it was; with recordUndo the moves are
-// kept in a marked undo group. With a view the current part moves off a
+// suspended meanwhile and comes back as it was; with an undo recorder
+// (sectionUndoRecorder, engine/layouts/sheet_upkeep) the moves are kept in a
+// marked undo group. With a view the current part moves off a
 // hidden column and the part boxes are brought up to date. The canvas box is
 // the view's visible canvas (may be null).
 void showOrHideJob(EngineContext* workspace, EngineView* view, const BoundingBox* canvasBox, int part, bool show,
-                   bool recordUndo);
+                   const SectionUndoRecorder* recordUndo);
 // showOrHideJob, without undo, for every job master with a span, by the left
 // edge of its span: from the left when showing, from the right when hiding.
 void showOrHideAllJobs(EngineContext* workspace, EngineView* view, const BoundingBox* canvasBox, bool show);

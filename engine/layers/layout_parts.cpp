@@ -1,7 +1,5 @@
 #include "engine/layers/layout_parts.h"
 
-#include "engine/layouts/layout_moves.h"
-#include "engine/undo/undo_records.h"
 
 #include <algorithm>
 #include <cmath>
@@ -404,36 +402,35 @@ void translateSection(ItemTreeNode* section, float dx, float dy) {
   refreshNodePath(section);
 }
 
-int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden) {
-  return moveLayoutPartsClear(workspace, box, nullptr, false, includeHidden);
+bool isPartUsable(EngineContext* workspace, int part) {
+  int current = 0;
+  if (!workspace || part < 1 || part > readPartCount(workspace, current) || isPartDeleted(workspace, part))
+    return false;
+  if (getPartType(workspace, part) != kPartTypeLayout) return true;
+  BoundingBox box;
+  return getPartEdgeBox(workspace, part, &box) == 1;
 }
 
-int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, const Transform2D* transform,
-                         bool recordUndo, bool includeHidden) {
+int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden,
+                         const SectionUndoRecorder* recorder, bool* translated) {
+  if (translated) *translated = false;
   ItemTreeNode* container = findPartsContainer(workspace);
   if (!container) return 0;
   const LayoutClearance clearance = layoutPartsClearance(workspace, box, includeHidden);
   const float x = clearance.shift;
   const bool move =
       clearance.rightOfDesigns && (box ? x > kPointTolerance : std::fabs(x) > kPointTolerance) && x > -1e9f;
-  if (!move) {
-    if (transform) return moveLayoutPartsByTransform(workspace, *transform, recordUndo, includeHidden);
-    return 1;
-  }
-  const bool undo = recordUndo && workspace->undo.recording != 0;
-  if (undo) (void)beginUndoGroupMarked(workspace);
+  if (!move) return 1;
+  if (translated) *translated = true;
+  if (recorder) recorder->open(workspace);
   for (int part : clearance.parts) {
     ItemTreeNode* section = findPartSectionIn(workspace, container, part);
-    if (undo && section)
-      recordUndoItemOf(workspace, container, section->firstNumber, section->firstNumber, true, true);
+    if (recorder && section) recorder->keep(workspace, section, true);
     translateSection(section, x, 0.0f);
-    if (undo && section)
-      recordUndoItemOf(workspace, container, section->firstNumber, section->firstNumber, false, false);
+    if (recorder && section) recorder->keep(workspace, section, false);
     for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) {
       translateSection(layer, x, 0.0f);
-      if (undo && layer->record && layer->record->parentSection)
-        recordUndoItemOf(workspace, layer->record->parentSection, layer->firstNumber, layer->firstNumber, false,
-                         false);
+      if (recorder) recorder->keep(workspace, layer, false);
     }
     workspace->parts[size_t(part)].boxStale = 1;
   }

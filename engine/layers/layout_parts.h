@@ -21,7 +21,6 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
-#include "engine/base/transform2d.h"
 
 namespace engine {
 
@@ -124,16 +123,26 @@ struct LayoutClearance {
   bool rightOfDesigns = true;
 };
 LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox* box, bool shownAlso);
+// Keeps sections for undo around layout moves: open starts the undo group,
+// keep records a section (an entry of its parent) before or after a change.
+struct SectionUndoRecorder {
+  void (*open)(EngineContext* workspace);
+  void (*keep)(EngineContext* workspace, ItemTreeNode* section, bool before);
+};
+
+// False for a part deleted or above the part count; true for a part that is
+// no layout part; a layout part only when its "EDGE" box is valid and the
+// part is shown.
+bool isPartUsable(EngineContext* workspace, int part);
+
 // Moves the layout parts (their part sections and layer sections) sideways
 // by the clearance shift when they already lie right of the designs and the
-// shift is above 0.005 (with a box) or its size is (without); otherwise,
-// with a transform, moves the layout and design parts by it
-// (moveLayoutPartsByTransform, engine/layouts/layout_moves). With recordUndo
-// the moves are kept in a marked undo group. 0 without a parts container,
-// else 1.
-int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, const Transform2D* transform,
-                         bool recordUndo, bool includeHidden);
-int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden);
+// shift is above 0.005 (with a box) or its size is (without); translated
+// tells whether they moved. With a recorder each part section is kept before
+// and after and each layer section after. 0 without a parts container, else
+// 1.
+int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden,
+                         const SectionUndoRecorder* recorder = nullptr, bool* translated = nullptr);
 // Moves a section and everything below it by (dx, dy): items, external
 // placements and boxes; the boxes above it are brought up to date.
 void translateSection(ItemTreeNode* section, float dx, float dy);

@@ -67,6 +67,16 @@ void justifyLayoutOnSheet(EngineContext* workspace, int part, int code, bool rec
                      false);
 }
 
+int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, const Transform2D* transform,
+                         bool recordUndo, bool includeHidden) {
+  const bool undo = recordUndo && workspace && workspace->undo.recording != 0;
+  bool translated = false;
+  if (moveLayoutPartsClear(workspace, box, includeHidden, undo ? &sectionUndoRecorder() : nullptr, &translated) == 0)
+    return 0;
+  if (!translated && transform) return moveLayoutPartsByTransform(workspace, *transform, recordUndo, includeHidden);
+  return 1;
+}
+
 int moveLayoutPartsByTransform(EngineContext* workspace, const Transform2D& transform, bool recordUndo,
                                bool includeHidden) {
   ItemTreeNode* container = findPartsContainer(workspace);

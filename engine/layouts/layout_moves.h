@@ -17,6 +17,12 @@ struct EngineContext;
 // recordUndo the part section is kept for undo before and after.
 void justifyLayoutOnSheet(EngineContext* workspace, int part, int code, bool recordUndo);
 
+// moveLayoutPartsClear of engine/layers (kept for undo with recordUndo);
+// when that does not move them and a transform is given,
+// moveLayoutPartsByTransform. 0 without a parts container, else 1.
+int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, const Transform2D* transform,
+                         bool recordUndo, bool includeHidden);
+
 // Every listed layout part (all with includeHidden, else the shown ones) and
 // every undeleted part of type 1, 5 or 7 moved by the transform
 // (movePartWithLayers); the placements of a moved design part follow. 0

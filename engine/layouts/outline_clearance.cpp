@@ -3,11 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
-#include "engine/command_params/parsed_command.h"
-#include "engine/context/command_tables.h"
-#include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
 #include "engine/geometry/arc_splitting.h"
@@ -20,26 +18,15 @@
 #include "engine/layouts/press_limits.h"
 #include "engine/layouts/sheet_settings.h"
 #include "engine/sections/boxes.h"
-#include "engine/parser/keywords.h"
-#include "engine/dispatch/dispatcher.h"
-#include "engine/context/view.h"
 #include "engine/sections/section_tree.h"
 #include "engine/sections/transform_items.h"
-#include "engine/session/engine_globals.h"
-#include "engine/session/parsed_command_state.h"
-#include "engine/session/text_output.h"
-#include "engine/variables/pending_variables.h"
-#include "engine/variables/variable_access.h"
-#include "platform/status_codes.h"
 
 namespace engine {
 namespace {
 
 constexpr float kBackwards = 0.01f;
-constexpr float kLevel = 0.005f;
+constexpr float kLevel = kPointTolerance;
 constexpr int kMostPasses = 10;
-constexpr int kOptionVariable = 285;
-constexpr int kOptionSection = 225;
 constexpr double kQuarterTurn = 1.5707963267948966;
 
 std::vector<LineItem*> linesOf(Item* list) {
@@ -56,18 +43,6 @@ float clearanceOfProfiles(Item* lower, Item* upper) {
   freeItemList(&lower);
   freeItemList(&upper);
   return value;
-}
-
-// The lines and arcs of the section and the sections below it.
-Item* sectionLines(ItemTreeNode* section) {
-  Item* list = nullptr;
-  if (!section) return list;
-  forEachItemBelow(section, [&](const Item* item) {
-    if (!item || item->kind != ItemKind::Line) return;
-    Item* copy = copyItem(item);
-    if (copy) appendItem(&list, copy);
-  });
-  return list;
 }
 
 }  // namespace
@@ -258,7 +233,7 @@ void tightenLayout(EngineContext* canvas, int part, EngineContext* layout, ItemT
       }
       engineStatus().statusCode.clear();
       design.outline = outline;
-      if (outline && g / 2.0f > 0.005f) design.offset = offsetListSafe(g / 2.0f, 0, 0, outline).release();
+      if (outline && g / 2.0f > kPointTolerance) design.offset = offsetListSafe(g / 2.0f, 0, 0, outline).release();
       designs.push_back(design);
       e.design = static_cast<int>(designs.size()) - 1;
     }
@@ -351,43 +326,6 @@ void tightenLayout(EngineContext* canvas, int part, EngineContext* layout, ItemT
     freeItemList(&d.outline);
     freeItemList(&d.offset);
   }
-}
-
-void verticalDistanceCommand(const CommandCall& call) {
-  EngineGlobals& g = engineGlobals();
-  EngineContext* workspace = call.workspace ? call.workspace : currentWorkspace();
-  if (!workspace) return (void)g.statusCode.set(status::UIDMIS);
-  // The section is named by the text of SECtion.
-  const ParameterSlot& main = parameterSlot(g, kOptionSection);
-  if (!optionPresent(g, kOptionSection) || main.textCount < 1) return (void)g.statusCode.set(status::UIDMIS);
-  SectionCursor named;
-  findSectionParam(g, main.firstText, &named);
-  if (!g.statusCode.isBlank()) return;
-  if (!named.section) return (void)g.statusCode.set(status::UIDMIS);
-  const SectionCursor& current = call.view ? call.view->targetCursor : workspace->currentSection;
-  ItemTreeNode* lowerSection = current.section ? current.section : workspace->root;
-  Item* lower = sectionLines(lowerSection);
-  Item* upper = sectionLines(named.section);
-  const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
-  const float v = verticalClearance(lower, upper) / unit;
-  freeItemList(&lower);
-  freeItemList(&upper);
-  if (!g.statusCode.isBlank()) return;
-  if (optionPresent(g, kOptionVariable)) {
-    if (g.interpreter.names.nameSlotCount < 1) return (void)g.statusCode.set(status::UIDMIS);
-    clearPendingVariables(workspace->variables.store, engineStatus().statusCode);
-    setNumberVariablePath(&workspace->variables.store, engineStatus().statusCode, g.interpreter.names.nameSlots[0],
-                          1, v);
-    return;
-  }
-  writeNewLine(g.output);
-  writeText(g.output, "Vertical distance =");
-  writeValueOrBig(g.output, v, 1.0f);
-  writeNewLine(g.output);
-}
-
-void addLayoutCommandHandlers(CommandHandlers& table) {
-  table.set(handlerSlot(commandCodeOf("VDIST")), &verticalDistanceCommand);
 }
 
 }  // namespace engine

@@ -12,8 +12,6 @@
 
 namespace engine {
 
-struct CommandCall;
-struct CommandHandlers;
 struct EngineContext;
 struct Item;
 struct ItemTreeNode;
@@ -39,11 +37,5 @@ float outlineClearance(EngineContext* workspace, const Item* outlineA, const Ite
 // within 0.05 of a margin is put onto it. A design without an outline is
 // measured by its box.
 void tightenLayout(EngineContext* canvas, int part, EngineContext* layout, ItemTreeNode* entrySection);
-
-// VDIST SECtion 'name': the vertical distance from the current section up
-// to the named one, in workspace units; stored by VARiable, else written as
-// "Vertical distance =" and the value (" BIG" from 1e10 on).
-void verticalDistanceCommand(const CommandCall& call);
-void addLayoutCommandHandlers(CommandHandlers& table);
 
 }  // namespace engine

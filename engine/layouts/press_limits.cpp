@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
@@ -12,7 +13,7 @@
 namespace engine {
 namespace {
 
-constexpr float kSmallestSheet = 0.005f;
+constexpr float kSmallestSheet = kPointTolerance;
 constexpr double kChordRounding = 0.95;
 
 Point2D rotateAbout(Point2D p, Point2D centre, double angle) {

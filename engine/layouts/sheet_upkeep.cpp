@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/base/tolerances.h"
 #include "engine/base/engine_status.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/transform.h"
@@ -21,7 +22,7 @@
 namespace engine {
 namespace {
 
-constexpr float kAlignTolerance = 0.005f;
+constexpr float kAlignTolerance = kPointTolerance;
 constexpr float kFarAway = 1e8f;
 constexpr int16_t kEdgeEntry = 100;
 
@@ -74,13 +75,11 @@ ItemTreeNode* partLayerSection(EngineContext* workspace, int layer, int part) {
 
 }  // namespace
 
-bool isPartUsable(EngineContext* workspace, int part) {
-  int current = 0;
-  if (!workspace || part < 1 || part > readPartCount(workspace, current) || isPartDeleted(workspace, part))
-    return false;
-  if (getPartType(workspace, part) != kPartTypeLayout) return true;
-  BoundingBox box;
-  return getPartEdgeBox(workspace, part, &box) == 1;
+const SectionUndoRecorder& sectionUndoRecorder() {
+  static const SectionUndoRecorder recorder{
+      [](EngineContext* workspace) { (void)beginUndoGroupMarked(workspace); },
+      [](EngineContext* workspace, ItemTreeNode* section, bool before) { keepForUndo(workspace, section, before); }};
+  return recorder;
 }
 
 void alignJobSheets(EngineContext* workspace, int part, const std::vector<Point2D>& oldCorners) {

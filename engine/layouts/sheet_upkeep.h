@@ -8,6 +8,7 @@
 #include "engine/base/bounding_box.h"
 #include "engine/base/point2d.h"
 #include "engine/base/transform2d.h"
+#include "engine/layers/layout_parts.h"
 
 namespace engine {
 
@@ -15,10 +16,9 @@ struct BoardRecord;
 struct EngineContext;
 struct ItemTreeNode;
 
-// False for a part deleted or above the part count; true for a part that is
-// no layout part; a layout part only when its "EDGE" box is valid and the
-// part is shown.
-bool isPartUsable(EngineContext* workspace, int part);
+// Keeps sections for undo in the workspace's open undo group (a marked
+// group is opened first): for the layout moves of engine/layers.
+const SectionUndoRecorder& sectionUndoRecorder();
 
 // After layout part a's edge moved: corners hold, per sheet of a's job in the
 // job's order, the lower left corner of its "EDGE" before the move. Every

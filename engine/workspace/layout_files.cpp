@@ -10,27 +10,18 @@
 #include "engine/context/workspace_services.h"
 #include "engine/files/type_merge.h"
 #include "engine/geometry/transform.h"
-#include "engine/layers/board_record.h"
-#include "engine/layers/part_names.h"
-#include "engine/layers/parts_table.h"
-#include "engine/layouts/design_extraction.h"
 #include "engine/sections/folded_section.h"
 #include "engine/sections/layout_construction.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
-#include "engine/layers/layout_parts.h"
-#include "engine/workspace_commands/empty_parts.h"
 #include "pal/file_api.h"
 #include "platform/cloud_docs.h"
 
 namespace engine {
 
 namespace {
-
-constexpr int kConstructionEntryLimit = 90;  // the construction axes at 0.10 and 0.20 stay
-constexpr int kLastMovedEntry = 28999;
 
 std::string slotName(int slot, const char* field) { return "LAY.FIL" + std::to_string(slot) + "." + field; }
 
@@ -180,65 +171,6 @@ EngineContext* addOneUpWorkspace(EngineContext* design, EngineContext* layout) {
 
 ItemTreeNode* copyItemsUnderCursor(const SectionCursor& cursor) {
   return cursor.section ? copyItemTree(cursor.section) : nullptr;
-}
-
-EngineContext* makePartLayoutDesign(EngineContext* canvas, int part, EngineContext* layout,
-                                    const PartFileNamePattern* naming, int slot, float offsetX, float offsetY) {
-  if (!canvas || !layout || part < 1 || slot < 1) return nullptr;
-  const int live = liveIndexOfPart(canvas, part);
-  if (live < 1) return nullptr;
-  EngineContext* design = newWorkspace(*canvas->services);
-  VariableWorkspace* from = &canvas->variables.store;
-  VariableWorkspace* to = &design->variables.store;
-  for (const char* name : {"SIDE", "GRAIN"}) {
-    float value = 0.0f;
-    if (getNumberVariable(from, engineStatus().statusCode, name, value) == 1)
-      (void)setNumberVariable(to, engineStatus().statusCode, name, value);
-    engineStatus().statusCode.clear();
-  }
-  std::string units;
-  if (getStringVariableStd(from, engineStatus().statusCode, "UNI$", units) == 1)
-    (void)setStringVariable(to, engineStatus().statusCode, "UNI$", units);
-  engineStatus().statusCode.clear();
-  design->unitFactor = canvas->unitFactor;
-
-  std::string name, file;
-  BoardRecord board;
-  (void)getPartNames(canvas, part, name, &board, nullptr);
-  const bool hasFile = getPartFileName(canvas, part, true, file) && !file.empty();
-  engineStatus().statusCode.clear();
-  if (!hasFile) {
-    if (!naming) file = "Part" + std::to_string(part) + ".xrq";
-    else buildPartFileName(canvas, part, *naming, file);
-  }
-  setWorkspaceFileName(design, file.c_str());
-  const std::string title = design->fileTitle;
-  design->filePath = file;
-
-  extractPartWorkspace(canvas, live, design);
-  design->filePath = file;
-  design->fileTitle = title;
-  if (design->root && (offsetX != 0.0f || offsetY != 0.0f)) {
-    std::vector<ItemTreeNode*> sections;
-    forEachEntry(design->root, [&](const SectionEntry& entry) {
-      const int number = entry.number();
-      if (number > kConstructionEntryLimit && number <= kLastMovedEntry && entry.section) sections.push_back(entry.section);
-    });
-    for (ItemTreeNode* section : sections) translateSection(section, offsetX, offsetY);
-  }
-  setPartBoard(design, nullptr, 0, board);
-  engineStatus().statusCode.clear();
-
-  VariableWorkspace* store = &layout->variables.store;
-  defineFileGroup(store, slot);
-  writeText(store, slotName(slot, "NAME$"), title);
-  writeText(store, slotName(slot, "ONAME$"), title);
-  design->parentWorkspace = layout;
-  appendWorkspaceToChain(design, &layout->nextWorkspace);
-  writeNumber(store, slotName(slot, "IPART"), static_cast<float>(part));
-  writeText(store, slotName(slot, "PARTN$"), name);
-  engineStatus().statusCode.clear();
-  return design;
 }
 
 }  // namespace engine

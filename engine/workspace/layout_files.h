@@ -16,7 +16,6 @@ namespace engine {
 
 struct EngineContext;
 struct ItemTreeNode;
-struct PartFileNamePattern;
 struct SectionCursor;
 
 // Makes target (freshly constructed) a copy of source: its settings, a copy
@@ -31,16 +30,6 @@ void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAs
 
 // A new tree holding copies of all items under the cursor, untransformed.
 ItemTreeNode* copyItemsUnderCursor(const SectionCursor& cursor);
-
-// The design workspace of canvas part n as layout file `slot` of the layout:
-// named by the part's file name, else "Part<n>.xrq" without naming, else by
-// the naming pattern; filled with the part (extractPartWorkspace), its layer
-// sections moved by the offset, its board written as the design's own;
-// appended to the layout's chain, which owns it. The layout's "LAY.FIL<slot>."
-// takes NAME$ and ONAME$ (the file name without directory), IPART and
-// PARTN$. Null for a bad argument or a part that is not live.
-EngineContext* makePartLayoutDesign(EngineContext* canvas, int part, EngineContext* layout,
-                                    const PartFileNamePattern* naming, int slot, float offsetX, float offsetY);
 
 // Writes NAME$ and ONAME$ of file slot k and its time stamp and version. A
 // file on disk is stamped with its modification time, or with the time of

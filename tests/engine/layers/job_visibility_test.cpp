@@ -62,7 +62,7 @@ struct Jobs : ::testing::Test {
 
 TEST_F(Jobs, HidingOneOfTwoJobsClosesTheGapAndShowingItMakesRoomBesideADesign) {
   ws().undo.undoOn = 1;
-  showOrHideJob(&ws(), nullptr, nullptr, 2, false, false);
+  showOrHideJob(&ws(), nullptr, nullptr, 2, false, nullptr);
   EXPECT_TRUE(isPartHidden(&ws(), 2));
   EXPECT_TRUE(boxIsVoid(w.section(":O1:P2")->box));
   EXPECT_NEAR(edgeLeft(3), 530.0f, 0.005f);  // one gutter right of the designs
@@ -73,7 +73,7 @@ TEST_F(Jobs, HidingOneOfTwoJobsClosesTheGapAndShowingItMakesRoomBesideADesign) {
   // Shown again, part 3 stands in its column now; a design grown over the
   // column to x 700 moves the whole column one gutter right of it.
   ws().parts[1].box = {0, 700, 0, 300};
-  showOrHideJob(&ws(), nullptr, nullptr, 2, true, false);
+  showOrHideJob(&ws(), nullptr, nullptr, 2, true, nullptr);
   EXPECT_FALSE(isPartHidden(&ws(), 2));
   EXPECT_NEAR(edgeLeft(2), 730.0f, 0.005f);
   EXPECT_NEAR(w.section(":O1:P2")->box.xmin, 730.0f, 0.005f);
@@ -82,7 +82,7 @@ TEST_F(Jobs, HidingOneOfTwoJobsClosesTheGapAndShowingItMakesRoomBesideADesign) {
 
 TEST_F(Jobs, ShowingAShownJobChangesNothingAndUndoStaysOff) {
   ws().undo.undoOn = 0;
-  showOrHideJob(&ws(), nullptr, nullptr, 3, true, false);
+  showOrHideJob(&ws(), nullptr, nullptr, 3, true, nullptr);
   EXPECT_NEAR(edgeLeft(3), 900.0f, 0.005f);
   EXPECT_EQ(ws().undo.undoOn, 0);
 }

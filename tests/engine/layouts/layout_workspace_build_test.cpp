@@ -11,9 +11,9 @@
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
-#include "engine/layouts/design_extraction.h"
-#include "engine/layouts/layout_workspace_build.h"
-#include "engine/layouts/sheet_overlays.h"
+#include "engine/workspace/design_extraction.h"
+#include "engine/workspace_commands/layout_workspace_build.h"
+#include "engine/workspace/sheet_layers.h"
 #include "engine/sections/section_tree.h"
 #include "tests/engine/layers/layers_fixture.h"
 

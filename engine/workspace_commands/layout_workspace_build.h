@@ -10,6 +10,17 @@
 namespace engine {
 
 struct EngineContext;
+struct PartFileNamePattern;
+
+// The design workspace of canvas part n as layout file `slot` of the layout:
+// named by the part's file name, else "Part<n>.xrq" without naming, else by
+// the naming pattern; filled with the part (extractPartWorkspace), its layer
+// sections moved by the offset, its board written as the design's own;
+// appended to the layout's chain, which owns it. The layout's "LAY.FIL<slot>."
+// takes NAME$ and ONAME$ (the file name without directory), IPART and
+// PARTN$. Null for a bad argument or a part that is not live.
+EngineContext* makePartLayoutDesign(EngineContext* canvas, int part, EngineContext* layout,
+                                    const PartFileNamePattern* naming, int slot, float offsetX, float offsetY);
 
 inline constexpr int kLayoutNotBuilt = 0;
 inline constexpr int kLayoutBuilt = 1;

@@ -1,4 +1,4 @@
-#include "engine/layouts/design_extraction.h"
+#include "engine/workspace/design_extraction.h"
 
 #include <array>
 #include <cmath>

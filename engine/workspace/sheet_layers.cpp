@@ -1,4 +1,4 @@
-#include "engine/layouts/sheet_overlays.h"
+#include "engine/workspace/sheet_layers.h"
 
 #include <array>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "engine/layouts/layout_workspace_build.h"
+#include "engine/workspace_commands/layout_workspace_build.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,6 +6,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/base/colour_model.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
@@ -19,7 +20,7 @@
 #include "engine/layouts/manufacturing_sections.h"
 #include "engine/layouts/outline_clearance.h"
 #include "engine/layouts/press_limits.h"
-#include "engine/layouts/sheet_overlays.h"
+#include "engine/workspace/sheet_layers.h"
 #include "engine/layouts/sheet_settings.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
@@ -29,6 +30,11 @@
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
 #include "engine/workspace/layout_files.h"
+#include "engine/workspace/design_extraction.h"
+#include "engine/workspace_commands/empty_parts.h"
+#include "engine/layers/part_names.h"
+#include "engine/layers/parts_table.h"
+#include "engine/context/workspace_services.h"
 
 namespace engine {
 namespace {
@@ -37,7 +43,7 @@ constexpr int16_t kSheetEdgeType = 98;
 constexpr int16_t kUsableType = 97;
 constexpr int16_t kReferenceEntry = 200;
 constexpr size_t kMaxPlacements = 300;
-constexpr float kMarginSlack = 0.005f;
+constexpr float kMarginSlack = kPointTolerance;
 constexpr int kLayoutKind = 3;
 constexpr int kLayoutKindOther = 6;
 
@@ -106,7 +112,87 @@ void defineLinesSection(EngineContext* target, ItemTreeNode* parent, const char*
   (void)defineSection(tree, name, number, parent);
 }
 
+constexpr int kConstructionEntryLimit = 90;  // the construction axes at 0.10 and 0.20 stay
+constexpr int kLastMovedEntry = 28999;
+
+std::string slotName(int slot, const char* field) { return "LAY.FIL" + std::to_string(slot) + "." + field; }
+
+void writeSlotText(VariableWorkspace* store, const std::string& name, const std::string& value) {
+  defineVariable(store, engineStatus().statusCode, name);
+  setStringVariable(store, engineStatus().statusCode, name, value);
+}
+
+void writeSlotNumber(VariableWorkspace* store, const std::string& name, float value) {
+  defineVariable(store, engineStatus().statusCode, name);
+  setNumberVariable(store, engineStatus().statusCode, name, value);
+}
+
+void defineFileGroup(VariableWorkspace* store, int slot) {
+  defineVariable(store, engineStatus().statusCode, "LAY.");
+  defineVariable(store, engineStatus().statusCode, "LAY.FIL" + std::to_string(slot) + ".");
+  engineStatus().statusCode.clear();
+}
+
 }  // namespace
+
+EngineContext* makePartLayoutDesign(EngineContext* canvas, int part, EngineContext* layout,
+                                    const PartFileNamePattern* naming, int slot, float offsetX, float offsetY) {
+  if (!canvas || !layout || part < 1 || slot < 1) return nullptr;
+  const int live = liveIndexOfPart(canvas, part);
+  if (live < 1) return nullptr;
+  EngineContext* design = newWorkspace(*canvas->services);
+  VariableWorkspace* from = &canvas->variables.store;
+  VariableWorkspace* to = &design->variables.store;
+  for (const char* name : {"SIDE", "GRAIN"}) {
+    float value = 0.0f;
+    if (getNumberVariable(from, engineStatus().statusCode, name, value) == 1)
+      (void)setNumberVariable(to, engineStatus().statusCode, name, value);
+    engineStatus().statusCode.clear();
+  }
+  std::string units;
+  if (getStringVariableStd(from, engineStatus().statusCode, "UNI$", units) == 1)
+    (void)setStringVariable(to, engineStatus().statusCode, "UNI$", units);
+  engineStatus().statusCode.clear();
+  design->unitFactor = canvas->unitFactor;
+
+  std::string name, file;
+  BoardRecord board;
+  (void)getPartNames(canvas, part, name, &board, nullptr);
+  const bool hasFile = getPartFileName(canvas, part, true, file) && !file.empty();
+  engineStatus().statusCode.clear();
+  if (!hasFile) {
+    if (!naming) file = "Part" + std::to_string(part) + ".xrq";
+    else buildPartFileName(canvas, part, *naming, file);
+  }
+  setWorkspaceFileName(design, file.c_str());
+  const std::string title = design->fileTitle;
+  design->filePath = file;
+
+  extractPartWorkspace(canvas, live, design);
+  design->filePath = file;
+  design->fileTitle = title;
+  if (design->root && (offsetX != 0.0f || offsetY != 0.0f)) {
+    std::vector<ItemTreeNode*> sections;
+    forEachEntry(design->root, [&](const SectionEntry& entry) {
+      const int number = entry.number();
+      if (number > kConstructionEntryLimit && number <= kLastMovedEntry && entry.section) sections.push_back(entry.section);
+    });
+    for (ItemTreeNode* section : sections) translateSection(section, offsetX, offsetY);
+  }
+  setPartBoard(design, nullptr, 0, board);
+  engineStatus().statusCode.clear();
+
+  VariableWorkspace* store = &layout->variables.store;
+  defineFileGroup(store, slot);
+  writeSlotText(store, slotName(slot, "NAME$"), title);
+  writeSlotText(store, slotName(slot, "ONAME$"), title);
+  design->parentWorkspace = layout;
+  appendWorkspaceToChain(design, &layout->nextWorkspace);
+  writeSlotNumber(store, slotName(slot, "IPART"), static_cast<float>(part));
+  writeSlotText(store, slotName(slot, "PARTN$"), name);
+  engineStatus().statusCode.clear();
+  return design;
+}
 
 int buildLayoutFromPart(EngineContext* canvas, int part, EngineContext* target) {
   if (!canvas || !target || !target->root || canvas == target) return kLayoutNotBuilt;
