@@ -1,5 +1,6 @@
 #include "engine/layouts/sheet_upkeep.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -13,6 +14,10 @@
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/layout_checks.h"
+#include "engine/layouts/layout_placements.h"
+#include "engine/design_geometry/design_outline.h"
+#include "engine/geometry/item_list.h"
+#include "engine/kernel/list_matching.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -203,6 +208,126 @@ int listBoardMatchingDesignParts(EngineContext* workspace, const BoardRecord& bo
   }
   engineStatus().statusCode.clear();
   return static_cast<int>(parts.size());
+}
+
+namespace {
+
+constexpr float kOutlineSlack = 0.1f;
+constexpr size_t kMaxRefreshedPlacements = 304;
+
+bool pendingChanges(EngineContext* workspace, int count) {
+  for (int p = 1; p <= count && p <= kMaxPartNumber; ++p)
+    if (workspace->parts[static_cast<size_t>(p)].outlineStale > 0) return true;
+  return false;
+}
+
+bool passes(const BoundingBox& inner, const BoundingBox& outer, float slack) {
+  return inner.xmin < outer.xmin - slack || inner.ymin < outer.ymin - slack || inner.xmax > outer.xmax + slack ||
+         inner.ymax > outer.ymax + slack;
+}
+
+// The outline extracted again into the part's slot, unless it keeps its shape.
+void extractOutlineAgain(EngineContext* workspace, int part) {
+  PartEntry& entry = workspace->parts[static_cast<size_t>(part)];
+  Item* fresh = nullptr;
+  if (!extractDesignOutline(workspace, part, false, nullptr, 0.0f, &fresh) || !fresh) {
+    freeItemList(&fresh);
+    engineStatus().statusCode.clear();
+    return;
+  }
+  bool sameTypes = false;
+  if (transformedListMatchesEx(entry.outline, identityTransform(), fresh, &sameTypes)) {
+    freeItemList(&fresh);
+    return;
+  }
+  freeItemList(&entry.outline);
+  entry.outline = fresh;
+  transformedListBox(fresh, identityTransform(), &entry.outlineBox);
+}
+
+SectionRef* placementReference(ItemTreeNode* placement) {
+  ItemTreeNode* entry = findSectionNode(placement, 200);
+  if (!entry || entry->kind != kExternalNode || !entry->record) return nullptr;
+  return entry->record->ref;
+}
+
+}  // namespace
+
+void refreshLayoutsAfterPartChanges(EngineContext* workspace, EngineView* view, bool force) {
+  if (!workspace) return;
+  int current = 0;
+  const int count = std::min(readPartCount(workspace, current), kMaxPartNumber);
+  if (!force && (workspace->undo.undoOn == 0 || !pendingChanges(workspace, count))) return;
+  const std::vector<int> listed = listContainerParts(workspace);
+  if (listed.empty()) {
+    for (int p = 1; p <= count; ++p) workspace->parts[static_cast<size_t>(p)].outlineStale = 0;
+    return;
+  }
+  const int layers = layerCount(workspace);
+  for (int i = 1; i <= count; ++i) {
+    PartEntry& entry = workspace->parts[static_cast<size_t>(i)];
+    if (!force && entry.outlineStale == 0) continue;
+    const int flag = entry.outlineStale == 0 ? 1 : entry.outlineStale;
+    ensurePartOutline(workspace, i, false);
+    BoundingBox sections;
+    if (entry.outline && getPartBoxFromSections(workspace, layers, i, &sections) >= 0 && !boxIsVoid(sections) &&
+        passes(entry.outlineBox, sections, kOutlineSlack)) {
+      dropPartOutline(workspace, i);
+      ensurePartOutline(workspace, i, false);
+    }
+    BoundingBox box;
+    const bool boxFailed = getPartBox(workspace, nullptr, layers, i, &box) >= kPartBoxDeleted;
+    if (boxFailed) dropPartOutline(workspace, i);
+    else if (flag >= 2 && entry.outline) extractOutlineAgain(workspace, i);
+    engineStatus().statusCode.clear();
+    for (int u : listed) {
+      if (boxFailed) continue;  // removing the placements of a vanished part is the layout upkeep's
+      ItemTreeNode* section = findPartSection(workspace, u);
+      ItemTreeNode* layout = section ? childSection(workspace, section, "LAYOUT") : nullptr;
+      if (!layout || !childSection(workspace, section, "EDGE")) continue;
+      const std::vector<ItemTreeNode*> placements = listPlacementSections(layout, false, kMaxRefreshedPlacements);
+      if (refreshPlacementBoxes(workspace, placements, i).empty()) continue;
+      showLayoutChecks(workspace, view, u);
+      refreshPartBoxes(workspace, view, 1);
+      addPartRedrawBox(workspace, view, u);
+    }
+    entry.outlineStale = 0;
+  }
+  engineStatus().statusCode.clear();
+}
+
+void shiftPlacementsForMovedParts(EngineContext* workspace, EngineView* view, const std::vector<Point2D>& offsets) {
+  if (!workspace) return;
+  int current = 0;
+  const int count = readPartCount(workspace, current);
+  std::vector<bool> met(static_cast<size_t>(kMaxPartNumber) + 1, false);
+  for (int d = 1; d <= count; ++d) {
+    if (getPartType(workspace, d) != kPartTypeLayout) continue;
+    ItemTreeNode* section = findPartSection(workspace, d);
+    ItemTreeNode* layout = section ? childSection(workspace, section, "LAYOUT") : nullptr;
+    if (!layout) continue;
+    for (ItemTreeNode* placement : listPlacementSections(layout, false, kMaxListedPlacements)) {
+      SectionRef* ref = placementReference(placement);
+      const int e = ref ? ref->partNumber : 0;
+      if (e < 1 || e > kMaxPartNumber) continue;
+      if (!met[static_cast<size_t>(e)]) {
+        met[static_cast<size_t>(e)] = true;
+        dropPartOutline(workspace, e);
+        ensurePartOutline(workspace, e, false);
+        workspace->parts[static_cast<size_t>(e)].outlineStale = 1;
+      }
+      const Point2D offset = static_cast<size_t>(e) < offsets.size() ? offsets[static_cast<size_t>(e)] : Point2D{};
+      composeTransform(ref->placement, translation(-offset.x, -offset.y), ref->placement);
+      if (const Item* outline = workspace->parts[static_cast<size_t>(e)].outline) {
+        ItemTreeNode* node = findSectionNode(placement, 200);
+        transformedListBox(outline, ref->placement, &node->box);
+        placement->box = node->box;
+        refreshNodePath(placement);
+      }
+    }
+  }
+  engineStatus().statusCode.clear();
+  refreshLayoutsAfterPartChanges(workspace, view, false);
 }
 
 }  // namespace engine

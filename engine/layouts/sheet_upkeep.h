@@ -47,4 +47,21 @@ bool movePartWithLayers(EngineContext* workspace, int part, const BoundingBox& b
 int listBoardMatchingDesignParts(EngineContext* workspace, const BoardRecord& board, std::vector<int>& parts,
                                  std::vector<int>& counts);
 
+struct EngineView;
+
+// After parts changed (each part's pending outline update in its slot of the
+// parts table, 2 or more asking for the outline to be extracted again): the
+// outlines of the changed parts made again where they no longer fit their
+// sections, the placements of those parts on every layout part measured
+// again and, where one changed, the layout part checked again and its boxes
+// redrawn; the pending updates cleared. Without force nothing happens while
+// undo is suspended or nothing is pending; with force every part counts.
+void refreshLayoutsAfterPartChanges(EngineContext* workspace, EngineView* view, bool force);
+
+// After parts moved by offsets[n] (one per part slot): every placement of a
+// moved part on a layout part takes the opposite shift after its own
+// transform, so that the placed copy keeps its place on the sheet; the
+// moved part's outline is extracted again and the layouts refreshed.
+void shiftPlacementsForMovedParts(EngineContext* workspace, EngineView* view, const std::vector<Point2D>& offsets);
+
 }  // namespace engine

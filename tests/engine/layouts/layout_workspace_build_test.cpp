@@ -11,6 +11,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/sheet_upkeep.h"
 #include "engine/workspace/design_extraction.h"
 #include "engine/workspace_commands/layout_workspace_build.h"
 #include "engine/workspace/sheet_layers.h"
@@ -236,6 +237,26 @@ TEST_F(Canvas, ASheetTakesAtMostAHundredOverlays) {
   for (int i = 0; i < kMaxSheetOverlays; ++i) ASSERT_NE(addSheetOverlay(&t, "L" + std::to_string(i)), nullptr);
   EXPECT_EQ(addSheetOverlay(&t, "one more"), nullptr);
   EXPECT_FLOAT_EQ(number(t, "OLAY.SHT1.N"), 100.0f);
+}
+
+// Part 1 moved 50 to the right: its placements take the opposite shift, so
+// the placed copies keep their place on the sheet (1100..1200 for N1P1).
+TEST_F(Canvas, PlacementsOfAMovedPartKeepTheirPlaceOnTheSheet) {
+  translateSection(w.section(":S:U:P1"), 50, 0);
+  translateSection(w.section(":O1:P1"), 50, 0);
+  std::vector<Point2D> offsets(251);
+  offsets[1] = {50, 0};
+  shiftPlacementsForMovedParts(&ws(), nullptr, offsets);
+  ItemTreeNode* placement = w.section(":O3:P2:LAYOUT:N1P1");
+  ASSERT_NE(placement, nullptr);
+  const SectionRef* ref = findSectionNode(placement, 200)->record->ref;
+  EXPECT_NEAR(ref->placement.ox, 1050.0f, 0.005f);
+  EXPECT_NEAR(placement->box.xmin, 1100.0f, 0.005f);
+  EXPECT_NEAR(placement->box.xmax, 1200.0f, 0.005f);
+  // Part 3 did not move: its placement keeps its transform.
+  EXPECT_NEAR(findSectionNode(w.section(":O3:P2:LAYOUT:N4P3"), 200)->record->ref->placement.ox, 1100.0f, 0.005f);
+  // Everything refreshed: nothing is pending any more.
+  for (int p = 1; p <= 3; ++p) EXPECT_EQ(ws().parts[size_t(p)].outlineStale, 0) << p;
 }
 
 }  // namespace layout_workspace_build_test
