@@ -6,6 +6,7 @@
 
 #include "engine/base/tolerances.h"
 #include "engine/base/engine_status.h"
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/transform.h"
 #include "engine/layers/board_record.h"
@@ -294,6 +295,40 @@ void refreshLayoutsAfterPartChanges(EngineContext* workspace, EngineView* view, 
     entry.outlineStale = 0;
   }
   engineStatus().statusCode.clear();
+}
+
+void setPlacementBleedBoxes(EngineContext* workspace, EngineView* view, int part, bool on) {
+  if (!workspace || !view) return;
+  int b = view->bleedPart;
+  if (on) {
+    if (part == b) return;
+    b = part;
+  }
+  if (b <= 0) return;
+  ItemTreeNode* section = findPartSection(workspace, b);
+  ItemTreeNode* layout = section ? childSection(workspace, section, "LAYOUT") : nullptr;
+  if (layout) {
+    for (ItemTreeNode* placement : listPlacementSections(layout, false, kMaxListedPlacements)) {
+      SectionRef* ref = placementReference(placement);
+      const int e = ref ? ref->partNumber : 0;
+      if (e < 1 || e > kMaxPartNumber) continue;
+      ensurePartOutline(workspace, e, true);
+      const PartEntry& entry = workspace->parts[static_cast<size_t>(e)];
+      if (!entry.outline) continue;
+      BoundingBox box;
+      transformedListBox(entry.outline, ref->placement, &box);
+      if (on && !boxIsVoid(entry.outlineBox)) {
+        BoundingBox bleed;
+        transformBox(ref->placement, entry.outlineBox, &bleed);
+        unionBox(bleed, &box);
+      }
+      findSectionNode(placement, 200)->box = box;
+      placement->box = box;
+      refreshNodePath(placement);
+    }
+  }
+  engineStatus().statusCode.clear();
+  view->bleedPart = static_cast<int16_t>(on ? b : 0);
 }
 
 void shiftPlacementsForMovedParts(EngineContext* workspace, EngineView* view, const std::vector<Point2D>& offsets) {

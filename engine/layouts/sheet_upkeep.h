@@ -49,6 +49,12 @@ int listBoardMatchingDesignParts(EngineContext* workspace, const BoardRecord& bo
 
 struct EngineView;
 
+// With on, the placements of layout part n show their bleed boxes (the placed
+// part's outline box joined with its bleed box, under the placement) and n
+// becomes the view's bleed part; without on the view's bleed part (n is not
+// looked at) goes back to outline boxes and the view has none.
+void setPlacementBleedBoxes(EngineContext* workspace, EngineView* view, int part, bool on);
+
 // After parts changed (each part's pending outline update in its slot of the
 // parts table, 2 or more asking for the outline to be extracted again): the
 // outlines of the changed parts made again where they no longer fit their

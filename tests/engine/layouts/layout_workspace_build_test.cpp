@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/context/view.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layout_parts.h"
@@ -257,6 +258,21 @@ TEST_F(Canvas, PlacementsOfAMovedPartKeepTheirPlaceOnTheSheet) {
   EXPECT_NEAR(findSectionNode(w.section(":O3:P2:LAYOUT:N4P3"), 200)->record->ref->placement.ox, 1100.0f, 0.005f);
   // Everything refreshed: nothing is pending any more.
   for (int p = 1; p <= 3; ++p) EXPECT_EQ(ws().parts[size_t(p)].outlineStale, 0) << p;
+}
+
+// With the canvas's bleed off, the outline box of part 3 under its placement
+// (1300..1350) is all a bleed box adds; the view remembers the bleed part
+// until it is switched off.
+TEST_F(Canvas, TheViewsBleedPartShowsItsPlacementsBoxes) {
+  EngineViewPtr view(newEngineView());
+  setPlacementBleedBoxes(&ws(), view.get(), 2, true);
+  EXPECT_EQ(view->bleedPart, 2);
+  ItemTreeNode* placement = w.section(":O3:P2:LAYOUT:N4P3");
+  EXPECT_NEAR(placement->box.xmin, 1300.0f, 0.005f);
+  EXPECT_NEAR(placement->box.xmax, 1350.0f, 0.005f);
+  setPlacementBleedBoxes(&ws(), view.get(), 9, false);
+  EXPECT_EQ(view->bleedPart, 0);
+  EXPECT_NEAR(placement->box.xmax, 1350.0f, 0.005f);
 }
 
 }  // namespace layout_workspace_build_test
