@@ -146,6 +146,7 @@ void GFile::openHandle(uint32_t flags) {
   pal::DWORD attributes = delegate->GetFileAttributes(path_);
   if (attributes == kInvalidAttributes) attributes = kAttributeNormal;
   if ((flags & kFileWriteThrough) != 0) attributes |= pal::FILE_FLAG_WRITE_THROUGH;
+  if ((flags & kFileNoFollow) != 0) attributes |= pal::FILE_FLAG_OPEN_REPARSE_POINT;
   const pal::HANDLE handle = delegate->CreateFile(path_, access, share, disposition, attributes);
   if (!isValidHandle(handle)) {
     ThrowIfWin32Error(pal::GetLastError());

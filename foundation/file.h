@@ -26,6 +26,8 @@ inline constexpr uint32_t kFileShareReadWrite = 0x10;
 // Share writing instead of reading with other openers.
 inline constexpr uint32_t kFileShareWrite = 0x20;
 inline constexpr uint32_t kFileWriteThrough = 0x40;
+// A symbolic link at the path is refused, not followed.
+inline constexpr uint32_t kFileNoFollow = 0x80;
 
 class GFile {
  public:

@@ -3,10 +3,12 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "foundation/buffer.h"
 #include "foundation/hash_map.h"
+#include "foundation/registry_key.h"
 #include "foundation/string_tables.h"
 
 namespace foundation {
@@ -194,5 +196,38 @@ void RegisterBuiltInFileKinds() {
   for (const FileKindRow& row : kFileKinds)
     RegisterFileKind(row.kind, GString(row.extension, GEncoding::ASCII()), row.index);
 }
+
+namespace {
+
+std::unique_ptr<GFileTypeImp>& fileTypeService() {
+  static std::unique_ptr<GFileTypeImp> service;
+  return service;
+}
+
+// The default text of a key below the classes root, when it is a plain
+// text (REG_SZ) of at most 100 bytes.
+bool classesDefaultText(const GString& keyName, GString& out) {
+  const PWin32RegistryKey key(pal::HKEY_CLASSES_ROOT, keyName, pal::KEY_READ);
+  if (!key.IsOpen()) return false;
+  uint32_t type = 0;
+  uint32_t size = 0;
+  if (!key.QueryValue(GString(), &type, nullptr, &size) || type != pal::REG_SZ) return false;
+  return key.QueryString(GString(), out, 100);
+}
+
+}  // namespace
+
+bool PWinFileTypeImp::GetTypeName(const GString& extension, GString& description) {
+  GString className;
+  if (!classesDefaultText(GString::Concat(GString("."), extension), className)) return false;
+  GString text;
+  if (!classesDefaultText(className, text)) return false;
+  description = text;
+  return true;
+}
+
+GFileTypeImp* GetFileTypeService() { return fileTypeService().get(); }
+
+void SetFileTypeService(GFileTypeImp* service) { fileTypeService().reset(service); }
 
 }  // namespace foundation

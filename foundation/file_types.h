@@ -35,4 +35,17 @@ class GFileTypeImp {
   virtual bool GetTypeName(const GString& extension, GString& description) = 0;
 };
 
+// Reads the classes root of the registry: the extension's key gives the
+// class name, the class's key its description (each a text of at most 100
+// bytes).
+class PWinFileTypeImp : public GFileTypeImp {
+ public:
+  bool GetTypeName(const GString& extension, GString& description) override;
+};
+
+// The file-type service, there between GPlatformInit and GPlatformTerminate;
+// null outside. Installing one destroys the one it replaces.
+GFileTypeImp* GetFileTypeService();
+void SetFileTypeService(GFileTypeImp* service);
+
 }  // namespace foundation

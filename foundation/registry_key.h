@@ -1,8 +1,8 @@
 #pragma once
 // PWin32RegistryKey: a read-only view of one registry key. The key is opened
 // when the object is made; a key that cannot be opened reports itself not
-// open and every query answers false. Keys below the classes root are
-// always missing here.
+// open and every query answers false. The classes root holds the file
+// types the system knows (pal/registry.h).
 #include <cstdint>
 
 #include "foundation/strings.h"

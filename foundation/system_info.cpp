@@ -11,6 +11,7 @@
 #include "foundation/code_page_encodings.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_system.h"
+#include "foundation/file_types.h"
 #include "foundation/path_name.h"
 #include "foundation/registry_key.h"
 #include "foundation/strings.h"
@@ -230,6 +231,7 @@ bool GPlatformInit() {
   if (state.count++ == 0) {
     InstallDefaultFileSystemDelegate();
     GPlatformEncodingFactory::Install();
+    SetFileTypeService(new PWinFileTypeImp());
     state.processInfo = std::make_unique<PWinProcessInfo>();
     state.systemInfo = std::make_unique<PWin32SystemInfo>();
     SetLineEnding(true, true);
@@ -243,6 +245,7 @@ void GPlatformTerminate() {
   if (before == 1) {
     state.systemInfo.reset();
     state.processInfo.reset();
+    SetFileTypeService(nullptr);
     SetFileSystemDelegate(nullptr);
   }
   if (state.count < 0) state.count = 0;

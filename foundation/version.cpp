@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "foundation/allocator.h"
+#include "foundation/assert_settings.h"
 #include "foundation/encoding.h"
 #include "foundation/encoding_lifetime.h"
 #include "foundation/exceptions.h"
@@ -115,6 +116,7 @@ bool GLibraryInit() {
   gAllocatorIdler = new GAllocatorIdler();
   GEncoding::InstallBuiltIns();
   delete SetDefaultProgressCenter(new GDefaultProgressCenter());
+  SetAssertSettings(new GAssertSettings());
   GStringTables::Init();
   RegisterBuiltInStringTables();
   RegisterBuiltInFileKinds();
@@ -140,6 +142,7 @@ void GLibraryTerminate() {
     gAllocatorIdler = nullptr;
     DestroySignals();
     GStringTables::Release();
+    SetAssertSettings(nullptr);
     delete SetDefaultProgressCenter(nullptr);
     GEncoding::ReleaseBuiltIns();
     GPlatformTerminate();

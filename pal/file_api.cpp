@@ -116,6 +116,7 @@ HANDLE CreateFile(std::string_view path, DWORD access, DWORD /*share*/, DWORD di
   std::string p = resolveNativePath(path);
   int oflags = O_CLOEXEC;
   if ((flags & FILE_FLAG_WRITE_THROUGH) != 0) oflags |= O_DSYNC;
+  if ((flags & FILE_FLAG_OPEN_REPARSE_POINT) != 0) oflags |= O_NOFOLLOW;
   bool r = access & GENERIC_READ, w = access & GENERIC_WRITE;
   oflags |= (r && w) ? O_RDWR : w ? O_WRONLY : O_RDONLY;
   switch (disposition) {

@@ -36,10 +36,14 @@ inline constexpr DWORD FILE_CURRENT = 1;
 inline constexpr DWORD FILE_END = 2;
 
 inline constexpr DWORD FILE_FLAG_WRITE_THROUGH = 0x80000000u;
+// Opens the entry itself: a symbolic link at the path is not followed (and
+// is refused, as a link is no file to read or write).
+inline constexpr DWORD FILE_FLAG_OPEN_REPARSE_POINT = 0x00200000u;
 
 // Opens or creates a file. Share modes are accepted and not enforced: POSIX
-// has no mandatory sharing. Of the flags only FILE_FLAG_WRITE_THROUGH counts:
-// every write then reaches the disk before it returns. Returns
+// has no mandatory sharing. Of the flags only FILE_FLAG_WRITE_THROUGH counts,
+// every write then reaching the disk before it returns, and
+// FILE_FLAG_OPEN_REPARSE_POINT. Returns
 // INVALID_HANDLE_VALUE on failure.
 HANDLE CreateFile(std::string_view path, DWORD access, DWORD share, DWORD disposition, DWORD flagsAndAttributes);
 

@@ -99,3 +99,50 @@ bool removePrivateFolder(const PrivateFolder& folder) {
 }
 
 }  // namespace pal
+
+namespace pal {
+
+namespace {
+
+std::string parentOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+bool isCallersOwnFolder(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return false;
+  return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool makeCallersOwnFolder(const std::string& path) {
+  if (path.empty()) return false;
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    setLastErrorFromErrno(errno);
+    return false;
+  }
+  if (!isCallersOwnFolder(path)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
+  return true;
+}
+
+bool isCallersOwnFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::lstat(path.c_str(), &st) != 0) return false;
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && isCallersOwnFolder(parentOf(path));
+}
+
+bool isMissingOrCallersFile(const std::string& path) {
+  struct stat st {};
+  if (path.empty()) return false;
+  if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
+  return S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
+}  // namespace pal

@@ -36,3 +36,24 @@ bool privateFolderHasEntries(const PrivateFolder& folder);
 bool removePrivateFolder(const PrivateFolder& folder);
 
 }  // namespace pal
+
+namespace pal {
+
+// Folders and files kept for one user in a folder others share (the dump
+// file and the assertion settings under the temporary folder). A folder is
+// the caller's when it is a real folder (not a link), owned by the effective
+// user and writable by no one else; then no other user can put or swap an
+// entry in it, and a check of an entry inside stays true until it is opened.
+bool isCallersOwnFolder(const std::string& path);
+// The folder made with mode 0700 when it is missing (its parent must exist);
+// true when it then is the caller's own as above.
+bool makeCallersOwnFolder(const std::string& path);
+// A regular file, not a link, owned by the effective user, in a folder that
+// is the caller's own.
+bool isCallersOwnFile(const std::string& path);
+// Nothing stands at the path, or a regular file (not a link) owned by the
+// effective user: a file the caller may append to without writing into
+// another user's file.
+bool isMissingOrCallersFile(const std::string& path);
+
+}  // namespace pal

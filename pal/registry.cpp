@@ -19,6 +19,7 @@
 
 #include "pal/file_api.h"
 #include "pal/handles.h"
+#include "pal/mime_classes.h"
 #include "pal/settings_file.h"
 #include "pal/win_error.h"
 
@@ -820,7 +821,8 @@ Registry& registry() {
   return r;
 }
 
-enum class Hive { User, Machine };
+// The classes root is read from the MIME database (pal/mime_classes.h).
+enum class Hive { User, Machine, Classes };
 
 struct KeyObject : HandleObject {
   Hive hive = Hive::User;
@@ -843,6 +845,10 @@ bool resolveKey(HKEY key, KeyRef& out) {
     out = {Hive::Machine, u"", KEY_ALL_ACCESS};
     return true;
   }
+  if (key == HKEY_CLASSES_ROOT) {
+    out = {Hive::Classes, u"", KEY_READ};
+    return true;
+  }
   auto obj = lookupHandleAs<KeyObject>(reinterpret_cast<HANDLE>(key));
   if (!obj) return false;
   out = {obj->hive, obj->path, obj->access};
@@ -852,6 +858,7 @@ bool resolveKey(HKEY key, KeyRef& out) {
 // The files of a hive, the one that takes writes first.
 std::vector<HiveFile*> filesOf(Registry& r, Hive h) {
   r.configure();
+  if (h == Hive::Classes) return {};
   std::vector<HiveFile*> files = h == Hive::User ? std::vector<HiveFile*>{&r.user}
                                                  : std::vector<HiveFile*>{&r.overlay, &r.machine};
   for (auto* f : files) f->refresh(false);
@@ -890,10 +897,15 @@ LONG RegConnectRegistry(const char16_t* machine, HKEY root, HKEY* result) {
 LONG RegOpenKeyEx(HKEY parent, std::u16string_view subKey, DWORD /*options*/, DWORD access, HKEY* result) {
   if (!result) return ERROR_INVALID_PARAMETER;
   *result = nullptr;
-  if (parent == HKEY_CLASSES_ROOT) return ERROR_FILE_NOT_FOUND;
   KeyRef ref;
   if (!resolveKey(parent, ref)) return ERROR_INVALID_HANDLE;
   std::u16string path = joinKeyPath(ref.path, subKey);
+  if (ref.hive == Hive::Classes) {
+    // One level of keys, each read-only.
+    if (!ref.path.empty() || !mimeClassKeyExists(path)) return ERROR_FILE_NOT_FOUND;
+    *result = newKey(Hive::Classes, path, access & KEY_READ);
+    return ERROR_SUCCESS;
+  }
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   std::u16string folded = fold(path);
@@ -909,6 +921,7 @@ LONG RegCreateKeyEx(HKEY parent, std::u16string_view subKey, DWORD access, HKEY*
   *result = nullptr;
   KeyRef ref;
   if (!resolveKey(parent, ref)) return ERROR_INVALID_HANDLE;
+  if (ref.hive == Hive::Classes) return ERROR_ACCESS_DENIED;
   std::u16string path = joinKeyPath(ref.path, subKey);
   auto& r = registry();
   std::lock_guard lock(r.mutex);
@@ -937,6 +950,25 @@ LONG RegQueryValueEx(HKEY key, std::u16string_view name, DWORD* type, BYTE* data
   if (!resolveKey(key, ref)) return ERROR_INVALID_HANDLE;
   if (!(ref.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
   if (data && !size) return ERROR_INVALID_PARAMETER;
+  if (ref.hive == Hive::Classes) {
+    std::u16string text;
+    if (!name.empty() || !mimeClassDefaultText(ref.path, text)) return ERROR_FILE_NOT_FOUND;
+    text.push_back(u'\0');
+    if (type) *type = REG_SZ;
+    const DWORD need = static_cast<DWORD>(text.size() * sizeof(char16_t));
+    if (data) {
+      if (*size < need) {
+        *size = need;
+        return ERROR_MORE_DATA;
+      }
+      for (size_t i = 0; i < text.size(); ++i) {
+        data[2 * i] = static_cast<BYTE>(text[i] & 0xFF);
+        data[2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
+      }
+    }
+    if (size) *size = need;
+    return ERROR_SUCCESS;
+  }
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   std::u16string folded = fold(ref.path);
@@ -963,7 +995,7 @@ LONG RegQueryValueEx(HKEY key, std::u16string_view name, DWORD* type, BYTE* data
 LONG RegSetValueEx(HKEY key, std::u16string_view name, DWORD type, const BYTE* data, DWORD size) {
   KeyRef ref;
   if (!resolveKey(key, ref)) return ERROR_INVALID_HANDLE;
-  if (!(ref.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  if (!(ref.access & KEY_SET_VALUE) || ref.hive == Hive::Classes) return ERROR_ACCESS_DENIED;
   if (size && !data) return ERROR_INVALID_PARAMETER;
   auto& r = registry();
   std::lock_guard lock(r.mutex);
@@ -975,7 +1007,7 @@ LONG RegSetValueEx(HKEY key, std::u16string_view name, DWORD type, const BYTE* d
 LONG RegDeleteValue(HKEY key, std::u16string_view name) {
   KeyRef ref;
   if (!resolveKey(key, ref)) return ERROR_INVALID_HANDLE;
-  if (!(ref.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  if (!(ref.access & KEY_SET_VALUE) || ref.hive == Hive::Classes) return ERROR_ACCESS_DENIED;
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   auto files = filesOf(r, ref.hive);
@@ -1037,7 +1069,7 @@ LONG RegEnumKey(HKEY key, DWORD index, std::u16string& name) {
 LONG RegDeleteTree(HKEY parent, std::u16string_view subKey) {
   KeyRef ref;
   if (!resolveKey(parent, ref)) return ERROR_INVALID_HANDLE;
-  if (!(ref.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
+  if (!(ref.access & KEY_SET_VALUE) || ref.hive == Hive::Classes) return ERROR_ACCESS_DENIED;
   if (normalKeyPath(subKey).empty()) return ERROR_INVALID_PARAMETER;
   const std::u16string path = joinKeyPath(ref.path, subKey);
   const std::u16string folded = fold(path);

@@ -57,8 +57,9 @@ namespace pal {
 
 struct HKEY__;
 using HKEY = HKEY__*;
-// The classes root has no hive here: every key below it is answered as
-// missing (ERROR_FILE_NOT_FOUND) and nothing can be made in it.
+// The classes root is read-only and answers file types from the shared MIME
+// database (pal/mime_classes.h): ".pdf" has the default text
+// "application/pdf", "application/pdf" the type's description.
 inline HKEY const HKEY_CLASSES_ROOT = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000000u));
 inline HKEY const HKEY_CURRENT_USER = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000001u));
 inline HKEY const HKEY_LOCAL_MACHINE = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x80000002u));

@@ -8,10 +8,12 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/buffer.h"
@@ -19,12 +21,14 @@
 #include "foundation/encoding.h"
 #include "foundation/exceptions.h"
 #include "foundation/file_system.h"
+#include "foundation/file_types.h"
 #include "foundation/path_name.h"
 #include "foundation/registry_key.h"
 #include "foundation/strings.h"
 #include "foundation/system_info.h"
 #include "pal/module_file.h"
 #include "pal/registry.h"
+#include "pal/win_error.h"
 #include "testkit/scratch_folder.h"
 
 namespace fs = std::filesystem;
@@ -95,6 +99,111 @@ class Registry : public ::testing::Test {
   fs::path dir;
 };
 
+// A MIME database of the test's own: its "globs2" lines and description
+// files (type name and body), found through XDG_DATA_DIRS alone.
+class ScopedMimeFolder {
+ public:
+  ScopedMimeFolder(const fs::path& dir, const std::string& globs,
+                   const std::vector<std::pair<std::string, std::string>>& types = {}) {
+    const fs::path data = dir / "data";
+    fs::create_directories(data / "mime");
+    std::ofstream(data / "mime" / "globs2") << globs;
+    for (const auto& [type, body] : types) {
+      fs::create_directories((data / "mime" / type).parent_path());
+      std::ofstream(data / "mime" / (type + ".xml")) << body;
+    }
+    save("XDG_DATA_DIRS", data.string());
+    save("XDG_DATA_HOME", (dir / "no-home").string());
+  }
+  ~ScopedMimeFolder() {
+    for (const auto& [name, value] : saved_) {
+      if (value.first) {
+        ::setenv(name.c_str(), value.second.c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+  }
+
+ private:
+  void save(const std::string& name, const std::string& value) {
+    const char* old = std::getenv(name.c_str());
+    saved_.push_back({name, {old != nullptr, old ? old : ""}});
+    ::setenv(name.c_str(), value.c_str(), 1);
+  }
+  std::vector<std::pair<std::string, std::pair<bool, std::string>>> saved_;
+};
+
+std::string typeFile(const std::string& comment) {
+  return "<?xml version=\"1.0\"?>\n<mime-type type=\"x\">\n  <comment xml:lang=\"de\">Andere</comment>\n" +
+         (comment.empty() ? std::string() : "  <comment>" + comment + "</comment>\n") + "</mime-type>\n";
+}
+
+TEST_F(Registry, FileTypeNamesComeFromTheClassesOfTheMimeDatabase) {
+  ScopedMimeFolder mime(dir,
+                        "# weight:type:pattern\n50:application/x-zoreza-design:*.xrq\n"
+                        "80:application/x-heavy:*.XRQ\n40:application/x-light:*.lay\n"
+                        "50:text/x-none:*.nod\n50:text/x-long:*.lng2\n50:text/x-case:*.Cs:cs\n"
+                        "50:../../etc/passwd:*.bad\n",
+                        {{"application/x-zoreza-design", typeFile("Design &amp; layout")},
+                         {"application/x-heavy", typeFile("Heavy design")},
+                         {"application/x-light", typeFile("Light layout")},
+                         {"text/x-none", typeFile("")},
+                         {"text/x-long", typeFile(std::string(120, 'w'))},
+                         {"text/x-case", typeFile("Case kept")}});
+  PWinFileTypeImp types;
+  struct Case {
+    const char* extension;
+    bool found;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"xrq", true, "Heavy design"},   // the pattern of greatest weight, in any case
+      {"LAY", true, "Light layout"},   // extensions compared case-folded
+      {"nod", false, "old"},           // a class without a description
+      {"lng2", false, "old"},          // a description longer than 100 bytes
+      {"Cs", true, "Case kept"},       // a case-sensitive pattern
+      {"cs", false, "old"},
+      {"bad", false, "old"},           // a type name that is no plain name
+      {"pdfx", false, "old"},          // unknown
+      {"", false, "old"},
+  };
+  for (const Case& c : cases) {
+    GString out("old");
+    EXPECT_EQ(types.GetTypeName(GString(c.extension), out), c.found) << c.extension;
+    EXPECT_EQ(text(out), c.description) << c.extension;
+  }
+  // The keys read as the registry's: the extension's default text is the
+  // class name; nothing below the classes root can be written.
+  const PWin32RegistryKey extension(pal::HKEY_CLASSES_ROOT, GString(".xrq"), pal::KEY_READ);
+  ASSERT_TRUE(extension.IsOpen());
+  GString className;
+  EXPECT_TRUE(extension.QueryString(GString(), className, 100));
+  EXPECT_EQ(text(className), "application/x-heavy");
+  pal::HKEY made = nullptr;
+  EXPECT_EQ(pal::RegCreateKeyEx(pal::HKEY_CLASSES_ROOT, u".new", pal::KEY_ALL_ACCESS, &made),
+            static_cast<long>(pal::ERROR_ACCESS_DENIED));
+  pal::HKEY opened = nullptr;
+  ASSERT_EQ(pal::RegOpenKeyEx(pal::HKEY_CLASSES_ROOT, u".xrq", 0, pal::KEY_ALL_ACCESS, &opened), 0);
+  const uint8_t bytes[] = {'a', 0, 0, 0};
+  EXPECT_EQ(pal::RegSetValueEx(opened, u"", pal::REG_SZ, bytes, 4), static_cast<long>(pal::ERROR_ACCESS_DENIED));
+  pal::RegCloseKey(opened);
+}
+
+TEST_F(Registry, ThePlatformStartInstallsTheFileTypeService) {
+  EXPECT_EQ(GetFileTypeService(), nullptr);
+  ASSERT_TRUE(GPlatformInit());
+  ASSERT_NE(GetFileTypeService(), nullptr);
+  // The system's own database, where it is installed, knows PDF files.
+  if (fs::exists("/usr/share/mime/application/pdf.xml")) {
+    GString out;
+    EXPECT_TRUE(GetFileTypeService()->GetTypeName(GString("pdf"), out));
+    EXPECT_EQ(text(out), "PDF document");
+  }
+  GPlatformTerminate();
+  EXPECT_EQ(GetFileTypeService(), nullptr);
+}
+
 TEST_F(Registry, AMissingKeyAnswersFalseAndLeavesTheOutputs) {
   const PWin32RegistryKey missing(pal::HKEY_LOCAL_MACHINE, GString("SOFTWARE\\Nobody"), pal::KEY_READ);
   EXPECT_FALSE(missing.IsOpen());
@@ -110,7 +219,8 @@ TEST_F(Registry, AMissingKeyAnswersFalseAndLeavesTheOutputs) {
   GString out("old");
   EXPECT_FALSE(missing.QueryString(GString("x"), out, 30));
   EXPECT_TRUE(out.IsEmpty());
-  // The classes root holds nothing here.
+  // The classes root is the file types the system knows, never these values.
+  ScopedMimeFolder mime(dir, "");
   setString(u"Software\\Classes\\.xrq", u"", u"Design");
   const PWin32RegistryKey classes(pal::HKEY_CLASSES_ROOT, GString(".xrq"), pal::KEY_READ);
   EXPECT_FALSE(classes.IsOpen());

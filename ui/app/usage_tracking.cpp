@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/dump_stream.h"
 #include "foundation/encoding.h"
 #include "foundation/exceptions.h"
 #include "foundation/path_name.h"
@@ -52,6 +53,16 @@ foundation::GPathName AnalyticsSettingsFolder() {
   return folder;
 }
 
+void ApplyDumpArguments(const foundation::GString& arguments) {
+  foundation::GString text(arguments);
+  foundation::GArray<foundation::GString> tokens;
+  text.Split(foundation::GString(","), tokens, true);
+  const foundation::DumpOptionPredicate noOwnOptions = [](const foundation::GString&) { return false; };
+  bool ignored = true;
+  int32_t index = 0;
+  while (index < tokens.Count()) foundation::parseDumpArguments(noOwnOptions, tokens, index, ignored);
+}
+
 void StartFoundationLibrary(const std::string& version, const std::string& build) {
   if (g_libraryHeld) return;
   if (!foundation::GLibraryInit()) {
@@ -84,6 +95,7 @@ void StartFoundationLibrary(const std::string& version, const std::string& build
   if (!prefs.IsEmpty()) {
     auto* module = new foundation::GPrefFileModule(prefs, foundation::GEncoding::ASCII());
     foundation::RegisterSettings(foundation::kApplicationSettings, module, true);
+    ApplyDumpArguments(foundation::GetSetting(foundation::GBuffer("GDump"), foundation::GBuffer("GDumpArguments")));
   }
 }
 

@@ -29,6 +29,10 @@ foundation::GPathName AnalyticsSettingsFolder();
 // settings), stopped again; each once however often it is called.
 void StartFoundationLibrary(const std::string& version, const std::string& build);
 void StopFoundationLibrary();
+// The dump options of the preferences' "GDump" "GDumpArguments" value, a
+// comma-separated list, handed to the library one by one (none is an
+// option of the shell's own; empty pieces are skipped).
+void ApplyDumpArguments(const foundation::GString& arguments);
 bool FoundationLibraryHeld();
 
 // Starts the application services (the foundation library among them); the

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/dump_stream.h"
 #include "foundation/encoding.h"
 #include "foundation/path_name.h"
 #include "foundation/preferences.h"
@@ -84,6 +85,11 @@ TEST_F(ServicesFolders, TheServicesHoldTheLibraryWithTheProductAndThePreferences
     EXPECT_EQ(text(foundation::GStringTables::OutputPrefix()), "xrq");
     EXPECT_EQ(text(foundation::GetSetting(foundation::GBuffer("GDump"), foundation::GBuffer("GDumpArguments"))),
               "-dd,,-ds");
+    // The dump options of the preferences are applied, the empty piece skipped.
+    EXPECT_EQ(GDump::DumpBuffer().sinks, GDump::kDumpDebugger | GDump::kDumpStandardOutput);
+    EXPECT_NE(GDump::DumpStream().rdbuf(), nullptr);
+    GDump::DumpBuffer().sinks = 0;
+    GDump::DumpStream().rdbuf(nullptr);
     EXPECT_FALSE(ApplicationServicesRunning());
     StopApplicationServices();
     EXPECT_EQ(foundation::GLibraryStartCount(), 0);
