@@ -12,6 +12,10 @@
 #include "engine/files/type_merge.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
+#include "engine/layers/part_boxes.h"
+#include "engine/layers/parts_table.h"
+#include "engine/sections/boxes.h"
+#include "engine/workspace/layout_files.h"
 #include "engine/layouts/manufacturing_sections.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -267,6 +271,51 @@ int listInPlaceReplacementLayers(EngineContext* workspace, int numbers[], int ma
     if (found) numbers[count++] = layer->firstNumber;
   }
   return count;
+}
+
+std::vector<DetachedLayerSection> detachPartLayerSections(EngineContext* canvas) {
+  std::vector<DetachedLayerSection> out;
+  int current = 0;
+  if (!canvas || readPartCount(canvas, current) < 1 || layerCount(canvas) < 1) return out;
+  const int count = readPartCount(canvas, current);
+  const std::vector<int> listed = listContainerParts(canvas);
+  const auto detach = [&](int layer, ItemTreeNode* section, int part) {
+    const std::string name = "P" + std::to_string(part);
+    ItemTreeNode* sub = directChild(canvas, section, name);
+    if (!sub || isNodeEmpty(sub)) return;
+    ItemTreeNode* copy = copyItemTree(sub);
+    if (!copy) return;
+    carrySectionLinks(sub, copy, identityTransform(), nullptr);
+    clearItemNode(sub);
+    resetBox(&sub->box);
+    refreshNodePath(sub);
+    DetachedLayerSection record;
+    record.layer = layer;
+    record.part = part;
+    record.section = copy;
+    BoundingBox box = emptyBox();
+    if (ItemTreeNode* own = findPartSection(canvas, part); own && !boxIsVoid(own->box)) box = own->box;
+    else box = partBox(canvas, part);
+    if (!boxIsVoid(box)) {
+      record.hasCorner = true;
+      record.cornerX = box.xmin;
+      record.cornerY = box.ymin;
+    }
+    out.push_back(record);
+  };
+  for (int j = 1; j <= layerCount(canvas); ++j) {
+    ItemTreeNode* layer = findLayerSection(canvas, j);
+    if (!layer || !layer->record || isNodeEmpty(layer)) continue;
+    const int c = layer->record->sectionClass;
+    if (c == 11 || c == 13 || c == kPartsContainer) continue;
+    for (int part : listed) detach(j, layer, part);
+    bool replacement = false;
+    if (c == 5) (void)findInPlaceReplacementSection(canvas, layer, &replacement);
+    if (replacement)
+      for (int k = 1; k <= count; ++k) detach(j, layer, k);
+  }
+  engineStatus().statusCode.clear();
+  return out;
 }
 
 }  // namespace engine

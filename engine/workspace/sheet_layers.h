@@ -7,6 +7,7 @@
 // Overlay n of sheet s is the root section L<s>O<n>. And the overlays of a
 // design or canvas found by their names ("O<k>N$").
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -41,5 +42,23 @@ SectionRecord* findInPlaceReplacementSection(EngineContext* workspace, ItemTreeN
 // The item numbers of the overlays (not empty) holding an in-place
 // replacement; their count.
 int listInPlaceReplacementLayers(EngineContext* workspace, int numbers[], int max);
+
+// One part's items taken out of an overlay: the overlay, the part, the new
+// section "P<part>" holding them (the caller's), and the lower left corner of
+// the part's box (none when the part has no box).
+struct DetachedLayerSection {
+  int layer = 0;
+  int part = 0;
+  ItemTreeNode* section = nullptr;
+  bool hasCorner = false;
+  float cornerX = 0.0f;
+  float cornerY = 0.0f;
+};
+// For each overlay (not empty, not of class 11, 13 or 98) and each part of
+// the parts container (every part for an overlay of class 5 holding an
+// in-place replacement): the part's sub-section "P<n>" of the overlay,
+// when not empty, is emptied into a new section. The records, in that order;
+// none for a canvas without parts or layers.
+std::vector<DetachedLayerSection> detachPartLayerSections(EngineContext* canvas);
 
 }  // namespace engine

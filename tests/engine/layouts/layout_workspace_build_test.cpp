@@ -275,6 +275,24 @@ TEST_F(Canvas, TheViewsBleedPartShowsItsPlacementsBoxes) {
   EXPECT_NEAR(placement->box.xmax, 1350.0f, 0.005f);
 }
 
+// The layout part 2 has items on the overlay "Die": they are taken out into a
+// section of their own, with the corner of part 2's box; part 1, no part of
+// the container, keeps its items there.
+TEST_F(Canvas, ALayoutPartsOverlayItemsAreTakenOutForRegrouping) {
+  rectangle(w.addLayer("U1", 100, 0, w.addLayer("P2", 200, 0, w.section(":O1"))), {1010, 1020, 210, 220});
+  std::vector<DetachedLayerSection> detached = detachPartLayerSections(&ws());
+  ASSERT_EQ(detached.size(), 1u);
+  EXPECT_EQ(detached[0].layer, 1);
+  EXPECT_EQ(detached[0].part, 2);
+  ASSERT_TRUE(detached[0].hasCorner);
+  EXPECT_NEAR(detached[0].cornerX, 1000.0f, 0.005f);
+  EXPECT_NEAR(detached[0].cornerY, 200.0f, 0.005f);
+  EXPECT_NEAR(detached[0].section->box.xmin, 1010.0f, 0.005f);
+  EXPECT_TRUE(isNodeEmpty(w.section(":O1:P2")));
+  EXPECT_FALSE(isNodeEmpty(w.section(":O1:P1")));
+  for (DetachedLayerSection& d : detached) freeItemTree(&d.section);
+}
+
 }  // namespace layout_workspace_build_test
 }  // namespace
 }  // namespace engine
