@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/base/tolerances.h"
 #include "engine/base/item.h"
@@ -9,12 +11,28 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/layers/board_record.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_offsets.h"
+#include "engine/kernel/loop_queries.h"
+#include "engine/kernel/loop_storage.h"
+#include "engine/kernel/section_chains.h"
+#include "engine/drawing/bevel_lines.h"
+#include "engine/sections/section_names.h"
+#include "engine/sections/section_tree.h"
+#include "engine/sections/tree_build.h"
+#include "engine/geometry/item_measures.h"
+#include "engine/geometry/points.h"
 
 namespace engine {
 namespace {
 
 constexpr float kSmallestSheet = kPointTolerance;
 constexpr double kChordRounding = 0.95;
+constexpr float kFirstInset = 12.5f;
+constexpr float kInsetStep = 2.0f;
+constexpr float kJoinGap = 0.01f;
+constexpr int16_t kInsideClass = 1;
 
 Point2D rotateAbout(Point2D p, Point2D centre, double angle) {
   const double c = std::cos(angle), s = std::sin(angle);
@@ -83,6 +101,68 @@ void flattenArcs(float tolerance, Item** list) {
     item = next;
   }
   *list = result;
+}
+
+void makeBleedRegion(EngineContext* workspace, const Item* designOutline, Item** loops) {
+  if (!loops || !*loops) return;
+  if (pointsCoincide(itemListStart(*loops), itemListEnd(*loops))) {
+    if (itemListSignedArea(*loops) < 0.0) reverseItemList(loops);
+    return;
+  }
+  const int16_t lineType = (*loops)->typeCode;
+  Chain* chains = collectSectionChains(workspace, copyItemList(*loops), kChainAnyNeighbour, 0.0f, kPointTolerance);
+  if (!chains || !chains->next) {
+    freeChainList(chains);
+    return;
+  }
+  ItemTreeNode* bleed = newNamedSectionNode("BLEED");
+  std::vector<Point2D> inside;
+  int16_t number = 0;
+  for (Chain* chain = chains; chain; chain = chain->next) {
+    Item* items = chain->items;
+    chain->items = nullptr;
+    if (!items) continue;
+    if (itemListSignedArea(items) < 0.0) reverseItemList(&items);
+    ItemTreeNode* tree = nullptr;
+    buildItemTreeIn(workspace, &items, 0, &tree);
+    freeItemList(&items);
+    if (!tree) continue;
+    Point2D p;
+    interiorPointOfSection(tree, &p);
+    inside.push_back(p);
+    ++number;
+    const std::string name = "S" + std::to_string(number);
+    (void)defineSection(tree, name.c_str(), number, bleed);
+  }
+  freeChainList(chains);
+  Item* inset = nullptr;
+  for (float d = kFirstInset; d > 0.0f; d -= kInsetStep) {
+    Item* copy = copyItemList(designOutline);
+    offsetClosedList(-d, 0, &copy);
+    bool holds = copy != nullptr;
+    for (const Point2D& p : inside) holds = holds && classifyPointInList(p, copy, kPointTolerance) == kInsideClass;
+    if (holds) {
+      inset = copy;
+      break;
+    }
+    freeItemList(&copy);
+  }
+  if (!inset) inset = copyItemList(designOutline);
+  ItemTreeNode* insetTree = nullptr;
+  buildItemTreeIn(workspace, &inset, 0, &insetTree);
+  freeItemList(&inset);
+  if (insetTree) combineSectionLoops(kJoinGap, insetTree, bleed);
+  Item* region = nullptr;
+  forEachItemBelow(bleed, [&](const Item* item) {
+    if (!item || item->kind != ItemKind::Line) return;
+    Item* copy = copyItem(item);
+    copy->typeCode = lineType;
+    appendItem(&region, copy);
+  });
+  freeItemTree(&insetTree);
+  freeItemTree(&bleed);
+  freeItemList(loops);
+  *loops = region;
 }
 
 void appendLine(float x1, float y1, float x2, float y2, Item** list) {

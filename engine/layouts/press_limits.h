@@ -31,6 +31,13 @@ bool readPressSheetLimits(EngineContext* layout, PressLimits* limits);
 // a single line when that is 1 or less or when t >= r. Lines stay.
 void flattenArcs(float tolerance, Item** list);
 
+// The closed bleed loops of a design made one region: a single closed loop
+// is only turned counter-clockwise; several are each turned so and joined
+// with the design outline inset by the largest of 12.5, 10.5, ... 0.5 whose
+// inset holds a point inside every loop (the outline itself when none
+// does). The list becomes the region's lines, of the first loop's line type.
+void makeBleedRegion(EngineContext* workspace, const Item* designOutline, Item** loops);
+
 // A straight line from (x1, y1) to (x2, y2), line type 1 and pointage 2,
 // appended at the end of the list.
 void appendLine(float x1, float y1, float x2, float y2, Item** list);

@@ -1,6 +1,7 @@
 // Clearances between placed outlines, press sheet limits and arc chords.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -187,6 +188,53 @@ TEST(TightenLayout, EntriesFollowTheSeedOntoTheMarginAtTheGutter) {
   EXPECT_NEAR(b->box.xmin, 115.0f, 0.005f);
   EXPECT_NEAR(c->box.xmin, 224.04f, 0.005f);
   EXPECT_NEAR(a->box.ymin, 0.0f, 0.005f);  // 10 below the bottom margin: not put onto it
+}
+
+}  // namespace outline_clearance_test
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+namespace outline_clearance_test {
+
+// Two small bleed loops well inside a 200 x 100 outline: they are joined
+// with the outline inset by 12.5, which holds both (by hand: 12.5..187.5 x
+// 12.5..87.5); a single closed loop is only turned counter-clockwise.
+TEST(PressLimits, BleedLoopsJoinTheLargestInsetThatHoldsThem) {
+  ItemListPtr outline{rectangle(0, 0, 200, 100)};
+  Item* loops = rectangle(20, 20, 40, 40);
+  appendItemChain(rectangle(150, 60, 170, 80), &loops);
+  for (Item* item = loops; item; item = item->next) item->typeCode = 7;
+  makeBleedRegion(nullptr, outline.get(), &loops);
+  ItemListPtr region{loops};
+  ASSERT_NE(region.get(), nullptr);
+  BoundingBox box = emptyBox();
+  for (const Item* item = region.get(); item; item = item->next) {
+    const SegmentGeom& s = static_cast<const LineItem*>(item)->geometry;
+    for (const Point2D& p : {s.start, s.end}) {
+      box.xmin = std::min(box.xmin, p.x);
+      box.xmax = std::max(box.xmax, p.x);
+      box.ymin = std::min(box.ymin, p.y);
+      box.ymax = std::max(box.ymax, p.y);
+    }
+    EXPECT_EQ(item->typeCode, 7);
+  }
+  EXPECT_NEAR(box.xmin, 12.5f, 0.005f);
+  EXPECT_NEAR(box.xmax, 187.5f, 0.005f);
+  EXPECT_NEAR(box.ymin, 12.5f, 0.005f);
+  EXPECT_NEAR(box.ymax, 87.5f, 0.005f);
+
+  // Clockwise, one closed loop: reversed, nothing else.
+  Item* single = nullptr;
+  appendLine(0, 0, 0, 10, &single);
+  appendLine(0, 10, 10, 10, &single);
+  appendLine(10, 10, 10, 0, &single);
+  appendLine(10, 0, 0, 0, &single);
+  makeBleedRegion(nullptr, outline.get(), &single);
+  ItemListPtr one{single};
+  EXPECT_EQ(count(one.get()), 4);
+  EXPECT_NEAR(static_cast<const LineItem*>(one.get())->geometry.end.x, 10.0f, 0.005f);
 }
 
 }  // namespace outline_clearance_test
