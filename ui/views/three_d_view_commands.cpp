@@ -332,6 +332,7 @@ void C3DView::OnShelvesMode() {
   if (!switched) return;
   DiscardEdgeCaches();
   UpdateAllViews(nullptr, 0, nullptr);
+  if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->Refresh();
 }
 
 void C3DView::OnUpdateShelvesMode(CCmdUI* pCmdUI) {
