@@ -94,8 +94,6 @@ struct Case {
 std::vector<Case> refusedEntries() {
   return {
       {"PickFoldAt", [](auto w, auto v) { return enginePickFoldAt(w, v, 1, 1); }, 0},
-      {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
-      {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
       {"Select3DHole", [](auto w, auto v) { return engineSelect3DHole(w, v, 1, 1); }, 0},
       {"InsertFoldedItems", [](auto w, auto) { return engineInsertFoldedItems(w, nullptr); }, 0},
       {"PickLightAt", [](auto w, auto v) { return enginePickLightAt(w, v, 1, 1); }, -1},
@@ -110,6 +108,11 @@ std::vector<Case> refusedEntries() {
 std::vector<Case> queryEntries() {
   return {
       {"SceneDesignCount", [](auto w, auto) { return engineSceneDesignCount(w); }, 0},
+      {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
+      {"BendPanelToAngle", [](auto w, auto v) { return engineBendPanelToAngle(w, v, 45); }, 0},
+      {"BendPanelAngle", [](auto w, auto) { return engineBendPanelAngle(w, nullptr, nullptr); }, 0},
+      {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
+      {"BuildBaseFaceChoices", [](auto w, auto v) { return engineBuildBaseFaceChoices(w, v, nullptr); }, 0},
       {"BendHardwareToAngle", [](auto w, auto v) { return engineBendHardwareToAngle(w, v, 45); }, 0},
       {"RefreshHardwareModels", [](auto w, auto) { return engineRefreshHardwareModels(w); }, 0},
       {"UnfoldSceneDesign", [](auto w, auto) { return engineUnfoldSceneDesign(w, nullptr); }, 0},
@@ -431,6 +434,35 @@ TEST_F(SceneEntries, SolverAndRendererWorkIsRefusedWithUicsysAndChangesNothing) 
   }
   EXPECT_EQ(fold::countSceneDesigns(&scene()), 1);
   EXPECT_FALSE(scene().changed);
+}
+
+// The panel-bend, glue and base-face entries work on a scene: over empty
+// space they pick nothing and say nothing; a design's base-face choices are
+// its faces in order.
+TEST_F(SceneEntries, BendGlueAndBaseFaceEntriesWorkOnTheScene) {
+  fold::SceneDesign* design = addDesign();
+  addFace(design, 0);
+  addFace(design, 0);
+  addFace(design, 0);
+  clearEngineLastError();
+  EXPECT_EQ(engineBendPanelAt(&workspace, view.get(), -1, -1), 0);
+  EXPECT_EQ(engineBendPanelToAngle(&workspace, view.get(), 90.0f), 0);
+  float degrees = 1.0f, limit = 1.0f;
+  EXPECT_EQ(engineBendPanelAngle(&workspace, &degrees, &limit), 0);
+  EXPECT_EQ(degrees, 0.0f);
+  EXPECT_EQ(limit, 0.0f);
+  EXPECT_EQ(engineGlueFacesAt(&workspace, view.get(), 5000, 5000), 0);
+  EXPECT_EQ(lastError()[0], ' ');
+
+  scene().baseFaceList = {7};
+  EXPECT_EQ(engineBuildBaseFaceChoices(&workspace, view.get(), design), 3);
+  EXPECT_EQ(scene().baseFaceList, (std::vector<int32_t>{0, 1, 2}));
+  fold::SceneDesign* stray = fold::newDesign3D();
+  EXPECT_EQ(engineBuildBaseFaceChoices(&workspace, view.get(), stray), 0);
+  EXPECT_TRUE(scene().baseFaceList.empty());
+  fold::freeDesign3D(&stray);
+  EXPECT_EQ(lastError()[0], ' ');
+  EXPECT_EQ(currentWorkspace(), nullptr);
 }
 
 TEST_F(SceneEntries, DesignQueries) {
