@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -52,7 +53,9 @@
 #include "frontend/scene_view_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
+#include "render/drawing/fold_view_options.h"
 #include "render/meshes/recalculated_normals.h"
+#include "render/state/render_state.h"
 #include "view3d/picking/fold_picking.h"
 #include "view3d/picking/panel_mate_pick.h"
 #include "view3d/picking/view_selection.h"
@@ -897,17 +900,22 @@ void engineClearFoldedSection(EngineContext* workspace, EngineView* view) {
   }
 }
 
-int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t, float, float,
-                                std::string_view, int32_t*, int32_t*) {
+int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float width,
+                                float height, std::string_view caption, int32_t* widthOut, int32_t* heightOut) {
   if (!workspace || workspace->mode != 2 || !workspace->root) return 0;
+  int32_t status = render::kRenderInvalidInput;
   {
     EntryFrame frame(kContextStack, workspace, view);
     if (!lookupSection(workspace, workspace->root, "FOLDED")) {
       engineStatus().statusCode.clear();
       return 0;
     }
+    status = render::makeFoldedSection(workspace, view, kind, width, height, std::string(caption), widthOut,
+                                       heightOut, render::defaultFoldedViewPicture());
   }
-  return refused(kContext, workspace, view, 0);
+  // Without an off-screen picture of the folded view the print is refused.
+  if (status != render::kRenderSuccess) return refused(kContext, workspace, view, 0);
+  return 1;
 }
 
 void engineClearFoldedPlot(EngineContext* workspace, EngineView* view) {

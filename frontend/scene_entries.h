@@ -280,9 +280,9 @@ int32_t engineInsertFoldedItems(EngineContext* workspace, fold::SceneDesign* des
 // The flat drawing a print of a 3D workspace (workspace mode 2) plots: its
 // ":FOLDED" section filled with the folded model as the view shows it
 // (kind 0: no frame, no label). A missing section leaves a blank status and
-// changes nothing; drawing the folded model flat into it is not built yet,
-// so a workspace that has the section keeps it as it is and "UICSYS" is
-// left for the caller. Answers 1 when the section was filled, else 0.
+// changes nothing; the picture of the folded view comes from the renderer's
+// folded-view picture maker, and while that has none to give the section
+// keeps what it holds and "UICSYS" is left for the caller. Answers 1 when the section was filled, else 0.
 int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float frameSize,
                                 float frameValue, std::string_view label, int32_t* first, int32_t* second);
 // Empties the ":FOLDED" section after such a print (engineClearFoldedSection).

@@ -12,6 +12,7 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/images/image_release.h"
 #include "engine/sections/section_tree.h"
 #include "fold/extents/scene_extents.h"
@@ -25,20 +26,26 @@
 #include "pal/clock.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_contexts.h"
+#include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
 #include "pal/gl/gl_status.h"
 #include "render/designs/copy_frames.h"
 #include "render/designs/designs_pass.h"
 #include "render/designs/face_display_lists.h"
 #include "render/designs/highlight_buffers.h"
+#include "render/drawing/bitmap_drag.h"
 #include "render/drawing/edges_bitmap.h"
 #include "render/drawing/face_edges.h"
 #include "render/drawing/floor_shadow.h"
 #include "render/drawing/render_services.h"
+#include "render/drawing/mate_overlays.h"
 #include "render/drawing/render_states.h"
+#include "render/drawing/snap_mark.h"
 #include "render/lights/light_markers.h"
+#include "render/lines/axis_indicator.h"
 #include "render/lines/dimensions_3d.h"
 #include "render/lines/manipulator.h"
+#include "render/lines/measure_overlays.h"
 #include "render/lines/queued_lines.h"
 #include "render/lines/selection_boxes.h"
 #include "render/offscreen/off_screen.h"
@@ -51,6 +58,7 @@
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"
 #include "view3d/camera/camera_fitting.h"
+#include "view3d/camera/projection.h"
 #include "view3d/camera/workspace_view.h"
 #include "view3d/picking/view_selection.h"
 
@@ -524,6 +532,16 @@ ScenePasses& defaultScenePasses() {
                     bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying) override {
       draw3dextras(state, workspace, view, camera, window, renderType, wireMode, withEdges, shadowable, dragRedraw,
                    closeUp, animationPlaying);
+    }    void saveDragPicture(RenderState& state, engine::EngineContext* workspace, WndData& window) override {
+      saveBackGrdBitmapDrag(state, workspace, window);
+    }
+    void endBitmapDrag(RenderState& state) override {
+      freeDragBitmap(state);
+      state.dragBitmapWindow = nullptr;
+    }
+    void drawDragPicture(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                         WndData* window, std::int32_t width, std::int32_t height) override {
+      drawSceneDragB(state, window ? window->dc : nullptr, workspace, view, window, width, height);
     }
   };
   static ProgramPasses passes;
@@ -531,8 +549,8 @@ ScenePasses& defaultScenePasses() {
 }
 
 void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
-                  const engine::Camera& camera, WndData* /*window*/, int renderType, int /*wireMode*/,
-                  bool withEdges, bool shadowable, bool /*dragRedraw*/, bool /*closeUp*/, bool animationPlaying) {
+                  const engine::Camera& camera, WndData* window, int renderType, int /*wireMode*/,
+                  bool withEdges, bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying) {
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene || !shadowable) return;
   const bool onScreen = !isBitmapType(renderType);
@@ -549,17 +567,53 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
     }
     drawCreasesPink(state, workspace, view, camera, onScreen);
   }
+  if (onScreen) drawMates(state, workspace, camera);
   if (onScreen && scene->manipulatorKind != 0) drawManipulator(state, workspace, camera, scene->manipulatorKind);
+  if (onScreen && !closeUp && scene->axesOn != 0) (void)drawAxisIndicator(state, workspace, camera);
   if (onScreen && !animationPlaying && scene->hovers) drawHoverHighlight(*scene);
   // The overlays of the screen: none while a bitmap drag runs, nor in the
   // full redraw that ends one.
   if (state.dragMode == kDragFullRedraw) {
     state.dragMode = kDragNone;
-  } else if (state.dragMode != kDragRunning && scene->rubberBandOn != 0) {
-    drawRubberBand(state, camera, scene->rubberBand.data(), scene->rubberBandOn == kEllipseRubberBand,
-                   kRubberBandPixels);
+  } else if (state.dragMode != kDragRunning) {
+    // A close-up window, which has no bitmap drag, shows the ruler here.
+    if (state.dragMode == kDragCloseUp && !dragRedraw && scene->rulerOn != 0 && scene->rulerWidth >= 0.0f)
+      (void)drawRulerOverlay(state, workspace, view, window);
+    if (scene->rubberBandOn != 0)
+      drawRubberBand(state, camera, scene->rubberBand.data(), scene->rubberBandOn == kEllipseRubberBand,
+                     kRubberBandPixels);
+    if (scene->flatMeasureOn == 1) (void)drawFlatMeasureOverlay(state, workspace, view, window);
   }
+  // The snap mark, in the window it was found in (any window when the pick
+  // named none).
+  if (onScreen && !animationPlaying && scene->pickMarkKind != 0 &&
+      (scene->pickMarkArea == nullptr || (window && scene->pickMarkArea == window)))
+    drawSnapMark(state, *scene, camera);
+  if (scene->dragElements) drawScreenDragOutline(*scene, camera);
   if (state.drawLineCount > 0) flushDrawLines(state, *scene, view);
+}
+
+void drawScreenDragOutline(const fold::Scene3D& scene, const engine::Camera& camera) {
+  if (!scene.dragElements) return;
+  int width = 0, height = 0;
+  cameraViewport(camera, &width, &height);
+  pal::setMatrixMode(true);
+  pal::pushMatrix();
+  pal::loadIdentity();
+  pal::setOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+  pal::setMatrixMode(false);
+  pal::pushMatrix();
+  pal::loadIdentity();
+  for (const engine::Item* item = scene.dragElements; item; item = item->next) {
+    const engine::Point2D a = engine::itemStartPointValue(item), b = engine::lineEndPointValue(item);
+    const float from[3] = {a.x, a.y, 0.0f};
+    const float to[3] = {b.x, b.y, 0.0f};
+    pal::drawColoredLine(from, to, kDragOutlinePixels, 0.0f, 0.75f, 0.0f);
+  }
+  pal::setMatrixMode(true);
+  pal::popMatrix();
+  pal::setMatrixMode(false);
+  pal::popMatrix();
 }
 
 namespace {
@@ -896,7 +950,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     return nullptr;
   }
   if (drag.dragDraw) {
-    passes.drawDragPicture(state, workspace, window);
+    passes.drawDragPicture(state, workspace, view, window, width, height);
     restoreKeptContext(state, draw);
     return nullptr;
   }
