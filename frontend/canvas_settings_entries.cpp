@@ -244,12 +244,9 @@ int32_t engineShowLayouts(EngineContext* workspace, EngineView* view, bool show)
   if (workspace == nullptr) return 0;
   return callLockedEntry(workspace, [&] {
     int32_t changed = 0;
-    for (int part : layoutPartsWithBox(workspace)) {
-      if (isPartHidden(workspace, part) != show) continue;
-      if (getPartMaster(workspace, part) > 0 && getPartMaster(workspace, part) != part) continue;
-      showOrHideJob(workspace, view, part, show);
-      ++changed;
-    }
+    for (int part : layoutPartsWithBox(workspace))
+      if (isPartHidden(workspace, part) == show && getPartMaster(workspace, part) == part) ++changed;
+    showOrHideAllJobs(workspace, view, nullptr, show);
     return changed;
   });
 }

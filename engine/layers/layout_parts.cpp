@@ -1,5 +1,6 @@
 #include "engine/layers/layout_parts.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -403,7 +404,18 @@ void translateSection(ItemTreeNode* section, float dx, float dy) {
   refreshNodePath(section);
 }
 
-int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden) {
+bool isPartUsable(EngineContext* workspace, int part) {
+  int current = 0;
+  if (!workspace || part < 1 || part > readPartCount(workspace, current) || isPartDeleted(workspace, part))
+    return false;
+  if (getPartType(workspace, part) != kPartTypeLayout) return true;
+  BoundingBox box;
+  return getPartEdgeBox(workspace, part, &box) == 1;
+}
+
+int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden,
+                         const SectionUndoRecorder* recorder, bool* translated) {
+  if (translated) *translated = false;
   ItemTreeNode* container = findPartsContainer(workspace);
   if (!container) return 0;
   const LayoutClearance clearance = layoutPartsClearance(workspace, box, includeHidden);
@@ -411,9 +423,17 @@ int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool 
   const bool move =
       clearance.rightOfDesigns && (box ? x > kPointTolerance : std::fabs(x) > kPointTolerance) && x > -1e9f;
   if (!move) return 1;
+  if (translated) *translated = true;
+  if (recorder) recorder->open(workspace);
   for (int part : clearance.parts) {
-    translateSection(findPartSectionIn(workspace, container, part), x, 0.0f);
-    for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) translateSection(layer, x, 0.0f);
+    ItemTreeNode* section = findPartSectionIn(workspace, container, part);
+    if (recorder && section) recorder->keep(workspace, section, true);
+    translateSection(section, x, 0.0f);
+    if (recorder && section) recorder->keep(workspace, section, false);
+    for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) {
+      translateSection(layer, x, 0.0f);
+      if (recorder) recorder->keep(workspace, layer, false);
+    }
     workspace->parts[size_t(part)].boxStale = 1;
   }
   return 1;
