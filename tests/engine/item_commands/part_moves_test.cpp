@@ -155,6 +155,32 @@ TEST_F(PartMoves, TheFoldStateReadAfterTheMoveNamesTheSameFolds) {
   EXPECT_EQ(tail, "(S:U:P3:U1:C5,2.00)#4");
 }
 
+TEST_F(PartMoves, AHardwareGroupsFoldFollowsItsGroup) {
+  // Group 4.00 of class 907 holds in its first element the folding line
+  // alone; group 5.00 holds two items there and names nothing.
+  for (int16_t number : {400, 500}) {
+    ItemTreeNode* group = section(p2unit, number == 400 ? "H1" : "H2", number);
+    group->record->sectionClass = 907;
+    ItemTreeNode* first = section(group, "A", 100);
+    line(first, 100, {20, 0}, {20, 8});
+    if (number == 500) line(first, 200, {30, 0}, {30, 8});
+  }
+  set("FOLDA.NFOLDS", 2);
+  ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.MI1$",
+                              "(S:U:P2:U1,4.00)"),
+            1);
+  ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.MI2$",
+                              "(S:U:P2:U1,5.00)"),
+            1);
+  ASSERT_EQ(run("MOVEPART (:S:U:P2:U1,4)..(:S:U:P2:U1,5) ITEMREF (:S:U:P3:U1,5)"), "");
+  ASSERT_NE(at(":S:U:P3:U1:C5:H1"), nullptr);
+  std::string text;
+  getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.MI1$", text);
+  EXPECT_EQ(text, "(S:U:P3:U1:C5,4.00)");
+  getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.MI2$", text);
+  EXPECT_EQ(text, "(S:U:P2:U1,5.00)") << "a group of two items there is not followed";
+}
+
 TEST_F(PartMoves, AMissingPartAndUnitAreMade) {
   ASSERT_EQ(run("MOVEPART (:S:U:P2:U1,3) ITEMREF (:S:U:P4:U2,1)"), "");
   ItemTreeNode* part = at(":S:U:P4");
