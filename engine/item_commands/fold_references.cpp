@@ -102,11 +102,53 @@ void collectItem(EngineContext* workspace, const std::string& path, const Item* 
   });
 }
 
+void collectBelow(EngineContext* workspace, ItemTreeNode* section, FoldReferences& out);
+
+// A hardware group names its fold by the group's own number in a
+// "<prefix>MI<k>$" text; the group's first element holds the folding item
+// alone. The first such variable that names the group gives one entry, a
+// copy of that item.
+void noteFoldGroupReference(EngineContext* workspace, const std::string& path, ItemTreeNode* group,
+                            FoldReferences& out) {
+  if (out.entries.size() >= kMaxFoldReferences || !group || !group->record ||
+      group->record->sectionClass != kHardwareClass)
+    return;
+  ItemTreeNode* first = findSectionNode(group, 100);
+  const Item* leaf = nullptr;
+  if (first) {
+    int count = 0;
+    forEachEntry(first, [&](const SectionEntry& entry) {
+      ++count;
+      if (entry.item && entry.item->number == 100) leaf = entry.item;
+    });
+    if (count != 1) leaf = nullptr;
+  }
+  if (!leaf) return;
+  const std::string reference = referenceOf(path, group->firstNumber);
+  const int designs = designCount(workspace);
+  for (int d = 1; d <= designs; ++d) {
+    std::string text;
+    for (int k = 1; readText(workspace, prefixOf(d) + "MI" + std::to_string(k) + "$", text); ++k) {
+      if (text != reference) continue;
+      out.entries.push_back(FoldReference{ItemPtr(copyItem(leaf)), prefixOf(d) + "MI" + std::to_string(k) + "$",
+                                          reference});
+      if (out.lowestDesign == 0 || d < out.lowestDesign) out.lowestDesign = d;
+      return;
+    }
+  }
+}
+
+void collectSection(EngineContext* workspace, const std::string& path, ItemTreeNode* section, FoldReferences& out) {
+  if (section->kind == kExternalNode) return;
+  noteFoldGroupReference(workspace, path, section, out);
+  collectBelow(workspace, section, out);
+}
+
 void collectBelow(EngineContext* workspace, ItemTreeNode* section, FoldReferences& out) {
   const std::string path = pathOf(workspace, section);
   forEachEntry(section, [&](const SectionEntry& entry) {
     if (entry.item) collectItem(workspace, path, entry.item, out);
-    else if (entry.section->kind != kExternalNode) collectBelow(workspace, entry.section, out);
+    else collectSection(workspace, path, entry.section, out);
   });
 }
 
@@ -154,7 +196,7 @@ void collectFoldReferences(EngineContext* workspace, const std::string& path,
          n = nextItemNumber(section, n)) {
       const SectionEntry entry = findEntry(section, static_cast<int16_t>(n));
       if (entry.item) collectItem(workspace, path, entry.item, out);
-      else if (entry.section && entry.section->kind != kExternalNode) collectBelow(workspace, entry.section, out);
+      else if (entry.section) collectSection(workspace, path, entry.section, out);
     }
 }
 

@@ -37,7 +37,10 @@ struct FoldReferences {
 };
 
 // The fold variables that name items of the ranges of the section at the
-// path (an absolute path), or of the sections among them, at most 400.
+// path (an absolute path), or of the sections among them, at most 400. A
+// hardware group (class 907) whose first element holds one item is named by
+// its own number in a "<prefix>MI<k>$" text: the first such text gives an
+// entry with a copy of that item.
 void collectFoldReferences(EngineContext* workspace, const std::string& path,
                            const std::vector<std::pair<int16_t, int16_t>>& ranges, FoldReferences& out);
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 #include <string>
 
@@ -31,6 +33,7 @@
 #include "engine/variables/variable_access.h"
 #include "engine/workspace/layout_files.h"
 #include "engine/workspace/workspace_load.h"
+#include "platform/status_codes.h"
 
 namespace engine {
 
@@ -307,8 +310,10 @@ std::string numberedDesignName(const std::string& fileName, int n) {
   return text;
 }
 
-std::vector<EngineContext*> reconcileExternalDesigns(EngineContext* receiver, EngineContext* scratch) {
+std::vector<EngineContext*> reconcileExternalDesigns(EngineContext* receiver, EngineContext* scratch,
+                                                     bool* refused) {
   std::vector<EngineContext*> queue;
+  if (refused) *refused = false;
   if (!receiver || !scratch) return queue;
   const bool layout = receiver->mode == 3 && receiver->nextWorkspace != nullptr;
   for (EngineContext* inserted = scratch->nextWorkspace; inserted; inserted = inserted->nextWorkspace) {
@@ -334,13 +339,17 @@ std::vector<EngineContext*> reconcileExternalDesigns(EngineContext* receiver, En
     // relink then takes it into the design instead.
     if (queue.size() < kMaxQueuedDesigns) queue.push_back(inserted);
     if (named) {
-      std::string free = numberedDesignName(own, kLastNumberedName);
-      for (int n = kFirstNumberedName; n <= kLastNumberedName; ++n) {
+      std::string free;
+      for (int n = kFirstNumberedName; n <= kLastNumberedName && free.empty(); ++n) {
         const std::string candidate = numberedDesignName(own, n);
-        if (!receiverCarries(receiver, candidate)) {
-          free = candidate;
-          break;
-        }
+        if (!receiverCarries(receiver, candidate)) free = candidate;
+      }
+      // Every numbered name is taken: a second file of the same name would
+      // make the design's links ambiguous, so the insertion is refused.
+      if (free.empty()) {
+        if (refused) *refused = true;
+        queue.clear();
+        return queue;
       }
       inserted->fileTitle = free;
     }
@@ -529,13 +538,24 @@ void keepRootElements(EngineContext* workspace, const ItemFilter& keep) {
   engineStatus().statusCode.clear();
 }
 
+std::string insertedFilePath(const std::string& folder, const std::string& fileName) {
+  if (folder.empty()) return fileName;
+  std::error_code error;
+  if (!std::filesystem::is_directory(std::filesystem::path(folder), error)) return {};
+  const std::filesystem::path name(fileName);
+  if (name.is_absolute()) return fileName;
+  return (std::filesystem::path(folder) / name).string();
+}
+
 int insertDesignFile(EngineContext* receiver, EngineView* view, const std::string& fileName, Point2D point,
-                     bool centre, const ItemFilter* keep) {
+                     bool centre, const ItemFilter* keep, const std::string& folder) {
   (void)view;
   if (!receiver) return 0;
+  const std::string path = insertedFilePath(folder, fileName);
+  if (path.empty()) return 0;
   WorkspacePtr scratch = makeWorkspace(servicesOf(receiver));
   WorkspaceLoadRequest request;
-  request.fileName = fileName;
+  request.fileName = path;
   request.kind = kLoadWithoutCursor;
   request.search = true;
   request.skipScene = true;
@@ -552,7 +572,12 @@ int insertDesignFile(EngineContext* receiver, EngineView* view, const std::strin
   // Its external designs: in a layout matched with the layout's files, the
   // others added as new files, and the sections re-pointed at them; else
   // taken into the design.
-  const std::vector<EngineContext*> queued = reconcileExternalDesigns(receiver, scratch.get());
+  bool refused = false;
+  const std::vector<EngineContext*> queued = reconcileExternalDesigns(receiver, scratch.get(), &refused);
+  if (refused) {
+    engineStatus().statusCode.set(status::UFANAM);
+    return 0;
+  }
   const int mode = !scratch->nextWorkspace ? 0 : receiver->mode == 3 ? 1 : 2;
   if (mode == 1) {
     // All files first, so that a file's own external designs find the others.

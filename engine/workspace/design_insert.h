@@ -46,9 +46,14 @@ inline constexpr int kPasteTooManyLayers = 7;
 // nothing was inserted (the file did not load, or its root is empty: the
 // load's status is blanked), else 1. The receiver is current.
 // With a keep filter whose ITEms ranges name item numbers, only the root
-// elements numbered within one of them are inserted.
+// elements numbered within one of them are inserted. With a folder, a
+// relative file name is read from that folder (the process's own folder is
+// left as it is); a folder that does not exist inserts nothing.
 int insertDesignFile(EngineContext* receiver, EngineView* view, const std::string& fileName, Point2D point,
-                     bool centre, const ItemFilter* keep = nullptr);
+                     bool centre, const ItemFilter* keep = nullptr, const std::string& folder = {});
+// The file a folder and a name stand for: the name alone without a folder or
+// when it is absolute, else the two joined; empty when the folder is missing.
+std::string insertedFilePath(const std::string& folder, const std::string& fileName);
 // Removes from the root every element whose item number lies in none of the
 // filter's ITEms ranges; a filter without such ranges keeps everything.
 void keepRootElements(EngineContext* workspace, const ItemFilter& keep);
@@ -87,9 +92,10 @@ inline constexpr size_t kMaxQueuedDesigns = 100;
 // match the file's in shape takes the file's name and is reused, otherwise
 // the next file is tried. The designs not reused are returned (the first
 // kMaxQueuedDesigns); one whose name matched a file of another shape takes
-// the first numbered name no file of the receiver carries (the 49th when all
-// are taken).
-std::vector<EngineContext*> reconcileExternalDesigns(EngineContext* receiver, EngineContext* scratch);
+// the first numbered name no file of the receiver carries. When all of them
+// are taken nothing is returned and refused is set: the insertion must stop.
+std::vector<EngineContext*> reconcileExternalDesigns(EngineContext* receiver, EngineContext* scratch,
+                                                     bool* refused = nullptr);
 
 // The format number of the old designs that insertion converts.
 inline constexpr int16_t kOldFoldFormat = 1010;

@@ -4,6 +4,13 @@
 #include "engine/item_commands/part_moves.h"
 
 #include "engine/item_commands/item_commands.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/geometry/line_items.h"
 #include "engine/context/workspace_services.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
@@ -105,6 +112,73 @@ TEST_F(PartMoves, TheFoldStateFollowsTheMovedItems) {
   EXPECT_EQ(text("FOLDA.I2$"), "(S:U:P2:U1,3.00)");  // not moved
   EXPECT_EQ(text("FOLDA.I3$"), "(S:U:P3:U1:C5,2.00)#7");
   EXPECT_EQ(text("FOLDA.D2.LI1$"), "(S:U:P3:U1:C5,2.00)");
+}
+
+TEST_F(PartMoves, TheFoldStateReadAfterTheMoveNamesTheSameFolds) {
+  set("FOLDA.NFOLDS", 3);
+  const char* names[] = {"FOLDA.I1$", "FOLDA.I2$", "FOLDA.I3$"};
+  const char* texts[] = {"(S:U:P2:U1,1.00)", "(S:U:P2:U1,2.00)#4", "(S:U:P2:U1,3.00)"};
+  for (int k = 0; k < 3; ++k)
+    ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, names[k], texts[k]), 1);
+  // Each fold's line as the fold state names it: its reference read back
+  // into a section path and an item number.
+  auto fold = [&](const char* name) -> const LineItem* {
+    std::string text;
+    if (getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, name, text) != 1)
+      return nullptr;
+    const size_t comma = text.find(',');
+    if (text.empty() || text[0] != '(' || comma == std::string::npos) return nullptr;
+    const std::string path = ":" + text.substr(1, comma - 1);
+    const int number = static_cast<int>(std::lround(std::stod(text.substr(comma + 1)) * 100));
+    ItemTreeNode* section = at(path.c_str());
+    const Item* item = section ? findEntry(section, static_cast<int16_t>(number)).item : nullptr;
+    return item ? asLine(item) : nullptr;
+  };
+  std::vector<std::pair<Point2D, Point2D>> before;
+  for (const char* name : names) {
+    const LineItem* line = fold(name);
+    ASSERT_NE(line, nullptr) << name;
+    before.emplace_back(line->geometry.start, line->geometry.end);
+  }
+  // The whole unit of part 2 goes to part 3.
+  ASSERT_EQ(run("MOVEPART (:S:U:P2:U1,1)..(:S:U:P2:U1,3) ITEMREF (:S:U:P3:U1,5)"), "");
+  EXPECT_EQ(entries(p2unit), 0);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(names[k]);
+    const LineItem* line = fold(names[k]);
+    ASSERT_NE(line, nullptr);
+    testkit::expectNear(line->geometry.start, before[size_t(k)].first, testkit::kComputedTolerance);
+    testkit::expectNear(line->geometry.end, before[size_t(k)].second, testkit::kComputedTolerance);
+  }
+  std::string tail;
+  getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.I2$", tail);
+  EXPECT_EQ(tail, "(S:U:P3:U1:C5,2.00)#4");
+}
+
+TEST_F(PartMoves, AHardwareGroupsFoldFollowsItsGroup) {
+  // Group 4.00 of class 907 holds in its first element the folding line
+  // alone; group 5.00 holds two items there and names nothing.
+  for (int16_t number : {400, 500}) {
+    ItemTreeNode* group = section(p2unit, number == 400 ? "H1" : "H2", number);
+    group->record->sectionClass = 907;
+    ItemTreeNode* first = section(group, "A", 100);
+    line(first, 100, {20, 0}, {20, 8});
+    if (number == 500) line(first, 200, {30, 0}, {30, 8});
+  }
+  set("FOLDA.NFOLDS", 2);
+  ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.MI1$",
+                              "(S:U:P2:U1,4.00)"),
+            1);
+  ASSERT_EQ(setStringVariable(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.MI2$",
+                              "(S:U:P2:U1,5.00)"),
+            1);
+  ASSERT_EQ(run("MOVEPART (:S:U:P2:U1,4)..(:S:U:P2:U1,5) ITEMREF (:S:U:P3:U1,5)"), "");
+  ASSERT_NE(at(":S:U:P3:U1:C5:H1"), nullptr);
+  std::string text;
+  getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.MI1$", text);
+  EXPECT_EQ(text, "(S:U:P3:U1:C5,4.00)");
+  getStringVariableStd(&workspace.variables.store, engine::engineStatus().statusCode, "FOLDA.MI2$", text);
+  EXPECT_EQ(text, "(S:U:P2:U1,5.00)") << "a group of two items there is not followed";
 }
 
 TEST_F(PartMoves, AMissingPartAndUnitAreMade) {

@@ -20,6 +20,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "platform/search_path.h"
+#include "platform/status_codes.h"
 #include "testkit/design_writer.h"
 #include "testkit/scratch_folder.h"
 #include "tests/engine/sections/tree_fixture.h"
@@ -389,6 +390,65 @@ TEST_F(DesignInsert, AnExternalDesignOfAnotherShapeBecomesANewNumberedLayoutFile
   EXPECT_EQ(x->record->ref->workspace, added);
   EXPECT_TRUE(engineStatus().statusCode.isBlank());
   platform::setSearchPath(saved);
+}
+
+TEST_F(DesignInsert, WhenEveryNumberedNameIsTakenTheInsertionIsRefused) {
+  const std::string withBox = writeDesignWithBox(false);
+  const std::vector<platform::SearchPathEntry> saved = platform::getSearchPath();
+  platform::setSearchPath({{folder.string() + "\\", "", platform::kSearchWorkspace, 0}});
+  t.workspace.mode = 3;
+  giveRoot(getWorkspaceForFile(&t.workspace, "box.xrq"), {{0, 0}, {20, 0}});
+  for (int n = kFirstNumberedName; n <= kLastNumberedName; ++n)
+    giveRoot(getWorkspaceForFile(&t.workspace, numberedDesignName("box.xrq", n).c_str()), {{0, 0}, {0, 20.0f + n}});
+  int files = 0;
+  for (EngineContext* w = t.workspace.nextWorkspace; w; w = w->nextWorkspace) ++files;
+  ASSERT_EQ(files, 49);
+
+  EXPECT_EQ(insertDesignFile(&t.workspace, nullptr, withBox, {}, false), 0);
+  EXPECT_EQ(engineStatus().statusCode, status::UFANAM);
+  int after = 0, last49 = 0;
+  for (EngineContext* w = t.workspace.nextWorkspace; w; w = w->nextWorkspace) {
+    ++after;
+    if (w->fileTitle == "box_49.xrq") ++last49;
+  }
+  EXPECT_EQ(after, 49) << "no layout file added";
+  EXPECT_EQ(last49, 1) << "no second file of one name";
+  EXPECT_EQ(getPasteEntry(&t.workspace, 1), nullptr);
+  engineStatus().statusCode.clear();
+
+  // With box_49.xrq free again the design takes that name.
+  EngineContext* last = t.workspace.nextWorkspace;
+  while (last->nextWorkspace) last = last->nextWorkspace;
+  ASSERT_EQ(last->fileTitle, "box_49.xrq");
+  last->fileTitle = "other.xrq";
+  EXPECT_EQ(insertDesignFile(&t.workspace, nullptr, withBox, {}, false), 1);
+  EXPECT_EQ(last->nextWorkspace ? last->nextWorkspace->fileTitle : std::string(), "box_49.xrq");
+  platform::setSearchPath(saved);
+}
+
+TEST_F(DesignInsert, AFolderIsJoinedToTheNameAndTheProcessFolderStays) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  EXPECT_EQ(insertDesignFile(&t.workspace, nullptr, "piece.xrq", {}, false, nullptr, folder.string()), 1);
+  EXPECT_EQ(std::filesystem::current_path(), before);
+  EXPECT_NE(getPasteEntry(&t.workspace, 1), nullptr);
+  // An absolute name is read as it is; a missing folder inserts nothing.
+  EXPECT_EQ(insertDesignFile(&t.workspace, nullptr, file, {}, false, nullptr, "/nonexistent/folder"), 0);
+  EXPECT_EQ(insertDesignFile(&t.workspace, nullptr, "piece.xrq", {}, false, nullptr, (folder / "none").string()), 0);
+  EXPECT_EQ(getPasteEntry(&t.workspace, 2), nullptr);
+  EXPECT_EQ(std::filesystem::current_path(), before);
+
+  const struct {
+    const char* folder;
+    const char* name;
+    std::string joined;
+  } cases[] = {
+      {"", "a.xrq", "a.xrq"},
+      {"/tmp", "a.xrq", "/tmp/a.xrq"},
+      {"/tmp", "/x/a.xrq", "/x/a.xrq"},
+      {"/tmp", "sub/a.xrq", "/tmp/sub/a.xrq"},
+      {"/nonexistent/folder", "a.xrq", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(insertedFilePath(c.folder, c.name), c.joined) << c.folder << " " << c.name;
 }
 
 TEST(NumberedDesignNames, TakeTheNameWithoutItsExtension) {
