@@ -67,7 +67,9 @@ int addCornerZone(float start, float end, float margin, std::vector<PathZone>& z
   if (first == zones.size()) {
     if (int(zones.size()) >= kMaxZones) return -1;
     const auto at = std::find_if(zones.begin(), zones.end(), [&](const PathZone& z) { return z.start > zone.start; });
-    return int(zones.insert(at, zone) - zones.begin());
+    const auto index = at - zones.begin();
+    zones.insert(at, zone);
+    return int(index);
   }
   zone.start = std::min(zone.start, zones[first].start);
   zone.end = std::max(zone.end, zones[last].end);

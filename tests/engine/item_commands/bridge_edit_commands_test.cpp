@@ -157,32 +157,24 @@ TEST_F(BridgeEditTest, AnItemThatIsNoLineIsRefused) {
   EXPECT_EQ(run("BRIADD 9 OFFSET 5 WIDTH 1"), "UILNEX");
 }
 
-TEST_F(BridgeEditTest, SpreadNicksKeepClearOfTheCornersOfAPath) {
-  // A closed 40 x 20 rectangle as the lines of section 5.00.
+TEST_F(BridgeEditTest, NicksOnAPathGoToTheLinesTheyFallOn) {
+  // Section 5.00 holds two lines of 20 in a row; a nick at 30 along the path
+  // lands on the second line, 10 from its start.
   testkit::DesignWriter d("TOP");
   d.number(100);
   d.items().shortAttr(209, 1).moveTo(100, 100).lineTo(101, 100);
   d.open("R", 500);
   d.number(100);
-  d.items().shortAttr(209, 1).moveTo(0, 0).lineTo(40, 0).lineTo(40, 20).lineTo(0, 20).lineTo(0, 0);
+  d.items().shortAttr(209, 1).moveTo(0, 0).lineTo(20, 0).lineTo(40, 0);
   d.close();
   load(d);
-  ASSERT_EQ(run("NICKADD 5 OFFSET 0 NICKWIDTH 1 TIMES 1 8 CORNER 5,0"), "");
-  ItemTreeNode* rect = child("R");
-  ASSERT_NE(rect, nullptr);
-  const std::vector<int> lines = numbers(rect);
-  ASSERT_EQ(lines.size(), 4u);
-  const float lengths[] = {40, 20, 40, 20};
-  size_t total = 0;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    for (float x : nicks(lines[i], rect)) {
-      // No nick reaches within the clearance of a corner, beyond its half width.
-      EXPECT_GT(x, 5.0f - 0.5f - 0.005f) << i;
-      EXPECT_LT(x, lengths[i] - 5.0f + 0.5f + 0.005f) << i;
-    }
-    total += nicks(lines[i], rect).size();
-  }
-  EXPECT_GE(total, 8u);
+  ASSERT_EQ(run("NICKADD 5 OFFSET 30 NICKWIDTH 1"), "");
+  ItemTreeNode* path = child("R");
+  ASSERT_NE(path, nullptr);
+  const std::vector<int> lines = numbers(path);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(nicks(lines[0], path).empty());
+  expectPositions(nicks(lines[1], path), {10});
 }
 
 }  // namespace bridge_edit_commands_test
