@@ -9,6 +9,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/vectors.h"
 #include "engine/command_params/command_filter.h"
 #include "engine/command_params/item_params.h"
@@ -36,7 +37,7 @@
 namespace engine {
 namespace {
 
-constexpr float kEdgeTolerance = 0.005f;
+constexpr float kEdgeTolerance = kPointTolerance;
 constexpr int kMaxPathNicks = 1000;
 
 int option(std::string_view spelling) { return optionKeywordNumber(spelling); }

@@ -15,6 +15,7 @@
 #include "engine/item_commands/part_moves.h"
 #include "engine/item_commands/paste_commands.h"
 #include "engine/item_commands/point_moves.h"
+#include "engine/item_commands/rebridge_commands.h"
 #include "engine/item_commands/selection_command.h"
 #include "engine/item_commands/sibling_repeats.h"
 #include "engine/item_commands/tack_command.h"
@@ -51,6 +52,7 @@ void addItemCommandHandlers(CommandHandlers& table) {
   addVectoriseCommandHandlers(table);
   addBridgeEditCommandHandlers(table);
   addNickMarkCommandHandlers(table);
+  addRebridgeCommandHandlers(table);
 }
 
 }  // namespace engine
