@@ -1,6 +1,7 @@
 #include "engine/item_commands/item_commands.h"
 
 #include "engine/dispatch/dispatcher.h"
+#include "engine/item_commands/bridge_edit_commands.h"
 #include "engine/item_commands/change_commands.h"
 #include "engine/item_commands/copy_commands.h"
 #include "engine/item_commands/cut_commands.h"
@@ -9,10 +10,12 @@
 #include "engine/item_commands/image_commands.h"
 #include "engine/item_commands/lasso_moves.h"
 #include "engine/item_commands/leader_label_command.h"
+#include "engine/item_commands/nick_mark_commands.h"
 #include "engine/item_commands/panel_update_command.h"
 #include "engine/item_commands/part_moves.h"
 #include "engine/item_commands/paste_commands.h"
 #include "engine/item_commands/point_moves.h"
+#include "engine/item_commands/rebridge_commands.h"
 #include "engine/item_commands/selection_command.h"
 #include "engine/item_commands/sibling_repeats.h"
 #include "engine/item_commands/tack_command.h"
@@ -47,6 +50,9 @@ void addItemCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("PANELUPD")), &panelUpdateCommand);
   table.set(handlerSlot(commandCodeOf("FILEWIN")), &fileWindowCommand);
   addVectoriseCommandHandlers(table);
+  addBridgeEditCommandHandlers(table);
+  addNickMarkCommandHandlers(table);
+  addRebridgeCommandHandlers(table);
 }
 
 }  // namespace engine
