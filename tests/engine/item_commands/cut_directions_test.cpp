@@ -101,6 +101,20 @@ TEST_F(CutDirectionsTest, OutTurnsTheLineEndingOnAnotherAndSortsTheSection) {
   expectEnds(findItem(cuts(), 200), {5, 0}, {5, 5});
 }
 
+TEST_F(CutDirectionsTest, OutSplitsALineWithJunctionsAtBothEnds) {
+  addLine(100, {0, 0}, {10, 0});
+  addLine(200, {0, 10}, {10, 10});
+  addLine(300, {5, 0}, {5, 10});
+  EXPECT_EQ(run("REVLNOUT"), "");
+  ASSERT_NE(cuts(), nullptr);
+  ItemTreeNode* halves = findSectionNode(cuts(), 300);
+  ASSERT_NE(halves, nullptr);
+  EXPECT_EQ(nameOf(halves), "REV3");
+  expectEnds(findItem(halves, 100), {5, 0}, {5, 5});
+  expectEnds(findItem(halves, 200), {5, 10}, {5, 5});
+  expectEnds(findItem(cuts(), 100), {0, 0}, {10, 0});
+}
+
 TEST_F(CutDirectionsTest, InTurnsTheLaterLineOfASharpJointOnly) {
   const float a20 = 20.0f * 3.14159265f / 180.0f;
   const float a40 = 40.0f * 3.14159265f / 180.0f;
