@@ -9,6 +9,7 @@
 #include "engine/base/bridge_layout.h"
 #include "engine/base/colour_model.h"
 #include "engine/command_params/dimension_options.h"
+#include "engine/item_commands/cut_directions.h"
 #include "engine/command_params/option_groups.h"
 #include "engine/command_params/parsed_command.h"
 #include "engine/context/engine_services.h"
@@ -148,6 +149,7 @@ EngineServices buildEngineServices() {
   addProgramCommandHandlers(services.commands);
   addBandCommandHandlers(services.commands);
   addFrontEndCommandHandlers(services.commands);
+  addCutDirectionCommandHandlers(services.commands);
   services.userInput.pending = [] { return peekUserInput(engineWindowLayer()); };
   services.userInput.ctrlWithLastKey = [] { return ctrlWithLastKey(engineWindowLayer()); };
   addNumberTextEvaluation(services);
