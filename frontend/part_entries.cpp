@@ -159,6 +159,10 @@ bool engineGetPartDescription(EngineContext* workspace, int32_t ordinal, std::st
   return workspace && getPartHardwareDescription(workspace, partNumberOfOrdinal(workspace, ordinal), text);
 }
 
+bool engineSetPartDescription(EngineContext* workspace, int32_t part, const std::string& text) {
+  return workspace && callLockedEntry(workspace, [&] { return setPartHardwareDescription(workspace, part, text); });
+}
+
 bool engineGetPartProxy(EngineContext* workspace, int32_t ordinal, std::string& text, int32_t& number) {
   text.clear();
   number = 0;

@@ -58,6 +58,9 @@ int32_t engineSetPartCopyCountText(EngineContext* workspace, EngineView* view, i
 // "STDR.P%d.HDESC$" and "STDR.P%d.HPROX$" with "STDR.P%d.HPDN" of the part
 // with the ordinal; false when undefined.
 bool engineGetPartDescription(EngineContext* workspace, int32_t ordinal, std::string& text);
+// Stores "STDR.P%d.HDESC$" of part n (a part number); false for a part
+// outside the table.
+bool engineSetPartDescription(EngineContext* workspace, int32_t part, const std::string& text);
 bool engineGetPartProxy(EngineContext* workspace, int32_t ordinal, std::string& text, int32_t& number);
 
 // The design's grain, side and display side ("GRAIN", "SIDE", "DSIDE") as

@@ -472,6 +472,13 @@ void CPartsTreeCtrl::addItems(const PartsTreeNode* node, HTREEITEM parent) {
   for (const auto& child : node->children) addItems(child.get(), item);
 }
 
+void CPartsTreeCtrl::RelabelNode(PartsTreeNode* node) {
+  const PartNodeRecord* part = PartsTreeModel::GetNodePart(node);
+  if (part == nullptr) return;
+  node->text = FormatPartLabel(part->name, part->copyCount);
+  if (HTREEITEM item = ItemOfNode(node)) (void)SetItemText(item, node->text);
+}
+
 void CPartsTreeCtrl::OnSelectionChanged() {
   if (building_ || selecting_ || clearing_ || view_ == nullptr) return;
   const PartsTreeNode* node = NodeOfItem(GetSelectedItem());

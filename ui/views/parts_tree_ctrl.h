@@ -68,6 +68,8 @@ class CPartsTreeCtrl : public CTreeCtrl {
   // The model node an item shows, and the item of a node (null for none).
   PartsTreeNode* NodeOfItem(HTREEITEM item) const;
   HTREEITEM ItemOfNode(const PartsTreeNode* node) const;
+  // The node's label made again from its part record (FormatPartLabel).
+  void RelabelNode(PartsTreeNode* node);
   // The user's selection: a part node makes its part current in the view.
   void OnSelectionChanged();
 

@@ -20,6 +20,7 @@
 #include "frontend/part_entries.h"
 #include "pal/clock.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
@@ -384,6 +385,114 @@ TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPart
   bar->DetachView(view);
   EXPECT_EQ(bar->GetView(), nullptr);
   EXPECT_EQ(tree.GetCount(), 0u);
+}
+
+// The control window of the sample canvas, its tree selected on a node the
+// way the user selects one.
+struct ControlWindowTest : CanvasViewTest {
+  void SetUp() override {
+    CanvasViewTest::SetUp();
+    setString(19716, "canvas");
+    setString(19766, "Manufacturing");
+    setString(19767, "Design only");
+    setString(19781, "a whole number between 1 and 250");
+    setString(22238, "not a valid expression");
+    setString(20331, "replace the formula by a value");
+    view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "INFO.XCQ"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetOrCreateStage(), nullptr);
+    view->GetOrCreateStage()->UpdateCanvasBar();
+    pal_test::pump();
+    views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
+    ASSERT_NE(bar, nullptr);
+    window = bar->GetControlWindow();
+    ASSERT_NE(window, nullptr);
+  }
+  void pick(HTREEITEM item) {
+    views::CPartsTreeCtrl& tree = window->Tree();
+    (void)tree.SelectItem(item);
+    pal::NMHDR header;
+    header.hwndFrom = tree.GetSafeHwnd();
+    header.idFrom = views::kPartsTreeId;
+    header.code = pal::TVN_SELCHANGED;
+    (void)window->SendMessage(0x004E, views::kPartsTreeId, reinterpret_cast<LPARAM>(&header));
+  }
+  HTREEITEM board() { return window->Tree().GetChildItem(window->Tree().GetRootItem()); }
+  HTREEITEM carton() { return window->Tree().GetChildItem(board()); }
+  void type(CEdit& edit, const std::string& text) {
+    edit.SetWindowText(text);
+    (void)edit.SendMessage(pal::EM_SETMODIFY, 1, 0);
+  }
+  int selectedType() {
+    const int at = window->PartType().GetCurSel();
+    return at < 0 ? -1 : static_cast<int>(window->PartType().GetItemData(at));
+  }
+  views::CCanvasView* view = nullptr;
+  views::CCanvasControlWnd* window = nullptr;
+};
+
+TEST_F(ControlWindowTest, SelectingANodeShowsItsInformation) {
+  pick(carton());
+  // A manufacturing part: its type, board and copies, the copies read-only.
+  EXPECT_EQ(selectedType(), 1);
+  EXPECT_TRUE(window->PartType().IsWindowVisible());
+  EXPECT_FALSE(window->PartType().IsWindowEnabled());
+  EXPECT_EQ(window->PartBoardCode().GetWindowText(), "WLC 450");
+  EXPECT_EQ(window->PartBoardDescription().GetWindowText(), "White-lined chipboard");
+  EXPECT_EQ(window->Copies().GetWindowText(), "1");
+  EXPECT_TRUE(window->Copies().IsWindowVisible());
+  EXPECT_TRUE((window->Copies().GetStyle() & pal::ES_READONLY) != 0);
+  EXPECT_FALSE(window->PartCaliper().IsWindowVisible());
+  EXPECT_FALSE(window->BoardCode().IsWindowVisible());
+  EXPECT_EQ(engine::engineCurrentPartOrdinal(view->GetWorkspace()), 1);
+
+  // The canvas: its type text and the caliper of its own board, no copies.
+  pick(window->Tree().GetRootItem());
+  EXPECT_EQ(selectedType(), -1);
+  EXPECT_EQ(window->PartType().GetWindowText(), "canvas");
+  EXPECT_TRUE(window->PartCaliper().IsWindowVisible());
+  EXPECT_FALSE(window->Copies().IsWindowVisible());
+
+  // A board node: the board section alone.
+  pick(board());
+  EXPECT_TRUE(window->BoardCode().IsWindowVisible());
+  EXPECT_EQ(window->BoardCode().GetWindowText(), "WLC 450");
+  EXPECT_EQ(window->BoardDescription().GetWindowText(), "White-lined chipboard");
+  EXPECT_FALSE(window->PartType().IsWindowVisible());
+  EXPECT_FALSE(window->Copies().IsWindowVisible());
+}
+
+TEST_F(ControlWindowTest, TypedCopiesAreCommittedAndRelabelTheTreeAndBadOnesAreRefused) {
+  pick(carton());
+  engine::EngineContext* workspace = view->GetWorkspace();
+  views::CPartsTreeCtrl& tree = window->Tree();
+  type(window->Copies(), " 3 ");
+  EXPECT_TRUE(window->CommitCopies(window->Copies()));
+  EXPECT_EQ(engine::engineGetPartCopyCount(workspace, 1), 3);
+  EXPECT_EQ(tree.GetItemText(carton()), "Carton [x3]");
+  EXPECT_EQ(window->Copies().GetWindowText(), "3");
+  EXPECT_EQ(window->Copies().SendMessage(pal::EM_GETMODIFY, 0, 0), 0);
+
+  struct Refused {
+    const char* typed;
+    const char* message;
+  };
+  for (const Refused& r : {Refused{"0", "between 1 and 250"}, Refused{"251", "between 1 and 250"},
+                           Refused{"2+", "not a valid expression"}, Refused{"", "not a valid expression"}}) {
+    SCOPED_TRACE(r.typed);
+    pal_test::ModalScript script;
+    script.expectMessageBox(r.message, IDOK);
+    type(window->Copies(), r.typed);
+    EXPECT_FALSE(window->CommitCopies(window->Copies()));
+    EXPECT_EQ(window->Copies().GetWindowText(), "3");
+    EXPECT_EQ(engine::engineGetPartCopyCount(workspace, 1), 3);
+  }
+  EXPECT_EQ(tree.GetItemText(carton()), "Carton [x3]");
+  // An unmodified edit commits nothing and lets the window move on.
+  window->Copies().SetWindowText("7");
+  (void)window->Copies().SendMessage(pal::EM_SETMODIFY, 0, 0);
+  EXPECT_TRUE(window->CommitCopies(window->Copies()));
+  EXPECT_EQ(engine::engineGetPartCopyCount(workspace, 1), 3);
 }
 
 TEST_F(CanvasViewTest, TheTreeListsPartsAndBoardsOfTheWorkspace) {
