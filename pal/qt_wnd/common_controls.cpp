@@ -301,6 +301,10 @@ void CTreeCtrl::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   bindControlWidget(this, tree);
 }
 
+void CTreeCtrl::SetExpandOnDoubleClick(BOOL expand) {
+  if (auto* tree = widgetAs<QTreeWidget>(m_impl.get())) tree->setExpandsOnDoubleClick(expand != FALSE);
+}
+
 HTREEITEM CTreeCtrl::InsertItem(const std::string& text, HTREEITEM hParent, HTREEITEM hInsertAfter) {
   auto* tree = widgetAs<QTreeWidget>(m_impl.get());
   if (tree == nullptr) return nullptr;

@@ -113,6 +113,8 @@ class CTreeCtrl : public CWnd {
   // Redraw switched off holds back the painting of the tree until it is
   // switched on again.
   void EnableRedraw(BOOL enable);
+  // Whether a double click folds an item open or shut (on by default).
+  void SetExpandOnDoubleClick(BOOL expand);
 
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
 

@@ -20,6 +20,7 @@ std::unique_ptr<CTrvxDockablePane> makeCanvasControlBar() { return std::make_uni
 
 BEGIN_MESSAGE_MAP(CCanvasControlWnd, CWnd)
   ON_NOTIFY(TVN_SELCHANGED, kPartsTreeId, &CCanvasControlWnd::OnTreeSelChanged)
+  ON_NOTIFY(NM_DBLCLK, kPartsTreeId, &CCanvasControlWnd::OnTreeDoubleClick)
   ON_CBN_SELCHANGE(kPartTypeId, &CCanvasControlWnd::OnPartTypeChange)
   ON_EN_KILLFOCUS(kCopiesId, &CCanvasControlWnd::OnCopiesKillFocus)
   ON_EN_KILLFOCUS(kSheetsId, &CCanvasControlWnd::OnSheetsKillFocus)
@@ -40,6 +41,7 @@ bool CCanvasControlWnd::CreateControls() {
   const int m = margin();
   client.DeflateRect(m, m);
   if (!tree_.Create(kTreeStyle, client, this, kPartsTreeId)) return false;
+  tree_.SetExpandOnDoubleClick(FALSE);
   if (!createInformationControls()) return false;
   tree_.SetFont(GetFont());
   return true;
@@ -76,6 +78,11 @@ void CCanvasControlWnd::FillControlWindow(CCanvasView* view) {
   }
   tree_.EnableRedraw(TRUE);
   tree_.Invalidate(TRUE);
+}
+
+void CCanvasControlWnd::OnTreeDoubleClick(NMHDR*, LRESULT* result) {
+  tree_.OnDoubleClick(tree_.GetSelectedItem());
+  if (result != nullptr) *result = 1;
 }
 
 BOOL CCanvasControlWnd::OnEraseBkgnd(CDC* dc) {

@@ -47,8 +47,6 @@ inline constexpr UINT kChangeBoardId = 1204;
 inline constexpr UINT kBoardDescriptionId = 2446;
 inline constexpr UINT kInsideLossId = 2447;
 inline constexpr UINT kOutsideGainId = 2448;
-// From the parts tree: make the part of the ordinal (first parameter) current.
-inline constexpr UINT kMakePartCurrentMessage = 28380;
 
 class CCanvasControlWnd : public CWnd {
  public:
@@ -104,6 +102,7 @@ class CCanvasControlWnd : public CWnd {
 
  protected:
   void OnTreeSelChanged(NMHDR* header, LRESULT* result);
+  void OnTreeDoubleClick(NMHDR* header, LRESULT* result);
   void OnPartTypeChange();
   void OnCopiesKillFocus();
   void OnSheetsKillFocus();

@@ -479,14 +479,4 @@ void CPartsTreeCtrl::RelabelNode(PartsTreeNode* node) {
   if (HTREEITEM item = ItemOfNode(node)) (void)SetItemText(item, node->text);
 }
 
-void CPartsTreeCtrl::OnSelectionChanged() {
-  if (building_ || selecting_ || clearing_ || view_ == nullptr) return;
-  const PartsTreeNode* node = NodeOfItem(GetSelectedItem());
-  const PartNodeRecord* part = PartsTreeModel::GetNodePart(node);
-  if (PartsTreeModel::GetNodeKind(node) != kPartNode || part == nullptr || part->partNumber < 1) return;
-  engine::EngineContext* ws = workspace();
-  if (engine::enginePartIsDeleted(ws, part->partNumber) != 0) return;
-  (void)SetViewCurrentPart(view_, engine::engineCountUndeletedParts(ws, part->partNumber), true);
-}
-
 }  // namespace views

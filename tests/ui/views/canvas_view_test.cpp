@@ -495,6 +495,64 @@ TEST_F(ControlWindowTest, TypedCopiesAreCommittedAndRelabelTheTreeAndBadOnesAreR
   EXPECT_EQ(engine::engineGetPartCopyCount(workspace, 1), 3);
 }
 
+TEST_F(ControlWindowTest, RenamesKeepNamesUniqueAndTheCopySuffixAndOnlyPartsAndLayoutsAreRenamed) {
+  views::CPartsTreeCtrl& tree = window->Tree();
+  HTREEITEM root = tree.GetRootItem();
+  HTREEITEM tray = tree.GetNextSiblingItem(carton());
+  HTREEITEM layout = tree.GetNextSiblingItem(tray);
+  EXPECT_FALSE(tree.BeginLabelEdit(root));
+  EXPECT_FALSE(tree.BeginLabelEdit(board()));
+  EXPECT_TRUE(tree.BeginLabelEdit(carton()));
+  EXPECT_TRUE(tree.BeginLabelEdit(layout));
+
+  pick(carton());
+  type(window->Copies(), "2");
+  ASSERT_TRUE(window->CommitCopies(window->Copies()));
+  EXPECT_EQ(tree.GetItemText(carton()), "Carton [x2]");
+  // The edit starts from the bare name.
+  EXPECT_EQ(tree.LabelEditText(carton()), "Carton");
+  // Another part's name takes the suffix (2); the label keeps the copies.
+  tree.EndLabelEdit(carton(), "  Tray ");
+  EXPECT_EQ(tree.GetItemText(carton()), "Tray(2) [x2]");
+  EXPECT_EQ(views::PartsTreeModel::GetNodePart(tree.NodeOfItem(carton()))->name, "Tray(2)");
+  // Blanks change nothing.
+  tree.EndLabelEdit(carton(), "   ");
+  EXPECT_EQ(tree.GetItemText(carton()), "Tray(2) [x2]");
+  tree.EndLabelEdit(layout, "Press run");
+  EXPECT_EQ(tree.GetItemText(layout), "Press run");
+  EXPECT_EQ(views::PartsTreeModel::GetNodeLayout(tree.NodeOfItem(layout))->name, "Press run");
+  // Nodes that are neither keep their labels.
+  const std::string rootLabel = tree.GetItemText(root);
+  tree.EndLabelEdit(root, "Other");
+  EXPECT_EQ(tree.GetItemText(root), rootLabel);
+}
+
+TEST_F(ControlWindowTest, SelectingTheCanvasKeepsItsNodeAndADoubleClickFoldsNothing) {
+  views::CPartsTreeCtrl& tree = window->Tree();
+  pick(tree.GetNextSiblingItem(carton()));
+  EXPECT_EQ(engine::engineCurrentPartOrdinal(view->GetWorkspace()), 2);
+  // The canvas node asks for ordinal 0 and stays selected.
+  pick(tree.GetRootItem());
+  EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem());
+  (void)tree.Expand(board(), TVE_EXPAND);
+  tree.OnDoubleClick(board());
+  tree.OnDoubleClick(tree.GetRootItem());
+  EXPECT_TRUE(tree.IsExpanded(board()));
+  EXPECT_TRUE(tree.IsExpanded(tree.GetRootItem()));
+}
+
+TEST_F(ControlWindowTest, TheManufacturingSwitchTurnsThePartsTypeAndIcon) {
+  views::CPartsTreeCtrl& tree = window->Tree();
+  const views::PartNodeRecord* part = views::PartsTreeModel::GetNodePart(tree.NodeOfItem(carton()));
+  ASSERT_EQ(part->partType, 1);
+  tree.ToggleManufacturing(carton());
+  EXPECT_EQ(part->partType, 0);
+  EXPECT_EQ(tree.GetItemImage(carton()), 2);
+  tree.ToggleManufacturing(carton());
+  EXPECT_EQ(part->partType, 1);
+  EXPECT_EQ(tree.GetItemImage(carton()), 1);
+}
+
 TEST_F(CanvasViewTest, TheTreeListsPartsAndBoardsOfTheWorkspace) {
   auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "LISTS.XCQ"));
   ASSERT_NE(view, nullptr);
