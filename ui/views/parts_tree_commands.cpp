@@ -87,6 +87,16 @@ void CPartsTreeCtrl::OnDoubleClick(HTREEITEM item) {
   }
 }
 
+bool CPartsTreeCtrl::ToolTipText(HTREEITEM item, std::string& text) const {
+  text.clear();
+  const PartsTreeNode* node = NodeOfItem(item);
+  if (node == nullptr) return true;
+  const PartNodeRecord* part = PartsTreeModel::GetNodePart(node);
+  if (PartsTreeModel::GetNodeKind(node) != kPartNode || (part != nullptr && part->partType == 4)) return false;
+  if (part != nullptr) text = part->fileName;
+  return true;
+}
+
 void CPartsTreeCtrl::ToggleManufacturing(HTREEITEM item) {
   if (building_ || clearing_ || view_ == nullptr) return;
   PartsTreeNode* node = NodeOfItem(item);

@@ -468,6 +468,8 @@ void CPartsTreeCtrl::addItems(const PartsTreeNode* node, HTREEITEM parent) {
   if (item == nullptr) return;
   (void)SetItemData(item, reinterpret_cast<DWORD_PTR>(node));
   (void)SetItemImage(item, node->image);
+  std::string tip;
+  if (ToolTipText(item, tip)) (void)SetItemToolTip(item, tip);
   items_[node] = item;
   for (const auto& child : node->children) addItems(child.get(), item);
 }

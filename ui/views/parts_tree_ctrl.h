@@ -95,6 +95,9 @@ class CPartsTreeCtrl : public CTreeCtrl {
   // canvas node it sends the canvas's own message. Nodes never fold open or
   // shut on a double click.
   void OnDoubleClick(HTREEITEM item);
+  // The tip of a node: the file name of a part node that is no layout
+  // member; false (no tip) for every other node.
+  bool ToolTipText(HTREEITEM item, std::string& text) const;
   // A manufacturing part becomes a design part (icon 2), any other part a
   // manufacturing part (icon 1); the parent gets the part number and type.
   void ToggleManufacturing(HTREEITEM item);

@@ -553,6 +553,21 @@ TEST_F(ControlWindowTest, TheManufacturingSwitchTurnsThePartsTypeAndIcon) {
   EXPECT_EQ(tree.GetItemImage(carton()), 1);
 }
 
+TEST_F(ControlWindowTest, PartsShowTheirFileAsATipAndLayoutMembersBoardsAndTheCanvasNone) {
+  views::CPartsTreeCtrl& tree = window->Tree();
+  HTREEITEM layout = tree.GetNextSiblingItem(tree.GetNextSiblingItem(carton()));
+  const views::PartNodeRecord* part = views::PartsTreeModel::GetNodePart(tree.NodeOfItem(carton()));
+  ASSERT_NE(part, nullptr);
+  std::string tip;
+  EXPECT_TRUE(tree.ToolTipText(carton(), tip));
+  EXPECT_EQ(tip, part->fileName);
+  EXPECT_EQ(tree.GetItemToolTip(carton()), part->fileName);
+  for (HTREEITEM none : {tree.GetRootItem(), board(), layout, tree.GetChildItem(layout)}) {
+    EXPECT_FALSE(tree.ToolTipText(none, tip));
+    EXPECT_EQ(tree.GetItemToolTip(none), "");
+  }
+}
+
 TEST_F(CanvasViewTest, TheTreeListsPartsAndBoardsOfTheWorkspace) {
   auto* view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "LISTS.XCQ"));
   ASSERT_NE(view, nullptr);
