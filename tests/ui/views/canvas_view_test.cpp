@@ -33,6 +33,7 @@
 #include "ui/documents/canvas_doc.h"
 #include "ui/tools/canvas_tool_mgr.h"
 #include "ui/documents/document_open.h"
+#include "ui/views/board_parts_tree.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
 #include "ui/views/canvas_view.h"
@@ -566,6 +567,44 @@ TEST_F(ControlWindowTest, PartsShowTheirFileAsATipAndLayoutMembersBoardsAndTheCa
     EXPECT_FALSE(tree.ToolTipText(none, tip));
     EXPECT_EQ(tree.GetItemToolTip(none), "");
   }
+}
+
+TEST_F(ControlWindowTest, TheBoardPartsTreeGroupsPartsByBoardAndSelectsTheCurrentOnesLayout) {
+  views::CBoardPartsTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), frame, 4711));
+  documents::CQNDoc* document = view->GetQNDocument();
+  tree.FillBoardList(document, true);
+  // The parts' board, then the canvas's own, used by the canvas alone.
+  ASSERT_EQ(tree.BoardList().size(), 2u);
+  EXPECT_EQ(tree.BoardList()[0]->board.code, "WLC 450");
+  EXPECT_EQ(tree.BoardList()[0]->parts, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(tree.BoardList()[1]->parts, (std::vector<int32_t>{0}));
+  EXPECT_EQ(tree.FindBoardEntryOfPart(3), 0);
+  EXPECT_EQ(tree.FindBoardEntryOfPart(0), 1);
+  EXPECT_EQ(tree.FindBoardEntryOfPart(-1), -1);
+  // The tray lies on the layout's sheet: the layout's node is selected, and
+  // the parts on the sheet leave the entry. The canvas's own board has no
+  // node: no part uses it.
+  tree.FillBoardPartsTree(document, document, 2);
+  std::vector<std::string> items;
+  for (HTREEITEM board = tree.GetChildItem(tree.GetRootItem()); board != nullptr; board = tree.GetNextSiblingItem(board))
+    for (HTREEITEM item = tree.GetChildItem(board); item != nullptr; item = tree.GetNextSiblingItem(item))
+      items.push_back(tree.GetItemText(item) + "/" + std::to_string(tree.GetItemImage(item)));
+  EXPECT_EQ(items, (std::vector<std::string>{"Carton/1", "Tray/1", "Layout 1/3"}));
+  EXPECT_EQ(tree.GetItemImage(tree.GetSelectedItem()), views::CBoardPartsTreeCtrl::kLayoutImage);
+  EXPECT_EQ(tree.GetSelectedBoardEntry(), tree.BoardList()[0].get());
+  EXPECT_EQ(tree.BoardList()[0]->parts, (std::vector<int32_t>{3}));
+  EXPECT_EQ(reinterpret_cast<views::CSelBoardData*>(tree.GetItemData(tree.GetRootItem())), tree.BoardList()[1].get());
+  // Without layouts the entry lists the manufacturing parts alone.
+  tree.FillBoardList(document, false);
+  EXPECT_EQ(tree.BoardList()[0]->parts, (std::vector<int32_t>{1, 2}));
+  views::CSelBoardData entry;
+  views::CBoardPartsTreeCtrl::AddPartToBoardEntry(entry, 4);
+  views::CBoardPartsTreeCtrl::AddPartToBoardEntry(entry, 2);
+  views::CBoardPartsTreeCtrl::AddPartToBoardEntry(entry, 4);
+  views::CBoardPartsTreeCtrl::RemovePartFromBoardEntry(entry, 9);
+  EXPECT_EQ(entry.parts, (std::vector<int32_t>{4, 2}));
+  tree.DestroyWindow();
 }
 
 TEST_F(CanvasViewTest, TheTreeListsPartsAndBoardsOfTheWorkspace) {
