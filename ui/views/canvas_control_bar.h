@@ -48,6 +48,24 @@ inline constexpr UINT kBoardDescriptionId = 2446;
 inline constexpr UINT kInsideLossId = 2447;
 inline constexpr UINT kOutsideGainId = 2448;
 
+// The edits of the control window tell it of RETURN (kEditReturnMessage)
+// and, when the keypad flag is on, of a typed space (kEditSpaceMessage),
+// each with the control id; every other key goes to the edit.
+inline constexpr UINT kEditReturnMessage = WM_USER + 105;
+inline constexpr UINT kEditSpaceMessage = WM_USER + 110;
+class CTabEdit : public CEdit {
+ public:
+  void SetKeypadFlag(bool on) { keypad_ = on; }
+
+ protected:
+  LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnChar(UINT ch, UINT repeat, UINT flags);
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  bool keypad_ = false;
+};
+
 class CCanvasControlWnd : public CWnd {
  public:
   CCanvasControlWnd() = default;
@@ -85,6 +103,8 @@ class CCanvasControlWnd : public CWnd {
   bool CommitCopies(CEdit& edit);
   // Stores the description of a hardware or product part.
   void CommitDescription();
+  // The keypad over the copies edit; its result is committed.
+  void RunKeypad();
 
   CComboBox& PartType() { return partType_; }
   CEdit& Copies() { return copies_; }
@@ -108,6 +128,8 @@ class CCanvasControlWnd : public CWnd {
   void OnSheetsKillFocus();
   void OnDescriptionKillFocus();
   LRESULT OnMakePartCurrent(WPARAM ordinal, LPARAM);
+  LRESULT OnEditReturn(WPARAM id, LPARAM);
+  LRESULT OnEditSpace(WPARAM id, LPARAM);
   // The window's face in the system's button colour.
   BOOL OnEraseBkgnd(CDC* dc);
   // Begins and ends a paint, which erases the background between the controls.
@@ -128,11 +150,13 @@ class CCanvasControlWnd : public CWnd {
   CStatic typeLabel_, copiesLabel_, caliperLabel_, boardCodeLabel_, hardwareLabel_, proxyLabel_,
       boardDescriptionLabel_;
   CComboBox partType_;
-  CEdit copies_, partCaliper_, boardCode_, hardwareDescription_, proxy_, boardDescription_;
+  CTabEdit copies_;
+  CEdit partCaliper_, boardCode_, hardwareDescription_, proxy_, boardDescription_;
   CButton copiesInfo_, calculator_, boardButton_, createProxy_, database_;
   // The sheet section.
   CStatic sheetsLabel_, sheetWidthLabel_, sheetHeightLabel_, summary_;
-  CEdit sheets_, sheetWidth_, sheetHeight_;
+  CTabEdit sheets_;
+  CEdit sheetWidth_, sheetHeight_;
   CButton sheetProperties_, layoutInformation_, recalculate_, sheetDatabase_;
   // The board section.
   CStatic boardCaliperLabel_, boardCodeNodeLabel_, boardDescriptionNodeLabel_, insideLossLabel_, outsideGainLabel_;

@@ -10,8 +10,10 @@
 #include "frontend/canvas_sheet_entries.h"
 #include "frontend/evaluation_entries.h"
 #include "frontend/part_entries.h"
+#include "pal/qt_wnd/icon_resources.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/app/usage_tracking.h"
+#include "ui/viewcore/keypad_dlg.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
 #include "ui/views/canvas_view.h"
@@ -30,6 +32,7 @@ constexpr UINT kInvalidExpressionMessage = 22238;
 constexpr UINT kCopyRangeMessage = 19781;
 constexpr UINT kReplaceFormulaMessage = 20331;
 constexpr int kSetCopiesEvent = 29661;
+constexpr UINT kCalculatorIcon = 13155;
 
 constexpr DWORD kEditStyle = WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kButtonStyle = WS_CHILD | WS_TABSTOP | BS_MULTILINE;
@@ -91,6 +94,28 @@ void enable(CWnd& control, bool on) {
 
 // The part type field is a drop-down whose text stays read-only: it shows
 // the type of a part that has no entry of its own without a selection.
+BEGIN_MESSAGE_MAP(CTabEdit, CEdit)
+  ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+LRESULT CTabEdit::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_GETDLGCODE) return DLGC_WANTALLKEYS | CEdit::DefWindowProc(message, wParam, lParam);
+  return CEdit::DefWindowProc(message, wParam, lParam);
+}
+
+void CTabEdit::OnChar(UINT ch, UINT, UINT) {
+  CWnd* parent = GetParent();
+  if (parent != nullptr && ch == VK_RETURN) {
+    (void)parent->SendMessage(kEditReturnMessage, GetDlgCtrlID(), 0);
+    return;
+  }
+  if (parent != nullptr && ch == ' ' && keypad_) {
+    (void)parent->SendMessage(kEditSpaceMessage, GetDlgCtrlID(), 0);
+    return;
+  }
+  Default();
+}
+
 bool CCanvasControlWnd::createInformationControls() {
   const CRect none(0, 0, 10, 10);
   const auto makeLabel = [&](CStatic& control, UINT text) {
@@ -132,6 +157,8 @@ bool CCanvasControlWnd::createInformationControls() {
          makeEdit(insideLoss_, kInsideLossId, true) && makeLabel(outsideGainLabel_, 18040) &&
          makeEdit(outsideGain_, kOutsideGainId, true);
   if (!made) return false;
+  calculator_.SetIcon(pal::LoadIconResource(kCalculatorIcon));
+  copies_.SetKeypadFlag(true);
   enable(partType_, false);
   return true;
 }
@@ -333,7 +360,7 @@ void CCanvasControlWnd::fillLayoutSheet(const PartNodeRecord& part) {
   sheetHeight_.SetWindowText(text);
   sheets_.SetWindowText(countText(part.copyCount));
   setModified(sheets_, false);
-  for (CEdit* e : {&sheets_, &sheetWidth_, &sheetHeight_}) (void)e->SetReadOnly(TRUE);
+  for (CEdit* e : std::initializer_list<CEdit*>{&sheets_, &sheetWidth_, &sheetHeight_}) (void)e->SetReadOnly(TRUE);
   show(recalculate_, false);
   show(layoutInformation_, false);
   show(sheetDatabase_, false);
@@ -542,6 +569,32 @@ void CCanvasControlWnd::OnPartTypeChange() {
 void CCanvasControlWnd::OnCopiesKillFocus() { (void)CommitCopies(copies_); }
 void CCanvasControlWnd::OnSheetsKillFocus() { (void)CommitCopies(sheets_); }
 void CCanvasControlWnd::OnDescriptionKillFocus() { CommitDescription(); }
+
+void CCanvasControlWnd::RunKeypad() {
+  if (view_ == nullptr) return;
+  const bool wasModified = modified(copies_);
+  setModified(copies_, false);
+  CModalKeypadDlg keypad(view_, 0, copies_.GetWindowText(), 0, view_);
+  if (keypad.DoModal() != IDOK) {
+    setModified(copies_, wasModified);
+    return;
+  }
+  copies_.SetWindowText(trimmed(keypad.ResultText()));
+  setModified(copies_, true);
+  (void)CommitCopies(copies_);
+  (void)copies_.SetFocus();
+}
+
+LRESULT CCanvasControlWnd::OnEditReturn(WPARAM id, LPARAM) {
+  if (id == kCopiesId && modified(copies_)) (void)CommitCopies(copies_);
+  if (id == kSheetsId) (void)CommitCopies(sheets_);
+  return 0;
+}
+
+LRESULT CCanvasControlWnd::OnEditSpace(WPARAM id, LPARAM) {
+  if (id == kCopiesId) RunKeypad();
+  return 0;
+}
 
 LRESULT CCanvasControlWnd::OnMakePartCurrent(WPARAM ordinal, LPARAM) {
   if (view_ == nullptr) return 0;

@@ -33,6 +33,7 @@
 #include "ui/documents/canvas_doc.h"
 #include "ui/tools/canvas_tool_mgr.h"
 #include "ui/documents/document_open.h"
+#include "ui/viewcore/keypad_dlg.h"
 #include "ui/views/board_parts_tree.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
@@ -494,6 +495,21 @@ TEST_F(ControlWindowTest, TypedCopiesAreCommittedAndRelabelTheTreeAndBadOnesAreR
   (void)window->Copies().SendMessage(pal::EM_SETMODIFY, 0, 0);
   EXPECT_TRUE(window->CommitCopies(window->Copies()));
   EXPECT_EQ(engine::engineGetPartCopyCount(workspace, 1), 3);
+}
+
+// The copies of a manufacturing part are read-only, but a space typed into
+// them opens the keypad; cancelled, it changes nothing.
+TEST_F(ControlWindowTest, ASpaceInTheCopiesOpensTheKeypad) {
+  pick(carton());
+  pal_test::ModalScript script;
+  script.expectDialogClass("CDialog", [](CDialog& dialog) -> pal::INT_PTR {
+    EXPECT_NE(dynamic_cast<CModalKeypadDlg*>(&dialog), nullptr);
+    return IDCANCEL;
+  });
+  (void)window->Copies().SendMessage(WM_CHAR, ' ', 0);
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(engine::engineGetPartCopyCount(view->GetWorkspace(), 1), 1);
+  EXPECT_EQ(window->Copies().GetWindowText(), "1");
 }
 
 TEST_F(ControlWindowTest, RenamesKeepNamesUniqueAndTheCopySuffixAndOnlyPartsAndLayoutsAreRenamed) {
