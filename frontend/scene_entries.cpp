@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -52,7 +53,10 @@
 #include "frontend/scene_view_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
+#include "render/drawing/fold_view_options.h"
+#include "render/drawing/folded_view_image.h"
 #include "render/meshes/recalculated_normals.h"
+#include "render/state/render_state.h"
 #include "view3d/picking/fold_picking.h"
 #include "view3d/picking/panel_mate_pick.h"
 #include "view3d/picking/view_selection.h"
@@ -88,6 +92,8 @@ constexpr GuardedEntry kSetFoldAngleEntry{"engineSetSelectedFoldAngle", 0, "Tryi
 constexpr GuardedEntry kReadFoldGroupsEntry{"engineReadFoldGroups", 0, nullptr};
 // The restore's mode for the designs a load added.
 constexpr int32_t kRestoreAfterLoad = 1;
+// The number of the folded drawing in ":FOLDED" (1.50).
+constexpr int16_t kFoldedDrawingNumber = 150;
 
 // The pick radius (pixels) of the hole selection entry.
 constexpr float kEntryHolePickRadius = 5.0f;
@@ -897,9 +903,9 @@ void engineClearFoldedSection(EngineContext* workspace, EngineView* view) {
   }
 }
 
-int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t, float, float,
-                                std::string_view, int32_t*, int32_t*) {
-  if (!workspace || workspace->mode != 2 || !workspace->root) return 0;
+int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float width,
+                                float height, std::string_view caption, int32_t* widthOut, int32_t* heightOut) {
+  if (!workspace || workspace->mode != 2 || !workspace->root || !view) return 0;
   {
     EntryFrame frame(kContextStack, workspace, view);
     if (!lookupSection(workspace, workspace->root, "FOLDED")) {
@@ -907,7 +913,14 @@ int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int3
       return 0;
     }
   }
-  return refused(kContext, workspace, view, 0);
+  int32_t status = render::kRenderInvalidInput;
+  const int32_t made = callSceneEntry(kContext, workspace, view, 0, [&](Scene3D*) -> int32_t {
+    status = render::makeFoldedSection(workspace, view, kind, width, height, std::string(caption), widthOut,
+                                       heightOut, render::defaultFoldedViewPicture());
+    return status == render::kRenderSuccess ? 1 : 0;
+  });
+  if (made != 1) return refused(kContext, workspace, view, 0);
+  return 1;
 }
 
 void engineClearFoldedPlot(EngineContext* workspace, EngineView* view) {

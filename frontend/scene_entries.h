@@ -278,11 +278,14 @@ int32_t engineEnterFoldedSection(EngineContext* workspace, EngineView* view);
 void engineClearFoldedSection(EngineContext* workspace, EngineView* view);
 int32_t engineInsertFoldedItems(EngineContext* workspace, fold::SceneDesign* design);
 // The flat drawing a print of a 3D workspace (workspace mode 2) plots: its
-// ":FOLDED" section filled with the folded model as the view shows it
-// (kind 0: no frame, no label). A missing section leaves a blank status and
-// changes nothing; drawing the folded model flat into it is not built yet,
-// so a workspace that has the section keeps it as it is and "UICSYS" is
-// left for the caller. Answers 1 when the section was filled, else 0.
+// ":FOLDED" section emptied and filled with the section "CS" (1.50), the
+// folded view of the whole scene with its visible edges as the view's
+// settings show it (render::makeFoldedSection with the renderer's folded-view
+// picture, render::makeFoldedViewImage at fit mode 0; kind 0: no frame, no
+// label). A missing section leaves a blank status and changes nothing; a
+// picture that cannot be made leaves the section as it was. Answers 1 when
+// the section was filled, else 0 (the renderer's status, "UICSYS" without
+// one, is left for the caller).
 int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float frameSize,
                                 float frameValue, std::string_view label, int32_t* first, int32_t* second);
 // Empties the ":FOLDED" section after such a print (engineClearFoldedSection).

@@ -184,7 +184,7 @@ TEST_F(CommandWalk, WithA3DSceneOpenEveryEntryOfItsMenuIsCarriedOut) {
   for (const auto& library : pal::res::resourceChain().libraries)
     if (const auto it = library->menus.find(12680); it != library->menus.end())
       addMenuCommands(it->second, "menu 12680", menu);
-  ASSERT_EQ(menu.size(), 67u);
+  ASSERT_EQ(menu.size(), 71u);
   const std::set<UINT> enabled = walk(menu);
   // Whether enabled now or not, each entry has a handler that acts, and a
   // tool entry is one that the 3D tool manager makes; the animation player,
