@@ -12,7 +12,7 @@
 #include "frontend/part_entries.h"
 #include "pal/qt_wnd/icon_resources.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/viewcore/keypad_dlg.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
