@@ -13,6 +13,7 @@
 #include "frontend/entry_forms.h"
 #include "engine/layers/parts_table.h"
 #include "engine/variables/variable_access.h"
+#include "engine/workspace_commands/part_copy_counts.h"
 #include "platform/status_codes.h"
 
 namespace engine {
@@ -143,28 +144,23 @@ std::string engineGetPartCopyCountText(EngineContext* workspace, int32_t part) {
 int32_t engineSetPartCopyCountText(EngineContext* workspace, EngineView* view, int32_t part,
                                    std::string_view expression) {
   if (!workspace) return 0;
-  if (!isSpliceableCommandText(expression)) {
-    engineSetLastError(status::UICCON);
+  platform::StatusWord result;
+  const bool stored = callEntry(kContextStack, workspace, view,
+                                [&] { return setPartCopyCountText(workspace, part, expression, result); });
+  if (!stored) {
+    callEntry(kLockedErrorCode, nullptr, nullptr, [&] { engineStatus().statusCode = result; });
     return 0;
   }
-  float count = 0.0f;
-  platform::StatusWord failure;
-  if (evalNumberLocked(workspace, view, std::string(expression).c_str(), count, &failure) != 1) {
-    if (failure.isBlank()) failure.set(status::UICCON);
-    callEntry(kLockedErrorCode, nullptr, nullptr, [&] { engineStatus().statusCode = failure; });
-    return 0;
-  }
-  char reference[40];
-  std::snprintf(reference, sizeof reference, "(:S:U:P%d:U1,1)", static_cast<int>(part));
-  const std::string command =
-      std::string("MOVEPART ") + reference + " TIMES " + numberText(count) + " ITEMREF " + reference;
-  if (engineRunCommand(workspace, view, nullptr, command) != 1) return 0;
-  return engineRunCommand(workspace, view, nullptr, "LOGGEOM " + quoteCommandText(command));
+  return 1;
 }
 
 bool engineGetPartDescription(EngineContext* workspace, int32_t ordinal, std::string& text) {
   text.clear();
   return workspace && getPartHardwareDescription(workspace, partNumberOfOrdinal(workspace, ordinal), text);
+}
+
+bool engineSetPartDescription(EngineContext* workspace, int32_t part, const std::string& text) {
+  return workspace && callLockedEntry(workspace, [&] { return setPartHardwareDescription(workspace, part, text); });
 }
 
 bool engineGetPartProxy(EngineContext* workspace, int32_t ordinal, std::string& text, int32_t& number) {

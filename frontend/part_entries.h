@@ -49,16 +49,18 @@ int32_t enginePartLimitOf(EngineContext* workspace, int32_t part);
 int32_t engineGetPartCopyCount(EngineContext* workspace, int32_t ordinal);
 // "STDR.P%d.NCOPY$" of part n (a part number); empty when undefined.
 std::string engineGetPartCopyCountText(EngineContext* workspace, int32_t part);
-// Sets the copy count of part n (a part number) as one logged command. The
-// expression is evaluated alone first and only its value goes into the
-// command text; a text with quotes, line ends or ";" is refused with
-// "UICCON" and an expression that fails leaves its code; both answer 0 and
-// run nothing.
+// Sets the copy count of part n (a part number) from a typed text
+// (setPartCopyCountText): 1 when stored; 0 with the code as the last error
+// when the text does not evaluate ("UIDINV") or holds a quote, ";" or a line
+// end ("UICCON"), and then nothing changes.
 int32_t engineSetPartCopyCountText(EngineContext* workspace, EngineView* view, int32_t part,
                                    std::string_view expression);
 // "STDR.P%d.HDESC$" and "STDR.P%d.HPROX$" with "STDR.P%d.HPDN" of the part
 // with the ordinal; false when undefined.
 bool engineGetPartDescription(EngineContext* workspace, int32_t ordinal, std::string& text);
+// Stores "STDR.P%d.HDESC$" of part n (a part number); false for a part
+// outside the table.
+bool engineSetPartDescription(EngineContext* workspace, int32_t part, const std::string& text);
 bool engineGetPartProxy(EngineContext* workspace, int32_t ordinal, std::string& text, int32_t& number);
 
 // The design's grain, side and display side ("GRAIN", "SIDE", "DSIDE") as

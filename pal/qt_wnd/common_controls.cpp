@@ -301,6 +301,20 @@ void CTreeCtrl::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   bindControlWidget(this, tree);
 }
 
+BOOL CTreeCtrl::SetItemToolTip(HTREEITEM hItem, const std::string& text) {
+  if (special(hItem)) return FALSE;
+  itemOf(hItem)->setToolTip(0, qtext(text));
+  return TRUE;
+}
+
+std::string CTreeCtrl::GetItemToolTip(HTREEITEM hItem) const {
+  return special(hItem) ? std::string() : itemOf(hItem)->toolTip(0).toStdString();
+}
+
+void CTreeCtrl::SetExpandOnDoubleClick(BOOL expand) {
+  if (auto* tree = widgetAs<QTreeWidget>(m_impl.get())) tree->setExpandsOnDoubleClick(expand != FALSE);
+}
+
 HTREEITEM CTreeCtrl::InsertItem(const std::string& text, HTREEITEM hParent, HTREEITEM hInsertAfter) {
   auto* tree = widgetAs<QTreeWidget>(m_impl.get());
   if (tree == nullptr) return nullptr;

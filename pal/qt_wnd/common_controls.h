@@ -113,6 +113,11 @@ class CTreeCtrl : public CWnd {
   // Redraw switched off holds back the painting of the tree until it is
   // switched on again.
   void EnableRedraw(BOOL enable);
+  // The tip shown while the pointer rests on the item's label (empty: none).
+  BOOL SetItemToolTip(HTREEITEM hItem, const std::string& text);
+  std::string GetItemToolTip(HTREEITEM hItem) const;
+  // Whether a double click folds an item open or shut (on by default).
+  void SetExpandOnDoubleClick(BOOL expand);
 
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
 

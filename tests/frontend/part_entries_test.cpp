@@ -111,27 +111,60 @@ TEST_F(PartEntriesTest, PartProperties) {
   EXPECT_EQ(engineGetPartCopyCount(&workspace, 0), 1);
 }
 
-TEST_F(PartEntriesTest, ACopyCountExpressionIsEvaluatedAloneAndOnlyItsValueSpliced) {
+TEST_F(PartEntriesTest, APlainCopyCountIsStoredRoundedUpAtATenthAndLogsNothing) {
   testkit::setCommandHandler(handlerSlot(commandCodeOf("MOVEPART")), &recordLine);
-  testkit::setCommandHandler(handlerSlot(commandCodeOf("LOGGEOM")), &recordLine);
-  EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 3, "1+2"), 1);
-  ASSERT_EQ(ranLines.size(), 2u);
-  EXPECT_EQ(ranLines[0], "MOVEPART (:S:U:P3:U1,1) TIMES 3 ITEMREF (:S:U:P3:U1,1)");
-  EXPECT_EQ(ranLines[1].rfind("LOGGEOM ", 0), 0u);
-  EXPECT_NE(ranLines[1].find("TIMES 3"), std::string::npos);
+  set("STDR.P5.NCOPY", 1);
+  std::string text;
+  struct Case {
+    const char* typed;
+    int32_t count;
+  };
+  for (const Case& c : {Case{"3", 3}, Case{"2.95", 3}, Case{"2.85", 2}, Case{"1+2", 3}, Case{"1000000*1000000*1000", 250},
+                        Case{"-5", 1}, Case{"0", 1}}) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_EQ(setStringVariable(&workspace.variables.store, engineStatus().statusCode, "STDR.P5.NCOPY$", "N"), 1);
+    EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 5, c.typed), 1) << lastError();
+    EXPECT_EQ(getPartCopyCount(&workspace, 5), c.count);
+    EXPECT_EQ(getStringVariableStd(&workspace.variables.store, engineStatus().statusCode, "STDR.P5.NCOPY$", text), 0);
+    engineStatus().statusCode.clear();
+  }
+  EXPECT_TRUE(ranLines.empty());
 }
 
-TEST_F(PartEntriesTest, ACopyCountTextThatCouldChangeTheCommandIsRefusedUnrun) {
+// LOGGEOM runs its text at once: the move is the line that reaches its handler.
+TEST_F(PartEntriesTest, ACopyCountWithNamesIsKeptAsTextAndLoggedAsAMoveOfThePart) {
   testkit::setCommandHandler(handlerSlot(commandCodeOf("MOVEPART")), &recordLine);
-  for (const char* text : {"3;SAVe x", "\"3\"", "'3'", "3\nSAVe x", "3\r", ""}) {
-    SCOPED_TRACE(text);
+  set("N", 4);
+  EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 5, "N*2"), 1) << lastError();
+  EXPECT_EQ(getPartCopyCount(&workspace, 5), 8);
+  std::string text;
+  EXPECT_EQ(getStringVariableStd(&workspace.variables.store, engineStatus().statusCode, "STDR.P5.NCOPY$", text), 1);
+  EXPECT_EQ(text, "N*2");
+  ASSERT_EQ(ranLines.size(), 1u);
+  EXPECT_EQ(ranLines[0], "LOGGEOM \"MOVEPART (:S:U:P5:U1,1) TIMES N*2 ITEMREF (:S:U:P5:U1,1)\"");
+}
+
+TEST_F(PartEntriesTest, ACopyCountThatFailsOrCouldChangeTheLoggedCommandIsRefusedAndChangesNothing) {
+  testkit::setCommandHandler(handlerSlot(commandCodeOf("MOVEPART")), &recordLine);
+  set("N", 4);
+  set("STDR.P5.NCOPY", 6);
+  struct Case {
+    const char* typed;
+    const char* code;
+  };
+  for (const Case& c : {Case{"N;SAVe x", "UICCON"}, Case{"\"3\"", "UICCON"}, Case{"'3'", "UICCON"},
+                        Case{"N\nSAVe x", "UICCON"}, Case{"N\r", "UICCON"}, Case{"", "UICCON"},
+                        Case{"N+", "UIDINV"}, Case{"NOSUCHNAME*2", "UIDINV"}}) {
+    SCOPED_TRACE(c.typed);
     clearEngineLastError();
-    EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 3, text), 0);
-    EXPECT_EQ(lastError(), "UICCON");
+    EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 5, c.typed), 0);
+    EXPECT_EQ(lastError(), c.code);
+    EXPECT_EQ(getPartCopyCount(&workspace, 5), 6);
+    EXPECT_TRUE(engineStatus().statusCode.isBlank());
   }
-  clearEngineLastError();
-  EXPECT_EQ(engineSetPartCopyCountText(&workspace, view.get(), 3, "1+"), 0);  // no value
-  EXPECT_NE(engineLastErrorCode()[0], ' ');
+  std::string text;
+  EXPECT_EQ(getStringVariableStd(&workspace.variables.store, engineStatus().statusCode, "STDR.P5.NCOPY$", text), 0);
+  engineStatus().statusCode.clear();
   EXPECT_TRUE(ranLines.empty());
 }
 

@@ -20,6 +20,15 @@ std::unique_ptr<CTrvxDockablePane> makeCanvasControlBar() { return std::make_uni
 
 BEGIN_MESSAGE_MAP(CCanvasControlWnd, CWnd)
   ON_NOTIFY(TVN_SELCHANGED, kPartsTreeId, &CCanvasControlWnd::OnTreeSelChanged)
+  ON_NOTIFY(NM_DBLCLK, kPartsTreeId, &CCanvasControlWnd::OnTreeDoubleClick)
+  ON_CBN_SELCHANGE(kPartTypeId, &CCanvasControlWnd::OnPartTypeChange)
+  ON_EN_KILLFOCUS(kCopiesId, &CCanvasControlWnd::OnCopiesKillFocus)
+  ON_EN_KILLFOCUS(kSheetsId, &CCanvasControlWnd::OnSheetsKillFocus)
+  ON_EN_KILLFOCUS(kPartBoardCodeId, &CCanvasControlWnd::OnDescriptionKillFocus)
+  ON_MESSAGE(kMakePartCurrentMessage, &CCanvasControlWnd::OnMakePartCurrent)
+  ON_MESSAGE(kEditReturnMessage, &CCanvasControlWnd::OnEditReturn)
+  ON_MESSAGE(kEditSpaceMessage, &CCanvasControlWnd::OnEditSpace)
+  ON_BN_CLICKED(kCalculatorId, &CCanvasControlWnd::RunKeypad)
   ON_WM_ERASEBKGND()
   ON_WM_PAINT()
 END_MESSAGE_MAP()
@@ -35,6 +44,8 @@ bool CCanvasControlWnd::CreateControls() {
   const int m = margin();
   client.DeflateRect(m, m);
   if (!tree_.Create(kTreeStyle, client, this, kPartsTreeId)) return false;
+  tree_.SetExpandOnDoubleClick(FALSE);
+  if (!createInformationControls()) return false;
   tree_.SetFont(GetFont());
   return true;
 }
@@ -48,11 +59,7 @@ void CCanvasControlWnd::LayoutControlWindow(CWnd* pane) {
   if (tree_.GetSafeHwnd() == nullptr) return;
   CRect client;
   GetClientRect(&client);
-  const int m = margin();
-  const int top = client.top + 4 * m;
-  const int bottom = std::max(top, static_cast<int>(client.bottom) - m);
-  const int right = std::max(client.left + m, client.right - m);
-  tree_.MoveWindow(client.left + m, top, right - (client.left + m), bottom - top);
+  layoutInformation(client);
   Invalidate(TRUE);
 }
 
@@ -65,9 +72,20 @@ void CCanvasControlWnd::FillControlWindow(CCanvasView* view) {
   if (view != nullptr) {
     tree_.BuildTree(view);
     tree_.RestoreExpansion(view->SavedExpansion());
+    RefreshControlWindow();
+  } else if (partType_.GetSafeHwnd() != nullptr) {
+    boardCode_.SetWindowText("");
+    boardDescription_.SetWindowText("");
+    (void)partType_.SetCurSel(-1);
+    copies_.SetWindowText("");
   }
   tree_.EnableRedraw(TRUE);
   tree_.Invalidate(TRUE);
+}
+
+void CCanvasControlWnd::OnTreeDoubleClick(NMHDR*, LRESULT* result) {
+  tree_.OnDoubleClick(tree_.GetSelectedItem());
+  if (result != nullptr) *result = 1;
 }
 
 BOOL CCanvasControlWnd::OnEraseBkgnd(CDC* dc) {
@@ -82,6 +100,7 @@ void CCanvasControlWnd::OnPaint() { pal::CPaintDC dc(this); }
 
 void CCanvasControlWnd::OnTreeSelChanged(NMHDR*, LRESULT* result) {
   tree_.OnSelectionChanged();
+  RefreshControlWindow();
   if (result != nullptr) *result = 0;
 }
 
@@ -176,7 +195,7 @@ void CCanvasControlBar::RefreshTree() {
 }
 
 void CCanvasControlBar::SelectPart(int ordinal) {
-  if (window_ && view_ != nullptr) window_->Tree().SelectPartNode(ordinal);
+  if (window_ && view_ != nullptr) window_->SelectPart(ordinal);
 }
 
 void InstallCanvasControlBar() { CMainFrame::SetCanvasControlBarMaker(&makeCanvasControlBar); }

@@ -468,18 +468,17 @@ void CPartsTreeCtrl::addItems(const PartsTreeNode* node, HTREEITEM parent) {
   if (item == nullptr) return;
   (void)SetItemData(item, reinterpret_cast<DWORD_PTR>(node));
   (void)SetItemImage(item, node->image);
+  std::string tip;
+  if (ToolTipText(item, tip)) (void)SetItemToolTip(item, tip);
   items_[node] = item;
   for (const auto& child : node->children) addItems(child.get(), item);
 }
 
-void CPartsTreeCtrl::OnSelectionChanged() {
-  if (building_ || selecting_ || clearing_ || view_ == nullptr) return;
-  const PartsTreeNode* node = NodeOfItem(GetSelectedItem());
+void CPartsTreeCtrl::RelabelNode(PartsTreeNode* node) {
   const PartNodeRecord* part = PartsTreeModel::GetNodePart(node);
-  if (PartsTreeModel::GetNodeKind(node) != kPartNode || part == nullptr || part->partNumber < 1) return;
-  engine::EngineContext* ws = workspace();
-  if (engine::enginePartIsDeleted(ws, part->partNumber) != 0) return;
-  (void)SetViewCurrentPart(view_, engine::engineCountUndeletedParts(ws, part->partNumber), true);
+  if (part == nullptr) return;
+  node->text = FormatPartLabel(part->name, part->copyCount);
+  if (HTREEITEM item = ItemOfNode(node)) (void)SetItemText(item, node->text);
 }
 
 }  // namespace views

@@ -12,6 +12,7 @@
 // selections the passes make themselves do not. Everything runs on the
 // user-interface thread; the control does not own its view.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "pal/qt_wnd/afx.h"
@@ -20,6 +21,15 @@
 namespace views {
 
 class CCanvasView;
+
+// What the tree tells its parent window, by message number: the ordinal (or
+// part number) in the first parameter.
+inline constexpr UINT kOpenPartMessage = 28375;
+inline constexpr UINT kCanvasDoubleClickMessage = 28379;
+inline constexpr UINT kMakePartCurrentMessage = 28380;
+inline constexpr UINT kRenamePartMessage = 28381;
+inline constexpr UINT kManufacturingMessage = 28392;
+inline constexpr UINT kRenameLayoutMessage = 29647;
 
 // Each list is emptied first and answers its size; 0 for a null workspace.
 // The ordinals 1..live parts whose part type is the type, ascending.
@@ -68,11 +78,34 @@ class CPartsTreeCtrl : public CTreeCtrl {
   // The model node an item shows, and the item of a node (null for none).
   PartsTreeNode* NodeOfItem(HTREEITEM item) const;
   HTREEITEM ItemOfNode(const PartsTreeNode* node) const;
-  // The user's selection: a part node makes its part current in the view.
+  // The node's label made again from its part record (FormatPartLabel).
+  void RelabelNode(PartsTreeNode* node);
+  // The user's selection: the canvas or a part node asks the parent to make
+  // its ordinal current (the canvas: 0).
   void OnSelectionChanged();
+  // Label editing: only part and layout nodes may be renamed; a part's edit
+  // starts from its bare name. The end trims the typed text, ignores an
+  // empty one and makes the name unique among the parts (or layouts); the
+  // label of a part keeps its copy suffix. Only the tree's records change;
+  // the parent is told the ordinal.
+  bool BeginLabelEdit(HTREEITEM item);
+  std::string LabelEditText(HTREEITEM item) const;
+  void EndLabelEdit(HTREEITEM item, const std::string& text);
+  // A double click on a part opens it (its ordinal to the parent); on the
+  // canvas node it sends the canvas's own message. Nodes never fold open or
+  // shut on a double click.
+  void OnDoubleClick(HTREEITEM item);
+  // The tip of a node: the file name of a part node that is no layout
+  // member; false (no tip) for every other node.
+  bool ToolTipText(HTREEITEM item, std::string& text) const;
+  // A manufacturing part becomes a design part (icon 2), any other part a
+  // manufacturing part (icon 1); the parent gets the part number and type.
+  void ToggleManufacturing(HTREEITEM item);
 
  private:
   engine::EngineContext* workspace() const;
+  int ordinalOf(int32_t partNumber) const;
+  LRESULT tellParent(UINT message, WPARAM wParam, LPARAM lParam);
   PartNodeRecord readPart(int ordinal, int partType) const;
   void addBoardNodes();
   void addGroupPart(PartsTreeNode* group, int ordinal, int partType);

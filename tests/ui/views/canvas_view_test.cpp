@@ -20,6 +20,7 @@
 #include "frontend/part_entries.h"
 #include "pal/clock.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_test/modal_script.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/resource_chain.h"
@@ -32,6 +33,8 @@
 #include "ui/documents/canvas_doc.h"
 #include "ui/tools/canvas_tool_mgr.h"
 #include "ui/documents/document_open.h"
+#include "ui/viewcore/keypad_dlg.h"
+#include "ui/views/board_parts_tree.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"
 #include "ui/views/canvas_view.h"
@@ -384,6 +387,240 @@ TEST_F(CanvasViewTest, TheControlBarShowsTheSampleCanvasPartsTreeAndPickingAPart
   bar->DetachView(view);
   EXPECT_EQ(bar->GetView(), nullptr);
   EXPECT_EQ(tree.GetCount(), 0u);
+}
+
+// The control window of the sample canvas, its tree selected on a node the
+// way the user selects one.
+struct ControlWindowTest : CanvasViewTest {
+  void SetUp() override {
+    CanvasViewTest::SetUp();
+    setString(19716, "canvas");
+    setString(19766, "Manufacturing");
+    setString(19767, "Design only");
+    setString(19781, "a whole number between 1 and 250");
+    setString(22238, "not a valid expression");
+    setString(20331, "replace the formula by a value");
+    view = dynamic_cast<views::CCanvasView*>(open(testkit::writeSampleCanvas(), "INFO.XCQ"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetOrCreateStage(), nullptr);
+    view->GetOrCreateStage()->UpdateCanvasBar();
+    pal_test::pump();
+    views::CCanvasControlBar* bar = views::FindCanvasControlBar(view);
+    ASSERT_NE(bar, nullptr);
+    window = bar->GetControlWindow();
+    ASSERT_NE(window, nullptr);
+  }
+  void pick(HTREEITEM item) {
+    views::CPartsTreeCtrl& tree = window->Tree();
+    (void)tree.SelectItem(item);
+    pal::NMHDR header;
+    header.hwndFrom = tree.GetSafeHwnd();
+    header.idFrom = views::kPartsTreeId;
+    header.code = pal::TVN_SELCHANGED;
+    (void)window->SendMessage(0x004E, views::kPartsTreeId, reinterpret_cast<LPARAM>(&header));
+  }
+  HTREEITEM board() { return window->Tree().GetChildItem(window->Tree().GetRootItem()); }
+  HTREEITEM carton() { return window->Tree().GetChildItem(board()); }
+  void type(CEdit& edit, const std::string& text) {
+    edit.SetWindowText(text);
+    (void)edit.SendMessage(pal::EM_SETMODIFY, 1, 0);
+  }
+  int selectedType() {
+    const int at = window->PartType().GetCurSel();
+    return at < 0 ? -1 : static_cast<int>(window->PartType().GetItemData(at));
+  }
+  views::CCanvasView* view = nullptr;
+  views::CCanvasControlWnd* window = nullptr;
+};
+
+TEST_F(ControlWindowTest, SelectingANodeShowsItsInformation) {
+  pick(carton());
+  // A manufacturing part: its type, board and copies, the copies read-only.
+  EXPECT_EQ(selectedType(), 1);
+  EXPECT_TRUE(window->PartType().IsWindowVisible());
+  EXPECT_FALSE(window->PartType().IsWindowEnabled());
+  EXPECT_EQ(window->PartBoardCode().GetWindowText(), "WLC 450");
+  EXPECT_EQ(window->PartBoardDescription().GetWindowText(), "White-lined chipboard");
+  EXPECT_EQ(window->Copies().GetWindowText(), "1");
+  EXPECT_TRUE(window->Copies().IsWindowVisible());
+  EXPECT_TRUE((window->Copies().GetStyle() & pal::ES_READONLY) != 0);
+  EXPECT_FALSE(window->PartCaliper().IsWindowVisible());
+  EXPECT_FALSE(window->BoardCode().IsWindowVisible());
+  EXPECT_EQ(engine::engineCurrentPartOrdinal(view->GetWorkspace()), 1);
+
+  // The canvas: its type text and the caliper of its own board, no copies.
+  pick(window->Tree().GetRootItem());
+  EXPECT_EQ(selectedType(), -1);
+  EXPECT_EQ(window->PartType().GetWindowText(), "canvas");
+  EXPECT_TRUE(window->PartCaliper().IsWindowVisible());
+  EXPECT_FALSE(window->Copies().IsWindowVisible());
+
+  // A board node: the board section alone.
+  pick(board());
+  EXPECT_TRUE(window->BoardCode().IsWindowVisible());
+  EXPECT_EQ(window->BoardCode().GetWindowText(), "WLC 450");
+  EXPECT_EQ(window->BoardDescription().GetWindowText(), "White-lined chipboard");
+  EXPECT_FALSE(window->PartType().IsWindowVisible());
+  EXPECT_FALSE(window->Copies().IsWindowVisible());
+}
+
+TEST_F(ControlWindowTest, TypedCopiesAreCommittedAndRelabelTheTreeAndBadOnesAreRefused) {
+  pick(carton());
+  engine::EngineContext* workspace = view->GetWorkspace();
+  views::CPartsTreeCtrl& tree = window->Tree();
+  type(window->Copies(), " 3 ");
+  EXPECT_TRUE(window->CommitCopies(window->Copies()));
+  EXPECT_EQ(engine::engineGetPartCopyCount(workspace, 1), 3);
+  EXPECT_EQ(tree.GetItemText(carton()), "Carton [x3]");
+  EXPECT_EQ(window->Copies().GetWindowText(), "3");
+  EXPECT_EQ(window->Copies().SendMessage(pal::EM_GETMODIFY, 0, 0), 0);
+
+  struct Refused {
+    const char* typed;
+    const char* message;
+  };
+  for (const Refused& r : {Refused{"0", "between 1 and 250"}, Refused{"251", "between 1 and 250"},
+                           Refused{"2+", "not a valid expression"}, Refused{"", "not a valid expression"}}) {
+    SCOPED_TRACE(r.typed);
+    pal_test::ModalScript script;
+    script.expectMessageBox(r.message, IDOK);
+    type(window->Copies(), r.typed);
+    EXPECT_FALSE(window->CommitCopies(window->Copies()));
+    EXPECT_EQ(window->Copies().GetWindowText(), "3");
+    EXPECT_EQ(engine::engineGetPartCopyCount(workspace, 1), 3);
+  }
+  EXPECT_EQ(tree.GetItemText(carton()), "Carton [x3]");
+  // An unmodified edit commits nothing and lets the window move on.
+  window->Copies().SetWindowText("7");
+  (void)window->Copies().SendMessage(pal::EM_SETMODIFY, 0, 0);
+  EXPECT_TRUE(window->CommitCopies(window->Copies()));
+  EXPECT_EQ(engine::engineGetPartCopyCount(workspace, 1), 3);
+}
+
+// The copies of a manufacturing part are read-only, but a space typed into
+// them opens the keypad; cancelled, it changes nothing.
+TEST_F(ControlWindowTest, ASpaceInTheCopiesOpensTheKeypad) {
+  pick(carton());
+  pal_test::ModalScript script;
+  script.expectDialogClass("CDialog", [](CDialog& dialog) -> pal::INT_PTR {
+    EXPECT_NE(dynamic_cast<CModalKeypadDlg*>(&dialog), nullptr);
+    return IDCANCEL;
+  });
+  (void)window->Copies().SendMessage(WM_CHAR, ' ', 0);
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_EQ(engine::engineGetPartCopyCount(view->GetWorkspace(), 1), 1);
+  EXPECT_EQ(window->Copies().GetWindowText(), "1");
+}
+
+TEST_F(ControlWindowTest, RenamesKeepNamesUniqueAndTheCopySuffixAndOnlyPartsAndLayoutsAreRenamed) {
+  views::CPartsTreeCtrl& tree = window->Tree();
+  HTREEITEM root = tree.GetRootItem();
+  HTREEITEM tray = tree.GetNextSiblingItem(carton());
+  HTREEITEM layout = tree.GetNextSiblingItem(tray);
+  EXPECT_FALSE(tree.BeginLabelEdit(root));
+  EXPECT_FALSE(tree.BeginLabelEdit(board()));
+  EXPECT_TRUE(tree.BeginLabelEdit(carton()));
+  EXPECT_TRUE(tree.BeginLabelEdit(layout));
+
+  pick(carton());
+  type(window->Copies(), "2");
+  ASSERT_TRUE(window->CommitCopies(window->Copies()));
+  EXPECT_EQ(tree.GetItemText(carton()), "Carton [x2]");
+  // The edit starts from the bare name.
+  EXPECT_EQ(tree.LabelEditText(carton()), "Carton");
+  // Another part's name takes the suffix (2); the label keeps the copies.
+  tree.EndLabelEdit(carton(), "  Tray ");
+  EXPECT_EQ(tree.GetItemText(carton()), "Tray(2) [x2]");
+  EXPECT_EQ(views::PartsTreeModel::GetNodePart(tree.NodeOfItem(carton()))->name, "Tray(2)");
+  // Blanks change nothing.
+  tree.EndLabelEdit(carton(), "   ");
+  EXPECT_EQ(tree.GetItemText(carton()), "Tray(2) [x2]");
+  tree.EndLabelEdit(layout, "Press run");
+  EXPECT_EQ(tree.GetItemText(layout), "Press run");
+  EXPECT_EQ(views::PartsTreeModel::GetNodeLayout(tree.NodeOfItem(layout))->name, "Press run");
+  // Nodes that are neither keep their labels.
+  const std::string rootLabel = tree.GetItemText(root);
+  tree.EndLabelEdit(root, "Other");
+  EXPECT_EQ(tree.GetItemText(root), rootLabel);
+}
+
+TEST_F(ControlWindowTest, SelectingTheCanvasKeepsItsNodeAndADoubleClickFoldsNothing) {
+  views::CPartsTreeCtrl& tree = window->Tree();
+  pick(tree.GetNextSiblingItem(carton()));
+  EXPECT_EQ(engine::engineCurrentPartOrdinal(view->GetWorkspace()), 2);
+  // The canvas node asks for ordinal 0 and stays selected.
+  pick(tree.GetRootItem());
+  EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem());
+  (void)tree.Expand(board(), TVE_EXPAND);
+  tree.OnDoubleClick(board());
+  tree.OnDoubleClick(tree.GetRootItem());
+  EXPECT_TRUE(tree.IsExpanded(board()));
+  EXPECT_TRUE(tree.IsExpanded(tree.GetRootItem()));
+}
+
+TEST_F(ControlWindowTest, TheManufacturingSwitchTurnsThePartsTypeAndIcon) {
+  views::CPartsTreeCtrl& tree = window->Tree();
+  const views::PartNodeRecord* part = views::PartsTreeModel::GetNodePart(tree.NodeOfItem(carton()));
+  ASSERT_EQ(part->partType, 1);
+  tree.ToggleManufacturing(carton());
+  EXPECT_EQ(part->partType, 0);
+  EXPECT_EQ(tree.GetItemImage(carton()), 2);
+  tree.ToggleManufacturing(carton());
+  EXPECT_EQ(part->partType, 1);
+  EXPECT_EQ(tree.GetItemImage(carton()), 1);
+}
+
+TEST_F(ControlWindowTest, PartsShowTheirFileAsATipAndLayoutMembersBoardsAndTheCanvasNone) {
+  views::CPartsTreeCtrl& tree = window->Tree();
+  HTREEITEM layout = tree.GetNextSiblingItem(tree.GetNextSiblingItem(carton()));
+  const views::PartNodeRecord* part = views::PartsTreeModel::GetNodePart(tree.NodeOfItem(carton()));
+  ASSERT_NE(part, nullptr);
+  std::string tip;
+  EXPECT_TRUE(tree.ToolTipText(carton(), tip));
+  EXPECT_EQ(tip, part->fileName);
+  EXPECT_EQ(tree.GetItemToolTip(carton()), part->fileName);
+  for (HTREEITEM none : {tree.GetRootItem(), board(), layout, tree.GetChildItem(layout)}) {
+    EXPECT_FALSE(tree.ToolTipText(none, tip));
+    EXPECT_EQ(tree.GetItemToolTip(none), "");
+  }
+}
+
+TEST_F(ControlWindowTest, TheBoardPartsTreeGroupsPartsByBoardAndSelectsTheCurrentOnesLayout) {
+  views::CBoardPartsTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), frame, 4711));
+  documents::CQNDoc* document = view->GetQNDocument();
+  tree.FillBoardList(document, true);
+  // The parts' board, then the canvas's own, used by the canvas alone.
+  ASSERT_EQ(tree.BoardList().size(), 2u);
+  EXPECT_EQ(tree.BoardList()[0]->board.code, "WLC 450");
+  EXPECT_EQ(tree.BoardList()[0]->parts, (std::vector<int32_t>{1, 2, 3}));
+  EXPECT_EQ(tree.BoardList()[1]->parts, (std::vector<int32_t>{0}));
+  EXPECT_EQ(tree.FindBoardEntryOfPart(3), 0);
+  EXPECT_EQ(tree.FindBoardEntryOfPart(0), 1);
+  EXPECT_EQ(tree.FindBoardEntryOfPart(-1), -1);
+  // The tray lies on the layout's sheet: the layout's node is selected, and
+  // the parts on the sheet leave the entry. The canvas's own board has no
+  // node: no part uses it.
+  tree.FillBoardPartsTree(document, document, 2);
+  std::vector<std::string> items;
+  for (HTREEITEM board = tree.GetChildItem(tree.GetRootItem()); board != nullptr; board = tree.GetNextSiblingItem(board))
+    for (HTREEITEM item = tree.GetChildItem(board); item != nullptr; item = tree.GetNextSiblingItem(item))
+      items.push_back(tree.GetItemText(item) + "/" + std::to_string(tree.GetItemImage(item)));
+  EXPECT_EQ(items, (std::vector<std::string>{"Carton/1", "Tray/1", "Layout 1/3"}));
+  EXPECT_EQ(tree.GetItemImage(tree.GetSelectedItem()), views::CBoardPartsTreeCtrl::kLayoutImage);
+  EXPECT_EQ(tree.GetSelectedBoardEntry(), tree.BoardList()[0].get());
+  EXPECT_EQ(tree.BoardList()[0]->parts, (std::vector<int32_t>{3}));
+  EXPECT_EQ(reinterpret_cast<views::CSelBoardData*>(tree.GetItemData(tree.GetRootItem())), tree.BoardList()[1].get());
+  // Without layouts the entry lists the manufacturing parts alone.
+  tree.FillBoardList(document, false);
+  EXPECT_EQ(tree.BoardList()[0]->parts, (std::vector<int32_t>{1, 2}));
+  views::CSelBoardData entry;
+  views::CBoardPartsTreeCtrl::AddPartToBoardEntry(entry, 4);
+  views::CBoardPartsTreeCtrl::AddPartToBoardEntry(entry, 2);
+  views::CBoardPartsTreeCtrl::AddPartToBoardEntry(entry, 4);
+  views::CBoardPartsTreeCtrl::RemovePartFromBoardEntry(entry, 9);
+  EXPECT_EQ(entry.parts, (std::vector<int32_t>{4, 2}));
+  tree.DestroyWindow();
 }
 
 TEST_F(CanvasViewTest, TheTreeListsPartsAndBoardsOfTheWorkspace) {
