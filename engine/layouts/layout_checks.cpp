@@ -201,6 +201,8 @@ std::vector<ItemTreeNode*> placementsOf(const LayoutSections& sections) {
 
 }  // namespace
 
+Item* placementClearanceOutline(Item* outline, float d) { return clearanceOutline(outline, d); }
+
 bool partBoardMatches(EngineContext* workspace, const BoardRecord& board, int part) {
   BoardRecord other;
   getPartBoard(workspace, part, &other);

@@ -41,4 +41,10 @@ void showLayoutChecks(EngineContext* workspace, EngineView* view, int part);
 // 0 and from a half turn); else 3 when the boards differ.
 void markPlacement(EngineContext* workspace, int part, const BoardRecord& board, ItemTreeNode* placement, int code);
 
+struct Item;
+// The placed outline offset outward by d when the offset holds the outline's
+// box grown by d - 0.2 (the offset is kept and the outline freed); else the
+// outline as it is (the offset freed).
+Item* placementClearanceOutline(Item* outline, float d);
+
 }  // namespace engine
