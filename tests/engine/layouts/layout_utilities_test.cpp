@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
+#include "testkit/icode_writer.h"
+#include "testkit/sample_designs.h"
+#include "testkit/scratch_folder.h"
 #include "tests/engine/layouts/layout_fixture.h"
 #include "tests/engine/sections/tree_fixture.h"
 
@@ -136,6 +140,24 @@ TEST(LayoutUtilities, ExternalSectionsArePointedAtTheNewDesign) {
   EXPECT_EQ(showingB, 2);
   EXPECT_EQ(b->useCount, before + 1);
   a->useCount = 0;
+}
+
+TEST(LayoutUtilities, ALayoutFileIsLoadedIntoAnEmptyWorkspaceByItsTitle) {
+  const std::filesystem::path folder = testkit::testScratchFolder("layout-file-");
+  const std::string path = (folder / "carton.xrq").string();
+  ASSERT_TRUE(testkit::writeFileBytes(path, testkit::writeSampleCarton()));
+  WorkspacePtr owned = makeWorkspace(engineServices());
+  ASSERT_TRUE(loadLayoutFile(owned.get(), path));
+  EXPECT_EQ(owned->fileTitle, "carton.xrq");
+  EXPECT_EQ(owned->filePath, "carton.xrq");
+  EXPECT_NE(owned->root, nullptr);
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  EXPECT_FALSE(loadLayoutFile(owned.get(), path));  // not empty
+  WorkspacePtr missing = makeWorkspace(engineServices());
+  EXPECT_FALSE(loadLayoutFile(missing.get(), (folder / "none.xrq").string()));
+  EXPECT_FALSE(engineStatus().statusCode.isBlank());
+  engineStatus().statusCode.clear();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace layout_utilities_test
