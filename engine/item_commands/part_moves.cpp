@@ -19,7 +19,6 @@
 #include "engine/context/workspace_services.h"
 #include "engine/geometry/transform.h"
 #include "engine/layouts/layout_entries.h"
-#include "engine/layouts/part_units.h"
 #include "engine/sections/folded_section.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry_commands/item_frame.h"
@@ -27,7 +26,6 @@
 #include "engine/item_commands/item_collection.h"
 #include "engine/item_commands/paste_lists.h"
 #include "engine/layers/layer_table.h"
-#include "engine/layers/part_references.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
@@ -293,33 +291,16 @@ void movePartCommand(const CommandCall& call) {
       p = sameSectionCursor(list->cursor, root) && list->ranges ? list->ranges->first / 100 : 0;
     }
     if (list == nullptr || p > 0) {
-      releaseItemList(&list);
-      int16_t documentPlot = 0;
-      if (has(g, "DN")) {
-        documentPlot = 1;
-        if (parameterSlot(g, option("DN")).numberCount > 0 && !getCountParam(g, option("DN"), documentPlot)) return;
-      }
-      regroupPartUnits(workspace, call.view, p, regroup, documentPlot);
-      return;
-    }
-  }
-  if (has(g, "SN")) {
-    int16_t lines = 0;
-    if (!getCountParam(g, option("SN"), lines)) return releaseItemList(&list);
-    if (lines == 0 || list == nullptr) {
-      // The nearest-group form is not part of this edition.
+      // Gathering the loose units of the layers into new parts is not part
+      // of this edition.
       releaseItemList(&list);
       return (void)g.statusCode.set(status::UICSYS);
     }
-    int part = -1;
-    if (workspace->partCount > 0 && optionPresent(g, option("ITEMREF")) &&
-        parameterSlot(g, option("ITEMREF")).textCount > 0)
-      part = parseSectionPath(textAt(g, parameterSlot(g, option("ITEMREF")).firstText));
-    platform::StatusWord status;
-    splitRepeatedPart(workspace, list, lines, part, status);
+  }
+  if (has(g, "SN")) {
+    // The serial and nearest-group forms are not part of this edition.
     releaseItemList(&list);
-    if (!status.isBlank()) g.statusCode = status;
-    return;
+    return (void)g.statusCode.set(status::UICSYS);
   }
   float copies = 0.0f;
   if (has(g, "TIMes")) copies = numberAt(g, parameterSlot(g, option("TIMes")).firstNumber);

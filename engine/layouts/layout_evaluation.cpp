@@ -7,6 +7,7 @@
 
 #include "engine/base/bounding_box.h"
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/item.h"
 #include "engine/context/current_context.h"
 #include "engine/context/workspace.h"
@@ -34,7 +35,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kEdgeSlack = 0.005f;
+constexpr float kEdgeSlack = kPointTolerance;
 constexpr double kTurnSlackDegrees = 0.1;
 constexpr int16_t kReferenceEntry = 200;
 

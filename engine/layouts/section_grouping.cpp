@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/drawing/bevel_lines.h"
@@ -20,7 +21,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kChainTolerance = 0.005f;
+constexpr float kChainTolerance = kPointTolerance;
 constexpr float kTurnLimit = 0.317561f;
 constexpr int kUpperNumber = 29900;
 constexpr int kLastMovedNumber = 29000;

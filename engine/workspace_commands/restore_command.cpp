@@ -26,6 +26,7 @@
 #include "engine/workspace_commands/origin_command.h"
 #include "engine/workspace_commands/overlay_commands.h"
 #include "engine/workspace_commands/part_commands.h"
+#include "engine/workspace_commands/part_units.h"
 #include "engine/workspace_commands/plot_commands.h"
 #include "engine/workspace_commands/section_commands.h"
 #include "engine/workspace_commands/size_command.h"
@@ -121,6 +122,7 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("CREate")), &createCommand);
   table.set(handlerSlot(commandCodeOf("REStore")), &restoreCommand);
   table.set(handlerSlot(commandCodeOf("UNSave")), &unsaveCommand);
+  table.set(handlerSlot(commandCodeOf("MOVEPART")), &movePartFormsCommand);
   addSectionCommandHandlers(table);
   addLayerCommandHandlers(table);
   addOverlayCommandHandlers(table);

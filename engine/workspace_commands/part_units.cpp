@@ -1,19 +1,24 @@
-#include "engine/layouts/part_units.h"
+#include "engine/workspace_commands/part_units.h"
 
 #include <algorithm>
 #include <string>
 
 #include "engine/base/engine_status.h"
 #include "engine/base/item.h"
+#include "engine/command_params/command_filter.h"
+#include "engine/command_params/item_params.h"
 #include "engine/command_params/param_report.h"
+#include "engine/command_params/parsed_command.h"
+#include "engine/context/command_tables.h"
 #include "engine/context/cursor.h"
 #include "engine/dispatch/command_line_runner.h"
 #include "engine/scan/item_refs.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/item_commands/part_moves.h"
+#include "engine/item_commands/part_references.h"
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
-#include "engine/layers/part_references.h"
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/item_groups.h"
 #include "engine/layouts/part_queries.h"
@@ -22,6 +27,7 @@
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/builtin_names.h"
+#include "engine/session/engine_globals.h"
 #include "engine/undo/change_notices.h"
 #include "engine/undo/undo_records.h"
 #include "engine/variables/variable_access.h"
@@ -378,6 +384,52 @@ void splitRepeatedPart(EngineContext* workspace, const ItemListEntry* list, int 
     if (!lineStatus.isBlank() && status.isBlank()) status = lineStatus;
     std::string().swap(items);
   }
+}
+
+void movePartFormsCommand(const CommandCall& call) {
+  EngineGlobals& g = engineGlobals();
+  EngineContext* workspace = call.workspace;
+  if (!workspace || !workspace->root) return movePartCommand(call);
+  const bool regroupGiven = optionGivenBySpelling(g, "REGROUP");
+  const bool serialGiven = optionGivenBySpelling(g, "SN");
+  if (!regroupGiven && !serialGiven) return movePartCommand(call);
+  SectionCursor root;
+  setSectionCursor(workspace, workspace->root, &root);
+  ItemListEntry* list = optionPresent(g, kLeadingArgument) ? getItemListParam(g, kLeadingArgument, 0, root) : nullptr;
+  if (!g.statusCode.isBlank()) return releaseItemList(&list);
+  if (regroupGiven) {
+    int16_t firstPart = 0;
+    if (!getCountParam(g, optionKeywordNumber("REGROUP"), firstPart)) return releaseItemList(&list);
+    const int start = list && sameSectionCursor(list->cursor, root) && list->ranges ? list->ranges->first / 100 : 0;
+    if (list == nullptr || start > 0) {
+      releaseItemList(&list);
+      int16_t documentPlot = 0;
+      if (optionGivenBySpelling(g, "DN")) {
+        documentPlot = 1;
+        if (parameterSlot(g, optionKeywordNumber("DN")).numberCount > 0 &&
+            !getCountParam(g, optionKeywordNumber("DN"), documentPlot))
+          return;
+      }
+      regroupPartUnits(workspace, call.view, start, firstPart, documentPlot);
+      return;
+    }
+  }
+  int16_t lines = 0;
+  if (serialGiven && list != nullptr) {
+    if (!getCountParam(g, optionKeywordNumber("SN"), lines)) return releaseItemList(&list);
+  }
+  if (lines == 0) {
+    releaseItemList(&list);
+    return movePartCommand(call);
+  }
+  int part = -1;
+  const int refs = optionKeywordNumber("ITEMREF");
+  if (workspace->partCount > 0 && optionPresent(g, refs) && parameterSlot(g, refs).textCount > 0)
+    part = parseSectionPath(textAt(g, parameterSlot(g, refs).firstText));
+  platform::StatusWord status;
+  splitRepeatedPart(workspace, list, lines, part, status);
+  releaseItemList(&list);
+  if (!status.isBlank()) g.statusCode = status;
 }
 
 void markPartsDeleted(EngineContext* workspace, const uint8_t* flags, int count) {

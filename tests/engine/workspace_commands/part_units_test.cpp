@@ -1,6 +1,6 @@
 // Units of loose geometry placed into parts, and the regroup that gathers
 // the loose units of the layers into new parts.
-#include "engine/layouts/part_units.h"
+#include "engine/workspace_commands/part_units.h"
 
 #include <gtest/gtest.h>
 

@@ -70,6 +70,15 @@ struct ItemListEntry;
 void splitRepeatedPart(EngineContext* workspace, const ItemListEntry* list, int lines, int part,
                        platform::StatusWord& status);
 
+struct CommandCall;
+// The handler of MOVEPART: REGROUP without items, or with a first item in the
+// root numbered 1.00 or more, regroups the loose units (TEXt, REGROUP the
+// first part looked at, DN the document-plot kind: 1 when given without a
+// number); SN with a value above 0 splits the repeated section of the first
+// item list into parts from the part the ITEMREF names; every other form is
+// the move of engine/item_commands/part_moves.
+void movePartFormsCommand(const CommandCall& call);
+
 // "STDR.P<i>.DEL" = 1 and the cached flag for each part 1..part count with a
 // non-zero flag (flags indexed by part number).
 void markPartsDeleted(EngineContext* workspace, const uint8_t* flags, int count);

@@ -1,7 +1,7 @@
 // Small operations of canvases and layouts: entries renumbered, sheets of a
 // job when its master goes, the overlay selection, part sections at a point
 // and external sections pointed elsewhere.
-#include "engine/layouts/layout_utilities.h"
+#include "engine/workspace_commands/layout_utilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Which part item references, chains of items and command lines point into.
-#include "engine/layers/part_references.h"
+#include "engine/item_commands/part_references.h"
 
 #include <gtest/gtest.h>
 

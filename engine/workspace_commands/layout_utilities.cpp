@@ -1,4 +1,4 @@
-#include "engine/layouts/layout_utilities.h"
+#include "engine/workspace_commands/layout_utilities.h"
 
 #include <algorithm>
 #include <cstdio>

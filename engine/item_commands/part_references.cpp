@@ -1,10 +1,11 @@
-#include "engine/layers/part_references.h"
+#include "engine/item_commands/part_references.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/tolerances.h"
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/curve_intersection.h"
@@ -22,7 +23,7 @@ namespace engine {
 
 namespace {
 
-constexpr float kTouch = 0.005f;
+constexpr float kTouch = kPointTolerance;
 constexpr int16_t kConstructionLineType = 99;
 constexpr size_t kPathTextLimit = 559;
 constexpr size_t kReferenceTextLimit = 4095;
