@@ -15,6 +15,7 @@
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "tests/engine/layers/layers_fixture.h"
+#include "tests/engine/workspace_commands/design_fixture.h"
 
 namespace engine {
 namespace {
@@ -199,6 +200,30 @@ TEST(PartUnits, DeletedFlagsAndTheLiveTypeOneTest) {
   EXPECT_TRUE(hasNoLiveTypeOnePart(&c.workspace));
   c.workspace.partCount = 0;
   EXPECT_FALSE(hasNoLiveTypeOnePart(&c.workspace));
+}
+
+// A canvas without parts whose user section holds two loose sections K and
+// M of lines: MOVEPART REGROUP makes them one new part.
+class RegroupCommand : public DesignFixture {};
+
+TEST_F(RegroupCommand, LooseGeometryBecomesAPart) {
+  workspace.mode = 1;
+  set("ZNOL", 0);
+  ItemTreeNode* user = section(section(workspace.root, "S", 100), "U", 100);
+  line(section(user, "K", 100), 100, {0, 0}, {10, 0});
+  line(lookupSection(&workspace, workspace.root, ":S:U:K"), 200, {10, 0}, {10, 10});
+  line(section(lookupSection(&workspace, workspace.root, ":S:U"), "M", 200), 100, {50, 0}, {60, 0});
+  EXPECT_EQ(run("MOVEPART REGROUP 1"), "");
+  EXPECT_EQ(workspace.partCount, 1);
+  EXPECT_EQ(get("STDR.NPARTS"), 1.0f);
+  EXPECT_EQ(getPartType(&workspace, 1), kPartTypeRemainder);
+  ItemTreeNode* group = lookupSection(&workspace, workspace.root, ":S:U:P1:U1");
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(directNumbers(group).size(), 2u);
+  EXPECT_EQ(trimmed(findSectionNode(group, 100)), "K");
+  EXPECT_EQ(directNumbers(findSectionNode(group, 100)).size(), 2u);
+  EXPECT_EQ(lookupSection(&workspace, workspace.root, ":S:U:K"), nullptr);
+  EXPECT_EQ(lookupSection(&workspace, workspace.root, ":S:U:M"), nullptr);
 }
 
 }  // namespace part_units_test
