@@ -14,6 +14,7 @@
 #include "engine/filters/range_lists.h"
 #include "engine/geometry/curves.h"
 #include "engine/geometry/item_list.h"
+#include "engine/kernel/fill_clip.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
