@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
@@ -17,6 +18,7 @@
 #include "view3d/picking/fold_picking.h"
 #include "view3d/picking/view_selection.h"
 #include "view3d/tools/bend_editing.h"
+#include "view3d/tools/mate_area_tools.h"
 
 namespace engine {
 namespace {
@@ -64,8 +66,7 @@ int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x
   if (view == nullptr) return 0;
   return callSceneEntry(kBendForm, workspace, view, 0, [&](fold::Scene3D* scene) -> int32_t {
     if (x < 0 && y < 0) {
-      fold::freeBendSelection(fold::displayServicesOf(scene), &scene->bendSelection);
-      scene->hardwareSelection.clear();
+      (void)render::releaseBendPanelSelection(workspace);
       scene->redrawRequested = 1;
       return 0;
     }
@@ -84,14 +85,25 @@ int32_t enginePickBendItem(EngineContext* workspace, EngineView* view, int32_t x
   });
 }
 
-bool engineClearBendItems(EngineContext* workspace) {
-  return callSceneEntry(kBendForm, workspace, nullptr, false, [&](fold::Scene3D* scene) {
-    const bool held = scene->bendSelection != nullptr || !scene->hardwareSelection.empty();
-    fold::freeBendSelection(fold::displayServicesOf(scene), &scene->bendSelection);
-    scene->hardwareSelection.clear();
-    if (held) scene->redrawRequested = 1;
-    return held;
+bool engineHighlightBendItemAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
+                               const Camera* camera) {
+  if (view == nullptr) return false;
+  return callSceneEntry(kBendForm, workspace, view, false, [&](fold::Scene3D*) {
+    struct CameraSwap {
+      EngineView* view;
+      Camera saved;
+      ~CameraSwap() {
+        if (view) view->view3d.camera = saved;
+      }
+    } swap{camera ? view : nullptr, view->view3d.camera};
+    if (camera) view->view3d.camera = *camera;
+    return render::highlightBendItemAt(workspace, view, x, y, tolerance);
   });
+}
+
+bool engineClearBendItems(EngineContext* workspace) {
+  return callSceneEntry(kBendForm, workspace, nullptr, false,
+                        [&](fold::Scene3D*) { return render::releaseBendPanelSelection(workspace) == 1; });
 }
 
 bool engineBendSelectionHasHardware(EngineContext* workspace) {
@@ -113,6 +125,11 @@ bool engineGetHardwareBendState(EngineContext* workspace, HardwareBendState* sta
   });
   if (state) *state = known ? found : HardwareBendState{};
   return known;
+}
+
+bool engineHardwareRangesAgree(EngineContext* workspace) {
+  return callSceneEntry(kBendForm, workspace, nullptr, true,
+                        [&](fold::Scene3D*) { return render::hardwareRangesAgree(workspace); });
 }
 
 int32_t engineGetBendRadius(EngineContext* workspace, float* radius, float* arcLength) {
@@ -137,7 +154,7 @@ int32_t engineSetBendAngle(EngineContext* workspace, render::BendTool* drag, int
 }
 
 int32_t engineSetBendRadius(EngineContext* workspace, render::BendTool* drag, float radius) {
-  if (drag == nullptr || !std::isfinite(radius)) return 0;
+  if (drag == nullptr || !std::isfinite(radius) || std::fabs(radius) < kPointTolerance) return 0;
   return callSceneEntry(kBendForm, workspace, nullptr, 0, [&](fold::Scene3D*) {
     return render::setBendFromHardware(workspace, drag, radius) ? 1 : 0;
   });

@@ -46,6 +46,9 @@ struct HardwareBendState {
   float arcLength = 0.0f;
 };
 bool engineGetHardwareBendState(EngineContext* workspace, HardwareBendState* state);
+// Whether the selected hardware panels share one bend range
+// (view3d/tools/bend_editing.h: hardwareRangesAgree); true without a scene.
+[[nodiscard]] bool engineHardwareRangesAgree(EngineContext* workspace);
 // The radius and the arc length of the selected bend: the hardware's, else
 // of the first chosen region of the first selected face (a region of width
 // L bent by the angle a has the radius L / (180 - |a|) in radians, negative
@@ -60,8 +63,15 @@ inline constexpr int32_t kBendLive = 1;
 inline constexpr int32_t kBendFinal = 2;
 int32_t engineSetBendAngle(EngineContext* workspace, render::BendTool* drag, int32_t mode, float degrees);
 // Bends each chosen region of the selected faces to the radius over its
-// width (a radius below 0.005 lays it flat). 1 when anything was bent.
+// width. A radius below 0.005 either way is refused (0, nothing bent): a
+// bend has no zero radius. 1 when anything was bent.
 int32_t engineSetBendRadius(EngineContext* workspace, render::BendTool* drag, float radius);
+// The bend-panel tool's hover at (x, y) within tolerance pixels
+// (view3d/picking/view_selection.h: highlightBendItemAt), with a close-up's
+// camera when given; a negative position ends it. Whether the hover
+// changed.
+bool engineHighlightBendItemAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance,
+                               const Camera* camera = nullptr);
 // Turns the colouring of the bendable panels and hardware on or off.
 void engineShowBendRegions(EngineContext* workspace, bool on);
 

@@ -11,6 +11,7 @@
 #include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "engine/layers/job_visibility.h"
+#include "engine/layers/job_spans.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
@@ -224,25 +225,28 @@ int32_t engineSyncPartsCache(EngineContext* workspace) {
   });
 }
 
+bool engineGetJobNestingParams(EngineContext* workspace, int32_t liveIndex, NestingOptions* options) {
+  if (workspace == nullptr || options == nullptr) return false;
+  return callLockedEntry(workspace, [&] { return getNestingParams(workspace, liveIndex, *options); });
+}
+
+bool engineSetJobNestingParams(EngineContext* workspace, int32_t liveIndex, const NestingOptions& options) {
+  if (workspace == nullptr) return false;
+  return callLockedEntry(workspace, [&] { return setNestingParams(workspace, liveIndex, options); });
+}
+
 int32_t engineLayoutSummary(EngineContext* workspace) {
   if (workspace == nullptr) return 0;
-  return callLockedEntry(workspace, [&] {
-    int32_t summary = 0;
-    for (int part : layoutPartsWithBox(workspace)) summary |= isPartHidden(workspace, part) ? 1 : 2;
-    return summary;
-  });
+  return callLockedEntry(workspace, [&] { return static_cast<int32_t>(jobsShownState(workspace)); });
 }
 
 int32_t engineShowLayouts(EngineContext* workspace, EngineView* view, bool show) {
   if (workspace == nullptr) return 0;
   return callLockedEntry(workspace, [&] {
     int32_t changed = 0;
-    for (int part : layoutPartsWithBox(workspace)) {
-      if (isPartHidden(workspace, part) != show) continue;
-      if (getPartMaster(workspace, part) > 0 && getPartMaster(workspace, part) != part) continue;
-      showOrHideJob(workspace, view, part, show);
-      ++changed;
-    }
+    for (int part : layoutPartsWithBox(workspace))
+      if (isPartHidden(workspace, part) == show && getPartMaster(workspace, part) == part) ++changed;
+    showOrHideAllJobs(workspace, view, nullptr, show);
     return changed;
   });
 }

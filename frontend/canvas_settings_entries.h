@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/layouts/nesting_params.h"
+
 namespace engine {
 
 struct EngineContext;
@@ -66,8 +68,16 @@ int32_t enginePartViewCount(EngineContext* workspace, int32_t partNumber);
 // the cached box of every part. The part count.
 int32_t engineSyncPartsCache(EngineContext* workspace);
 
-// The layouts of the parts that have a box: 0 none, 1 only hidden ones, 2
-// only shown ones, 3 both. A layout counts as shown while its part section
+// The nesting options of the job of the part with the live index, or with a
+// live index of -1 (or a part in no job) the canvas-wide ones; the result of
+// the read (getNestingParams). Locked.
+bool engineGetJobNestingParams(EngineContext* workspace, int32_t liveIndex, NestingOptions* options);
+// Writes them normalised for that job or canvas-wide (setNestingParams).
+// Locked.
+bool engineSetJobNestingParams(EngineContext* workspace, int32_t liveIndex, const NestingOptions& options);
+
+// The jobs whose sheets have an edge: 0 none, 1 only hidden ones, 2 only
+// shown ones, 3 both. A job counts as shown while its master's part section
 // in the parts container is not of the hidden class.
 int32_t engineLayoutSummary(EngineContext* workspace);
 // Shows or hides the job of every layout part that has a box; the number of

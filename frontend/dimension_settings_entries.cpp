@@ -1,16 +1,19 @@
 #include "frontend/dimension_settings_entries.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/drawing/font_table.h"
 #include "engine/plot/font_metrics.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_lists.h"
 #include "frontend/entry_forms.h"
+#include "platform/strings.h"
 #include "render/drawing/dimension_view.h"
 #include "render/release/display_data_release.h"
 #include "render/state/render_state.h"
@@ -30,20 +33,27 @@ std::vector<fold::Dimension3D*> selectedDimensions(fold::Scene3D* scene) {
   return out;
 }
 
+// A bounded copy: the longest run of whole UTF-8 characters that fits with
+// its terminator (a character is never cut in two).
 template <size_t N>
 void copyText(char (&to)[N], std::string_view from) {
-  const size_t n = std::min(from.size(), N - 1);
-  if (n > 0) std::memcpy(to, from.data(), n);
-  to[n] = '\0';
+  const std::string text(from.substr(0, std::min(from.find('\0'), from.size())));
+  platform::truncateUtf8(to, text.c_str(), N);
+}
+
+// The font table's entry of the font number (null when it has none).
+const FontEntry* fontEntry(EngineContext* workspace, int16_t number) {
+  (void)getFontTable(workspace, 32767);  // the font list, built when missing
+  const FontEntry* font = nullptr;
+  for (const FontEntry& entry : workspace->fonts.entries)
+    if (entry.number == number) font = &entry;
+  return font;
 }
 
 // The record's fields as one dimension has them.
 DimFormatRecord recordOf(EngineContext* workspace, const fold::Dimension3D& d) {
   DimFormatRecord r{};
-  (void)getFontTable(workspace, 32767);  // the font list, built when missing
-  const FontEntry* font = nullptr;
-  for (const FontEntry& entry : workspace->fonts.entries)
-    if (entry.number == d.textStyle.fontNumber) font = &entry;
+  const FontEntry* font = fontEntry(workspace, d.textStyle.fontNumber);
   copyText(r.fontName, font ? std::string_view(font->name) : std::string_view());
   copyText(r.fontStyle, font ? std::string_view(font->source) : std::string_view(kNoFontStyle));
   r.textSize = d.textSize;
@@ -63,7 +73,7 @@ bool sameField(const DimFormatRecord& a, const DimFormatRecord& b, int field) {
     case kDimFieldFont:
       return std::strcmp(a.fontName, b.fontName) == 0 && std::strcmp(a.fontStyle, b.fontStyle) == 0;
     case kDimFieldSize:
-      return a.textSize == b.textSize;
+      return std::fabs(a.textSize - b.textSize) <= kPointTolerance;
     case kDimFieldFormat:
       return a.numberFormat == b.numberFormat;
     case kDimFieldDecimals:
@@ -93,6 +103,8 @@ bool engineRead3DDimSettings(EngineContext* workspace, DimFormatRecord* record) 
     if (selected.empty()) return false;
     *record = recordOf(workspace, *selected.front());
     std::fill(std::begin(record->changed), std::end(record->changed), uint8_t{1});
+    // A font the workspace's font table does not hold is no shared font.
+    if (!fontEntry(workspace, selected.front()->textStyle.fontNumber)) record->changed[kDimFieldFont] = 0;
     for (size_t i = 1; i < selected.size(); ++i) {
       const DimFormatRecord other = recordOf(workspace, *selected[i]);
       for (int field = 0; field < kDimFieldCount; ++field)
@@ -109,8 +121,11 @@ bool engineApply3DDimSettings(EngineContext* workspace, const DimFormatRecord& r
     const auto flagged = [&](int field) { return record.changed[field] != 0; };
     int fontNumber = 0;
     if (flagged(kDimFieldFont)) {
-      const std::string name(record.fontName, strnlen(record.fontName, sizeof record.fontName));
-      const std::string style(record.fontStyle, strnlen(record.fontStyle, sizeof record.fontStyle));
+      // Fields filled to their end have no terminator: whole characters only.
+      char name[kDimFontNameLength + 1];
+      char style[kDimFontStyleLength + 1];
+      copyText(name, std::string_view(record.fontName, strnlen(record.fontName, sizeof record.fontName)));
+      copyText(style, std::string_view(record.fontStyle, strnlen(record.fontStyle, sizeof record.fontStyle)));
       (void)fontByName(workspace, style, name, fontNumber);
     }
     render::RenderState* state = render::getRenderState();
@@ -124,8 +139,12 @@ bool engineApply3DDimSettings(EngineContext* workspace, const DimFormatRecord& r
       if (flagged(kDimFieldArrowWidth)) d->styleWords[1] = record.arrowWidth;
       if (flagged(kDimFieldThickness)) d->styleWords[2] = record.thickness;
       if (flagged(kDimFieldAutoRotate)) d->textStyle.orientationSwitch = record.autoRotate;
-      if (flagged(kDimFieldText))
-        fold::setDimensionText(d, std::string(record.text, strnlen(record.text, sizeof record.text)).c_str());
+      if (flagged(kDimFieldText)) {
+        // The record's text may fill its field without a terminator.
+        char text[kDimTextLength];
+        copyText(text, std::string_view(record.text, strnlen(record.text, sizeof record.text)));
+        fold::setDimensionText(d, text);
+      }
       // Laid out and its text made again when next drawn.
       d->cachedState = 0;
       d->textWidth = 0.0f;

@@ -121,11 +121,9 @@ void classifyLoadedWorkspace(EngineContext* workspace, DocPlotRecord* record) {
       workspace->mode = kFoldedMode;
     } else {
       workspace->mode = kDesignMode;
-      float parts = 0.0f;
-      if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode, "STDR.NPARTS", parts) != 1)
-        parts = 0.0f;
+      int current = 0;
+      workspace->partCount = readPartCount(workspace, current);
       clearStatus(engineStatus());
-      workspace->partCount = static_cast<int32_t>(std::lround(parts));
       if (workspace->partCount > 0) refreshPartBoxes(workspace, nullptr, 0);
     }
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/report_commands/vertical_distance_command.h"
 #include "engine/base/bridge_layout.h"
 #include "engine/base/colour_model.h"
 #include "engine/command_params/dimension_options.h"
@@ -141,6 +142,7 @@ EngineServices buildEngineServices() {
   addReportCommandHandlers(services.commands);
   addItemCommandHandlers(services.commands);
   addWorkspaceCommandHandlers(services.commands);
+  addLayoutCommandHandlers(services.commands);
   addPictureCommandHandlers(services.commands);
   addUndoCommandHandlers(services.commands);
   addProgramCommandHandlers(services.commands);

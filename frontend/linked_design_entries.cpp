@@ -1,6 +1,7 @@
 #include "frontend/linked_design_entries.h"
 
 #include "fold/state/fold_write_back.h"
+#include "fold/state/hardware_writeback.h"
 #include "fold/model/scene3d.h"
 #include "fold/designs/scene_clearing.h"
 #include "frontend/entry_forms.h"
@@ -31,6 +32,8 @@ int32_t engineWriteBackFoldStates(EngineContext* workspace, EngineView* view, in
     const int designs = fold::saveFoldVariables(workspace, view, nullptr, true, &written, false, nullptr);
     for (size_t i = 0; i < list->size() && i < written.size(); ++i)
       if (written[i].written) (*list)[i]->changed = true;
+    // The hardware fits go into the designs they stand on.
+    (void)fold::syncHardwareParts(workspace, list);
     return static_cast<int32_t>(designs);
   });
 }

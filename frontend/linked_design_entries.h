@@ -8,17 +8,18 @@
 #include <memory>
 #include <vector>
 
+#include "fold/hardware/logged_commands.h"
+
 namespace engine {
 
 struct EngineContext;
 struct EngineView;
 
-struct LinkedDesignEntry {
-  EngineContext* workspace = nullptr;  // never null in a list
-  EngineView* view = nullptr;          // of the open document's first view; null when not open
-  bool changed = false;
-};
-using LinkedDesignList = std::vector<std::unique_ptr<LinkedDesignEntry>>;
+// The fold engine's list of the documents beside its scene: the workspace
+// (never null in a list), the view of the open document's first view (null
+// when not open) and the changed flag.
+using LinkedDesignEntry = fold::WorkspaceViewEntry;
+using LinkedDesignList = fold::WorkspaceViewList;
 
 // The designs of the scene that count (mode 3): every design that is not a
 // copy of another.
@@ -30,8 +31,9 @@ inline constexpr int32_t kLinkAllDesigns = 3;
 void engineCollectLinkedDesigns(EngineContext* workspace, LinkedDesignList* list, int32_t mode);
 
 // With the option set, writes the scene's fold states back into the source
-// workspaces of the listed entries and sets the flag of each entry written
-// into. The number of designs written; 0 with the option clear or without a
+// workspaces of the listed entries, and the hardware fits into the designs
+// they stand on (fold/state/hardware_writeback.h), and sets the flag of each
+// entry written into. The number of designs written; 0 with the option clear or without a
 // scene.
 int32_t engineWriteBackFoldStates(EngineContext* workspace, EngineView* view, int32_t option,
                                   LinkedDesignList* list);

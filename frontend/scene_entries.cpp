@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -42,6 +43,8 @@
 #include "fold/solver/fold_solve_work.h"
 #include "fold/solver/selection_angles.h"
 #include "frontend/animation_playback_entries.h"
+#include "frontend/bend_tool_entries.h"
+#include "frontend/guarded_3d_entries.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/hardware/hardware_bending.h"
 #include "fold/hardware/hardware_positions.h"
@@ -50,7 +53,10 @@
 #include "frontend/scene_view_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entry_support.h"
+#include "render/drawing/fold_view_options.h"
+#include "render/drawing/folded_view_image.h"
 #include "render/meshes/recalculated_normals.h"
+#include "render/state/render_state.h"
 #include "view3d/picking/fold_picking.h"
 #include "view3d/picking/panel_mate_pick.h"
 #include "view3d/picking/view_selection.h"
@@ -60,6 +66,12 @@ namespace engine {
 using fold::Scene3D;
 
 namespace {
+
+// The pick radius of the entries that take only a point: the default snap
+// tolerance of the views, in pixels.
+constexpr float kScreenPickPixels = 5.0f;
+// The bend range of a panel, degrees either way.
+constexpr float kBendPanelLimit = 180.0f;
 
 // An entry whose work needs the fold model, solver or renderer.
 template <typename Result>
@@ -80,6 +92,8 @@ constexpr GuardedEntry kSetFoldAngleEntry{"engineSetSelectedFoldAngle", 0, "Tryi
 constexpr GuardedEntry kReadFoldGroupsEntry{"engineReadFoldGroups", 0, nullptr};
 // The restore's mode for the designs a load added.
 constexpr int32_t kRestoreAfterLoad = 1;
+// The number of the folded drawing in ":FOLDED" (1.50).
+constexpr int16_t kFoldedDrawingNumber = 150;
 
 // The pick radius (pixels) of the hole selection entry.
 constexpr float kEntryHolePickRadius = 5.0f;
@@ -486,11 +500,13 @@ int32_t engineReadFoldGroups(EngineContext* workspace, fold::Face** baseFace) {
   });
 }
 
-int32_t engineBendPanelAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
-  return refused(kLocked, w, v, 0);
+int32_t engineBendPanelAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  return enginePickBendItem(workspace, view, x, y, kScreenPickPixels);
 }
-int32_t engineBendPanelToAngle(EngineContext* w, EngineView* v, float) {
-  return refused(kLocked, w, v, 0);
+int32_t engineBendPanelToAngle(EngineContext* workspace, EngineView* view, float degrees) {
+  if (!view || !std::isfinite(degrees)) return 0;
+  render::BendTool drag;
+  return engineSetBendAngle(workspace, &drag, kBendFinal, degrees);
 }
 int32_t engineBendHardwareToAngle(EngineContext* workspace, EngineView* view, float degrees) {
   return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* s) {
@@ -500,10 +516,20 @@ int32_t engineBendHardwareToAngle(EngineContext* workspace, EngineView* view, fl
     return 1;
   });
 }
-int32_t engineBendPanelAngle(EngineContext* w, float* degrees, float* limit) {
+int32_t engineBendPanelAngle(EngineContext* workspace, float* degrees, float* limit) {
   if (degrees) *degrees = 0.0f;
   if (limit) *limit = 0.0f;
-  return refused(kLocked, w, nullptr, 0);
+  float radius = 0.0f, arcLength = 0.0f;
+  if (engineGetBendRadius(workspace, &radius, &arcLength) != 1) return 0;
+  HardwareBendState hardware;
+  if (engineGetHardwareBendState(workspace, &hardware)) {
+    if (degrees) *degrees = hardware.angle;
+    if (limit) *limit = hardware.maximum;
+  } else {
+    if (degrees) *degrees = engineGetSelectedBendAngle(workspace);
+    if (limit) *limit = kBendPanelLimit;
+  }
+  return 1;
 }
 
 void engineEndBendPanel(EngineContext* workspace) {
@@ -613,8 +639,9 @@ void engineErectClosure(EngineContext* w, EngineView* v, int32_t mode) {
     return 0;
   });
 }
-int32_t engineGlueFacesAt(EngineContext* w, EngineView* v, int32_t, int32_t) {
-  return refused(kLocked, w, v, 0);
+int32_t engineGlueFacesAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  if (!workspace || !workspace->scene3d || !view) return 0;
+  return iGlueFaces(workspace, view, nullptr, nullptr, x, y, kScreenPickPixels);
 }
 
 void engineFreeSceneGlueSelection(EngineContext* workspace) {
@@ -876,9 +903,9 @@ void engineClearFoldedSection(EngineContext* workspace, EngineView* view) {
   }
 }
 
-int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t, float, float,
-                                std::string_view, int32_t*, int32_t*) {
-  if (!workspace || workspace->mode != 2 || !workspace->root) return 0;
+int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float width,
+                                float height, std::string_view caption, int32_t* widthOut, int32_t* heightOut) {
+  if (!workspace || workspace->mode != 2 || !workspace->root || !view) return 0;
   {
     EntryFrame frame(kContextStack, workspace, view);
     if (!lookupSection(workspace, workspace->root, "FOLDED")) {
@@ -886,7 +913,14 @@ int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int3
       return 0;
     }
   }
-  return refused(kContext, workspace, view, 0);
+  int32_t status = render::kRenderInvalidInput;
+  const int32_t made = callSceneEntry(kContext, workspace, view, 0, [&](Scene3D*) -> int32_t {
+    status = render::makeFoldedSection(workspace, view, kind, width, height, std::string(caption), widthOut,
+                                       heightOut, render::defaultFoldedViewPicture());
+    return status == render::kRenderSuccess ? 1 : 0;
+  });
+  if (made != 1) return refused(kContext, workspace, view, 0);
+  return 1;
 }
 
 void engineClearFoldedPlot(EngineContext* workspace, EngineView* view) {
@@ -931,8 +965,14 @@ void engineFreeBaseFaceList(EngineContext* workspace) {
   });
 }
 
-int32_t engineBuildBaseFaceChoices(EngineContext* w, EngineView* v, SceneDesign*) {
-  return refused(kContext, w, v, 0);
+int32_t engineBuildBaseFaceChoices(EngineContext* workspace, EngineView* view, SceneDesign* design) {
+  return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* s) -> int32_t {
+    s->baseFaceList.clear();
+    if (!design || fold::sceneDesignNumber(s, design) <= 0) return 0;
+    int32_t index = 0;
+    for (const fold::Face* face = design->faces; face; face = face->nextFace) s->baseFaceList.push_back(index++);
+    return static_cast<int32_t>(s->baseFaceList.size());
+  });
 }
 
 int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view, std::string_view name) {

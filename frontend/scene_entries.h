@@ -137,11 +137,20 @@ int32_t engineReadFoldGroups(EngineContext* workspace, std::string_view prefix, 
 // *baseFace the face the following base-face setting should keep fixed, or
 // null.
 int32_t engineReadFoldGroups(EngineContext* workspace, fold::Face** baseFace);
+// The bend item under (x, y) within the views' default snap tolerance
+// (5 pixels) picked into the bend selection (enginePickBendItem,
+// frontend/bend_tool_entries.h): 1 when a bend item is selected afterwards.
 int32_t engineBendPanelAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+// The chosen regions of the selected panels bent to the angle (degrees) as
+// one undo step of its own (engineSetBendAngle, final): 1 when anything
+// was bent.
 int32_t engineBendPanelToAngle(EngineContext* workspace, EngineView* view, float degrees);
 // The angle (degrees) given to the bends of the selected hardware by their
 // bend indexes: 1, or 0 when the selection holds no bendable hardware.
 int32_t engineBendHardwareToAngle(EngineContext* workspace, EngineView* view, float degrees);
+// The bend angle of the selection (degrees) and the largest angle it may
+// take: the hardware's angle and upper limit, else the first chosen
+// region's angle and 180. 1 with a bend item selected, else 0 (both 0).
 int32_t engineBendPanelAngle(EngineContext* workspace, float* degrees, float* limit);
 // Ends a panel bend: the selection is cleared and the bend record freed.
 void engineEndBendPanel(EngineContext* workspace);
@@ -193,6 +202,9 @@ int32_t engineErectAutoBottom(EngineContext* workspace, EngineView* view);
 // the mode: 1 the auto-bottom, 2 the gusset fold's long side, 3 the
 // auto-bottom knocked down flat, 4 the four-panel tube.
 void engineErectClosure(EngineContext* workspace, EngineView* view, int32_t mode);
+// The mate tool's click at (x, y) within the views' default snap tolerance
+// (5 pixels), guarded as iGlueFaces (frontend/guarded_3d_entries.h) and
+// with its answers; 0 without a scene or view.
 int32_t engineGlueFacesAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 // Clears the glue selection.
 void engineFreeSceneGlueSelection(EngineContext* workspace);
@@ -266,11 +278,14 @@ int32_t engineEnterFoldedSection(EngineContext* workspace, EngineView* view);
 void engineClearFoldedSection(EngineContext* workspace, EngineView* view);
 int32_t engineInsertFoldedItems(EngineContext* workspace, fold::SceneDesign* design);
 // The flat drawing a print of a 3D workspace (workspace mode 2) plots: its
-// ":FOLDED" section filled with the folded model as the view shows it
-// (kind 0: no frame, no label). A missing section leaves a blank status and
-// changes nothing; drawing the folded model flat into it is not built yet,
-// so a workspace that has the section keeps it as it is and "UICSYS" is
-// left for the caller. Answers 1 when the section was filled, else 0.
+// ":FOLDED" section emptied and filled with the section "CS" (1.50), the
+// folded view of the whole scene with its visible edges as the view's
+// settings show it (render::makeFoldedSection with the renderer's folded-view
+// picture, render::makeFoldedViewImage at fit mode 0; kind 0: no frame, no
+// label). A missing section leaves a blank status and changes nothing; a
+// picture that cannot be made leaves the section as it was. Answers 1 when
+// the section was filled, else 0 (the renderer's status, "UICSYS" without
+// one, is left for the caller).
 int32_t enginePrepareFoldedPlot(EngineContext* workspace, EngineView* view, int32_t kind, float frameSize,
                                 float frameValue, std::string_view label, int32_t* first, int32_t* second);
 // Empties the ":FOLDED" section after such a print (engineClearFoldedSection).
@@ -285,6 +300,9 @@ int32_t engineUnfoldSceneDesign(EngineContext* workspace, fold::SceneDesign* des
 void engineCloseSceneDocument(EngineContext* workspace);
 void engineFreeSceneOverlay(EngineContext* workspace);
 void engineFreeBaseFaceList(EngineContext* workspace);
+// The base-face choices of a design of the scene: the indexes of its faces
+// in order, into the scene's base-face list (emptied first). Their count;
+// 0 for a design that is not in the scene.
 int32_t engineBuildBaseFaceChoices(EngineContext* workspace, EngineView* view, fold::SceneDesign* design);
 // Makes the design named "(D%d)" current; false when there is none.
 int32_t engineSelectSceneDesignByName(EngineContext* workspace, EngineView* view, std::string_view name);

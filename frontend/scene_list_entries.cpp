@@ -5,6 +5,7 @@
 #include "fold/model/bend_selection.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/scene_designs.h"
 #include "frontend/entry_forms.h"
 
 namespace engine {
@@ -96,6 +97,26 @@ void engineClearSceneSelections(EngineContext* workspace) {
 const fold::SceneDesign* engineSceneSourceDesign(EngineContext* workspace, const fold::SceneDesign* design) {
   return listQuery(workspace, static_cast<const fold::SceneDesign*>(nullptr),
                    [&](Scene3D*) { return fold::sceneSourceDesign(design); });
+}
+
+std::vector<HighlightedSceneEntry> engineHighlightedSceneEntries(EngineContext* workspace) {
+  return listQuery(workspace, std::vector<HighlightedSceneEntry>{}, [&](Scene3D* scene) {
+    std::vector<HighlightedSceneEntry> out;
+    for (fold::FoldSelectionEntry* top = scene->selectedDesigns; top; top = top->nextGroup)
+      for (fold::FoldSelectionEntry* e = top; e; e = e->nextMember)
+        if (e->design != nullptr)
+          out.push_back({e->design, fold::sceneDesignNumber(workspace->scene3d, e->design), e->mesh == nullptr});
+    return out;
+  });
+}
+
+bool engineHasHardwareSelectionRecord(EngineContext* workspace, bool* holdsHardware) {
+  if (holdsHardware != nullptr) *holdsHardware = false;
+  return listQuery(workspace, false, [&](Scene3D* scene) {
+    if (scene->hardwareSelection.empty()) return false;
+    if (holdsHardware != nullptr) *holdsHardware = fold::isHardwareDesign(scene->hardwareSelection.front().design);
+    return true;
+  });
 }
 
 std::vector<fold::SceneDesign*> engineSelectionDesigns(EngineContext* workspace, SceneSelection which) {

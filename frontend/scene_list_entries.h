@@ -58,6 +58,21 @@ void engineClearSceneSelections(EngineContext* workspace);
 // The family head of a design (its master; null for a model holder).
 const fold::SceneDesign* engineSceneSourceDesign(EngineContext* workspace, const fold::SceneDesign* design);
 
+// One entry of the scene's highlighted selection: the design, its position
+// in the scene (from 1) and whether the entry stands for the whole design
+// (not one part of its solid model).
+struct HighlightedSceneEntry {
+  fold::SceneDesign* design = nullptr;
+  int32_t position = 0;
+  bool wholeDesign = true;
+};
+// The highlighted selection entries in the scene's order, the members of a
+// solid model's group after its first.
+std::vector<HighlightedSceneEntry> engineHighlightedSceneEntries(EngineContext* workspace);
+// Whether the scene holds a hardware selection record; holdsHardware (when
+// given) tells whether the design of its first entry holds a hardware model.
+bool engineHasHardwareSelectionRecord(EngineContext* workspace, bool* holdsHardware);
+
 // The designs of one of the scene's selections, in its order: the selected
 // designs (one top entry each), the fold selection (one group per design)
 // or the faces of the bend-panel selection.

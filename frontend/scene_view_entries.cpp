@@ -1,8 +1,12 @@
 #include "frontend/scene_view_entries.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "engine/base/engine_status.h"
 #include "engine/context/current_context.h"
@@ -10,6 +14,10 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/design_plot/view_images.h"
+#include "engine/images/image_codecs.h"
+#include "engine/images/image_release.h"
+#include "engine/images/raster_image.h"
 #include "engine/geometry/item_list.h"
 #include "engine/variables/variable_access.h"
 #include "fold/designs/scene_clearing.h"
@@ -19,15 +27,27 @@
 #include "fold/model/display_release.h"
 #include "fold/model/highlight_list.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/scene_lists.h"
+#include "fold/placement/face_mapping.h"
+#include "fold/undo/undo_steps.h"
+#include "fold/scene/scene_edge_pictures.h"
 #include "frontend/scene_entry_support.h"
 #include "frontend/view_entries.h"
 #include "frontend/zoom_entries.h"
+#include "render/drawing/bitmap_drag.h"
+#include "render/drawing/fold_view_options.h"
 #include "render/drawing/fold_view_settings.h"
+#include "render/lights/light_handles.h"
+#include "render/state/render_state.h"
+#include "view3d/camera/levelling.h"
 #include "view3d/camera/camera_fitting.h"
 #include "view3d/camera/camera_operations.h"
+#include "view3d/camera/projection.h"
 #include "view3d/camera/view_camera.h"
 #include "view3d/camera/workspace_view.h"
+#include "view3d/picking/scene_pick.h"
 #include "view3d/picking/snapping.h"
+#include "view3d/tools/tool_picks.h"
 
 namespace engine {
 
@@ -132,7 +152,11 @@ bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_
 }
 
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
+    if (!view || !scene->designs) return false;
+    render::levelDesigns(workspace, view);
+    return true;
+  });
 }
 
 bool engineSnap3DViewToAxes(EngineContext* workspace, EngineView* view, int32_t width, int32_t height) {
@@ -453,19 +477,13 @@ int32_t engineAddSceneLight(EngineContext* workspace, EngineView* view) {
     const int32_t from = validLight(scene, scene->currentLight) ? scene->currentLight : 0;
     scene->lights[static_cast<size_t>(scene->lightCount)] = scene->lights[static_cast<size_t>(from)];
     scene->currentLight = scene->lightCount++;
+    render::dropSceneShadow(scene);
     return 1;
   });
 }
 
 void engineDeleteSceneLight(EngineContext* workspace, int32_t light) {
-  callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) {
-    if (!validLight(scene, light)) return 0;
-    for (int32_t i = light; i + 1 < scene->lightCount; ++i)
-      scene->lights[static_cast<size_t>(i)] = scene->lights[static_cast<size_t>(i + 1)];
-    --scene->lightCount;
-    if (scene->currentLight >= scene->lightCount) scene->currentLight = std::max(0, scene->lightCount - 1);
-    return 0;
-  });
+  callSceneEntry(kContext, workspace, nullptr, 0, [&](Scene3D* scene) { return render::deleteLight(scene, light); });
 }
 
 bool engineGetLightAngles(EngineContext* workspace, EngineView* view, int32_t light, float* angle,
@@ -490,6 +508,7 @@ void engineSetLightAngles(EngineContext* workspace, EngineView* view, int32_t li
     l.azimuth = kFullTurn - radiansFromDegrees(angle);
     l.elevation = radiansFromDegrees(elevation);
     scene->currentLight = light;
+    if (view) view->view3d.zoom.lowPerspective = 0;
     return 0;
   });
 }
@@ -513,12 +532,19 @@ void engineSetLightColour(EngineContext* workspace, int32_t light, uint32_t colo
   });
 }
 
-bool enginePlaceLight(EngineContext* workspace, EngineView* view, int32_t, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+bool enginePlaceLight(EngineContext* workspace, EngineView* view, int32_t light, int32_t x, int32_t y) {
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
+    if (!view || !validLight(scene, light)) return false;
+    render::dragLightTo(scene, view->view3d.camera, light, static_cast<float>(x), static_cast<float>(y));
+    return true;
+  });
 }
 
-int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, -1, [](Scene3D*) { return refuseSceneWork(kContext, -1); });
+int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  return callSceneEntry(kContext, workspace, view, -1, [&](Scene3D* scene) {
+    if (!view) return -1;
+    return render::pickLight(scene, view->view3d.camera, static_cast<float>(x), static_cast<float>(y), 0.0f);
+  });
 }
 
 int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea*, int32_t x, int32_t y,
@@ -536,6 +562,9 @@ int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceAr
       scene->hoverLast = fold::appendHighlightEntry(&scene->hovers, snap.design, snap.face);
       scene->hoverCurrent = scene->hovers;
     }
+    // The edge or end under the pointer becomes the snap mark.
+    if (render::RenderState* state = render::getRenderState())
+      (void)render::trackPointedElement(*state, workspace, view, nullptr, x, y, tolerance);
     return 1;
   });
 }
@@ -544,7 +573,8 @@ int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view) {
   return callSceneEntry(kContext, workspace, view, 0, [&](Scene3D* scene) {
     const bool set = scene->hovers != nullptr;
     fold::freeHoverList(workspace);
-    return truthValue(set);
+    const bool marked = render::clearPickMarks(scene);
+    return truthValue(set || marked);
   });
 }
 
@@ -782,16 +812,66 @@ void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_
   });
 }
 
-bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+// A face counts as under the point within a pixel of it.
+constexpr float kFacePickPixels = 1.0f;
+
+bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  if (!view) return false;
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D*) {
+    // The face under the point gives the first reference of a new
+    // dimension: the point where the pointer meets it.
+    render::ScenePickRecord* record = render::scenePickRecord(fold::sceneOf(workspace));
+    if (!record) return false;
+    fold::Mesh* mesh = nullptr;
+    fold::Face* face = nullptr;
+    int32_t polygon = 0;
+    fold::SceneDesign* design =
+        render::pickSceneDesign(workspace, view, x, y, kFacePickPixels, &mesh, &face, &polygon, nullptr);
+    if (!design || !face) return false;
+    engine::Point2D onFace;
+    if (render::facePointAtViewPosition(view->view3d.camera, design, face, static_cast<float>(x),
+                                        static_cast<float>(y), nullptr, &onFace) >= render::kPickMiss)
+      return false;
+    engine::Point3D world, normal;
+    if (!fold::mapFacePointToWorld(design, face, onFace, &world, &normal)) return false;
+    render::DimensionToolPicks& picks = record->dimension;
+    picks = render::DimensionToolPicks{};
+    picks.firstA = picks.firstB = picks.axisOrigin = world;
+    picks.currentPoint = render::kDimensionFirst;
+    return true;
+  });
 }
 
-bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
-  return callSceneEntry(kContext, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kContext, false); });
+bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t dx, int32_t dy) {
+  if (!view) return false;
+  return callSceneEntry(kContext, workspace, view, false, [&](Scene3D* scene) {
+    render::DimensionToolPicks picks;
+    const fold::StateSnapshot* opened = nullptr;
+    fold::Dimension3D* d = render::beginDimensionAlign(workspace, &picks);
+    if (!d) return false;
+    opened = fold::currentUndoStep(workspace);
+    // The line follows the motion of its text point on the screen.
+    const float t = d->textStyle.textFraction;
+    const engine::Point3D at = d->hasTextAnchor && d->textWidth > 0.0f
+                           ? d->textAnchor
+                           : (d->measuredPoints[0] * (1.0f - t)) + (d->measuredPoints[1] * t);
+    float x = 0.0f, y = 0.0f;
+    (void)render::projectToScreen(view->view3d.camera, nullptr, at, &x, &y);
+    if (render::addDimension3D(workspace, view, &picks, render::kDimensionMove, x + static_cast<float>(dx),
+                               y + static_cast<float>(dy)) != 1) {
+      fold::cancelUndoStep(workspace, opened);
+      return false;
+    }
+    render::endDimensionAlign(workspace);
+    scene->redrawRequested = 1;
+    return true;
+  });
 }
 
-bool engineSetBackgroundImage(EngineContext* workspace, std::string_view) {
-  return callSceneEntry(kLocked, workspace, nullptr, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileName) {
+  return callSceneEntry(kLocked, workspace, nullptr, false, [&](Scene3D* scene) {
+    return render::loadBackgroundImage(workspace, scene->currentView, std::string(fileName)) == 1;
+  });
 }
 
 bool engineMakeFaceImage(EngineContext* workspace, EngineView* view) {
@@ -810,13 +890,25 @@ SceneRenderState* engineRenderStateOf() {
   return scene ? &scene->render : nullptr;
 }
 
-bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t, int32_t) {
-  return callSceneEntry(kLocked, workspace, view, false, [](Scene3D*) { return refuseSceneWork(kLocked, false); });
+bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, int32_t y) {
+  return callSceneEntry(kLocked, workspace, view, false, [&](Scene3D* scene) {
+    render::RenderState* state = render::getRenderState();
+    if (!state) return false;
+    // The first call starts the drag at the point; later ones move its
+    // second corner.
+    const std::array<int32_t, 4> at = scene->render.bitmapDragActive
+                                          ? std::array<int32_t, 4>{scene->dragRectangle[0], scene->dragRectangle[1], x, y}
+                                          : std::array<int32_t, 4>{x, y, x, y};
+    render::setSceneDrag(*state, workspace, true, at[0], at[1], at[2], at[3]);
+    return true;
+  });
 }
 
 void engineClearDragBitmap(EngineContext* workspace) {
-  callSceneEntry(kLocked, workspace, nullptr, 0, [](Scene3D* scene) {
+  callSceneEntry(kLocked, workspace, nullptr, 0, [&](Scene3D* scene) {
     fold::endSceneBitmapDrag(scene);
+    // A saved drag picture goes, and the next paint is a full one.
+    if (render::RenderState* state = render::getRenderState()) (void)render::clearDragBitmap(*state, workspace);
     return 0;
   });
 }
@@ -838,16 +930,41 @@ bool engineBitmapDragActive(EngineContext* workspace) {
   });
 }
 
-int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view, int32_t, int32_t) {
-  if (!workspace || !workspace->scene3d) return 0;
-  // The picture is drawn through a temporary view when the caller gives none.
-  EngineViewPtr temporary;
-  if (!view) {
-    temporary.reset(newEngineView());
-    initEngineView(temporary.get());
-    view = temporary.get();
-  }
-  return callEntry(kContext, workspace, view, [] { return refuseSceneWork(kContext, 0); });
+int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view fileName,
+                              int32_t width, int32_t height) {
+  if (!workspace || !workspace->scene3d || fileName.empty()) return 0;
+  if (width < 1 || height < 1 || width > kMaxDecodedSide || height > kMaxDecodedSide) return 0;
+  const std::size_t stride = (static_cast<std::size_t>(width) * 24 + 31) / 32 * 4;
+  if (stride * static_cast<std::size_t>(height) > static_cast<std::size_t>(kMaxImageBytes)) return 0;
+  // The picture is drawn through a view of its own: the caller's settings
+  // and camera, or the workspace's own with the camera fitted to the scene.
+  EngineViewPtr own(newEngineView());
+  initEngineView(own.get());
+  if (view) copyEngineView(own.get(), *view);
+  return callEntry(kContext, workspace, own.get(), [&]() -> int32_t {
+    if (!view) {
+      render::loadFoldViewSettings(workspace, nullptr, own.get());
+      render::zoomCameraToFit(workspace, &own->view3d.camera, width, height, render::kFitWithSceneBox,
+                              render::kStandardFitMargin);
+    }
+    render::adjustCameraAspect(&own->view3d.camera, width, height);
+    fold::setViewPixelSize(own.get(), width, height);
+    ImageItem* image = renderFoldViewWithBackground(workspace, own.get(), width, height, 0,
+                                                    own->view3d.camera.backgroundColour, false);
+    if (!image) return 0;
+    const ImagePixels* p = image->pixels.get();
+    bool written = false;
+    if (p && p->bitsPerPixel == 24 && p->width == width && p->height == height && p->bytesPerRow >= width * 3 &&
+        p->pixels.size() >= static_cast<std::size_t>(p->bytesPerRow) * static_cast<std::size_t>(height)) {
+      std::vector<uint8_t> rows(stride * static_cast<std::size_t>(height), 0);
+      for (int32_t r = 0; r < height; ++r)
+        std::copy_n(p->pixels.data() + static_cast<std::size_t>(r) * static_cast<std::size_t>(p->bytesPerRow),
+                    static_cast<std::size_t>(width) * 3, rows.data() + static_cast<std::size_t>(r) * stride);
+      written = writePngFile(width, height, nullptr, -1, rows.data(), std::string(fileName));
+    }
+    freeImageItemAndData(image);
+    return written ? 1 : 0;
+  });
 }
 
 }  // namespace engine

@@ -55,8 +55,10 @@ bool engineRollSceneViewTo(EngineContext* workspace, EngineView* view, float rol
 // and to the right.
 bool engineRotateSceneDown(EngineContext* workspace, EngineView* view);
 bool engineRotateSceneRight(EngineContext* workspace, EngineView* view);
-// The levelling and the orthogonal presets are not built yet: refused.
+// The orthogonal presets are not built yet: refused.
 bool engineFitSceneOrthogonal(EngineContext* workspace, EngineView* view, int32_t which);
+// Turns the selected designs (all when none is selected) level as one undo
+// step and fits the camera; false without a view or designs.
 bool engineLevelSceneDesigns(EngineContext* workspace, EngineView* view);
 // Squares the view's camera up to the nearest axis view for a picture of
 // width x height: perspective off, the scene fitted (render's
@@ -202,8 +204,11 @@ void engineSetLightAngles(EngineContext* workspace, EngineView* view, int32_t li
 // The colour of light n, the ambient colour for -1; another n reads light 0.
 uint32_t engineGetLightColour(EngineContext* workspace, int32_t light);
 void engineSetLightColour(EngineContext* workspace, int32_t light, uint32_t colour);
-// The light and face picks are not built yet: refused (false, -1).
+// Turns light n so that its handle lies under the window point and frees the
+// shadow image; false for a light that does not exist or without a view.
 bool enginePlaceLight(EngineContext* workspace, EngineView* view, int32_t light, int32_t x, int32_t y);
+// The light whose handle lies within 30 times its size of the point (it
+// becomes current), -1 when none.
 int32_t enginePickLightAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
 // The current light; the light count through the out-parameter.
 int32_t engineGetSceneLightPair(EngineContext* workspace, int32_t* count);
@@ -266,9 +271,18 @@ void engineSet3DDimensionStyle(EngineContext* workspace, const std::vector<uint8
 // Sets the mode and clears its companion; mode 0 also resets the render
 // state's dimension record; the bitmap drag is ended.
 void engineSet3DDimensionMode(EngineContext* workspace, EngineView* view, int16_t mode);
-// Not built yet: refused.
+// The face under the window point starts a new 3D dimension: the point
+// where the pointer meets it becomes the dimension tool's first reference.
+// False when no face lies there.
 bool enginePickFaceAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
+// Moves the line of the first selected 3D dimension by the screen motion
+// (dx, dy pixels) of its text point, in the scene's 3D space between the
+// same measured points, as one undo step. False (no step kept) without a
+// selected dimension or when the motion gives no placement.
 bool engineMove3DDimension(EngineContext* workspace, EngineView* view, int32_t dx, int32_t dy);
+// Replaces the workspace's "BACKGRD" section with the picture file and
+// shows it; false (the background as it was) for a file that does not
+// decode.
 bool engineSetBackgroundImage(EngineContext* workspace, std::string_view fileName);
 bool engineMakeFaceImage(EngineContext* workspace, EngineView* view);
 
@@ -285,9 +299,11 @@ int16_t engineGetBackgroundMode(EngineContext* workspace);
 
 fold::SceneRenderState* engineRenderStateRecord(EngineContext* workspace);
 fold::SceneRenderState* engineRenderStateOf();
-// Bitmap drags are not built yet: refused.
+// Starts a bitmap drag at the window point (the still scene is saved at the
+// next draw) or, while one runs, moves its second corner there.
 bool engineSetBitmapDrag(EngineContext* workspace, EngineView* view, int32_t x, int32_t y);
-// End a bitmap drag; a redraw is forced when one was active.
+// End a bitmap drag; a redraw is forced when one was active or a drag
+// picture was saved (render::clearDragBitmap).
 void engineClearDragBitmap(EngineContext* workspace);
 void engineClear3DBitmapDrag(EngineContext* workspace);
 // Clears the drag record and ends the bitmap drag.
@@ -295,14 +311,20 @@ void engineEndSceneDrag(EngineContext* workspace);
 bool engineBitmapDragActive(EngineContext* workspace);
 // The 3D element under a window point (render::snap3DPoint within the
 // tolerance in pixels): 1 when one lies there, and the face it lies on
-// becomes the scene's hover list; 0 and an empty hover list otherwise.
+// becomes the scene's hover list and the edge or end under the pointer the
+// scene's snap mark (render::trackPointedElement); 0 and an empty hover
+// list otherwise.
 int32_t engine3DHighlightAt(EngineContext* workspace, EngineView* view, DeviceArea* area, int32_t x, int32_t y,
                             float tolerance);
-// Clears the highlight of engine3DHighlightAt; answers whether one was set.
+// Clears the highlight and the snap mark of engine3DHighlightAt; answers
+// whether one was set.
 int32_t engineClear3DHighlight(EngineContext* workspace, EngineView* view);
 
-// Rendering the view into a picture file from here is not built yet:
-// refused.
+// Writes the picture of the workspace's folded view (as the view, or a new
+// view on the workspace's own settings when none is given, shows it) as a
+// PNG file of width x height pixels; 1 when the file was written. A size
+// below 1 or above kMaxDecodedSide a side, or of more than kMaxImageBytes,
+// is refused (0) before anything is drawn.
 int32_t engineRenderViewImage(EngineContext* workspace, EngineView* view, std::string_view fileName,
                               int32_t width, int32_t height);
 

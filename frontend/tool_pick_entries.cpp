@@ -162,6 +162,21 @@ bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t x
   });
 }
 
+bool engineSelectDimensionsInRect(EngineContext* workspace, EngineView* view, int32_t x0, int32_t y0, int32_t x1,
+                                  int32_t y1) {
+  if (!view) return false;
+  return callSceneEntry(kContext, workspace, view, false, [&](fold::Scene3D* scene) {
+    if (render::selectDimensionsInRect(workspace, view, nullptr, x0, y0, x1, y1) != 1) return false;
+    scene->redrawRequested = 1;
+    return true;
+  });
+}
+
+bool engineExactlyOneDimensionSelected(EngineContext* workspace) {
+  return callSceneEntry(kContext, workspace, nullptr, false,
+                        [](fold::Scene3D* scene) { return render::exactlyOneDimensionSelected(scene) == 1; });
+}
+
 void engineShowDesignManipulator(EngineContext* workspace, int32_t kind) {
   callSceneEntry(kContext, workspace, nullptr, false, [&](fold::Scene3D* scene) {
     render::releaseManipulator(workspace, &render::scenePickRecord(scene)->move);

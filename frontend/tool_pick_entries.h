@@ -66,6 +66,12 @@ void engineDimDirectionMode(EngineContext* workspace, EngineView* view, bool on)
 // Toggles the 3D dimension under (x, y) within the tolerance in the scene's
 // dimension selection; true when one was added or removed.
 bool enginePickDimensionAt(EngineContext* workspace, EngineView* view, int32_t x, int32_t y, float tolerance);
+// Toggles every 3D dimension whose text lies in the window rectangle of the
+// two corners; true when any was toggled.
+bool engineSelectDimensionsInRect(EngineContext* workspace, EngineView* view, int32_t x0, int32_t y0, int32_t x1,
+                                  int32_t y1);
+// True when exactly one 3D dimension is selected.
+bool engineExactlyOneDimensionSelected(EngineContext* workspace);
 
 // The move-designs tools' axis manipulator: shown (kind 1 move, 2 turn) at
 // the selected designs' middle, or hidden (0), with no axis selected. A

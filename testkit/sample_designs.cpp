@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "testkit/design_writer.h"
@@ -402,9 +403,10 @@ void trayBlank(DesignWriter& d, float x, float y) {
   d.items().lineTo(x + 30, y + 30);
 }
 
-StoredVariable partEntry(int part, const std::string& name, int type, std::vector<StoredVariable> more) {
+StoredVariable partEntry(int part, const std::string& name, int type, std::vector<StoredVariable> more,
+                         float copies = 1.0f) {
   std::vector<StoredVariable> members{textVariable("NAME$", name), numberVariable("TYPE", static_cast<float>(type)),
-                                      numberVariable("NCOPY", 1.0f)};
+                                      numberVariable("NCOPY", copies)};
   for (StoredVariable& v : more) members.push_back(std::move(v));
   return groupVariable("P" + std::to_string(part) + ".", std::move(members));
 }
@@ -457,10 +459,12 @@ std::vector<std::uint8_t> writeSampleCanvas() {
   d.open("LAYOUT", 200, {20, 420, -230, -90});
   const std::array<float, 4> placedBoxes[] = {{20, 220, 40 + kSheetShift, 160 + kSheetShift},
                                               {260, 420, 20 + kSheetShift, 160 + kSheetShift}};
+  // A placement "N<i>P<j>" holds at 2.00 the reference that places part j.
   for (int part = 1; part <= 2; ++part) {
+    d.open("N1P" + std::to_string(part), part * 100, placedBoxes[part - 1]);
     d.items().shortAttr(kSectionClassRecord, kPartReferenceClass + part);
-    d.openExternal("N1P" + std::to_string(part), part * 100, 1, {0, kSheetShift, 1, 0, 0, 1},
-                   placedBoxes[part - 1]);
+    d.openExternal("P" + std::to_string(part), 200, 1, {0, kSheetShift, 1, 0, 0, 1}, placedBoxes[part - 1]);
+    d.close();
     d.close();
   }
   d.close();
@@ -480,6 +484,75 @@ std::vector<std::uint8_t> writeSampleCanvas() {
       d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f), textVariable("UNI$", "M"),
                             numberVariable("ZNOL", 1.0f), textVariable("O1N$", "LAYOUT"), partBoard(1), partBoard(2),
                             partBoard(3), table})});
+}
+
+std::vector<std::uint8_t> writeTwoJobCanvas() {
+  constexpr int kSheetEdgeLineType = 98;
+  constexpr int kSectionClassRecord = 236;
+  constexpr int kPartsContainerClass = 98;
+  constexpr int kPartReferenceClass = 2000;
+  DesignWriter d("CANVAS");
+  d.open("S", 100, {20, 420, 20, 160});
+  d.open("D", 100);
+  d.close();
+  d.open("U", 200, {20, 420, 20, 160});
+  d.open("P1", 100, {20, 220, 40, 160});
+  d.number(100);
+  cartonBlank(d, 20, 40);
+  d.close();
+  d.open("P2", 200, {260, 420, 20, 160});
+  d.number(100);
+  trayBlank(d, 260, 20);
+  d.close();
+  d.close();
+  d.close();
+  d.items().shortAttr(kSectionClassRecord, kPartsContainerClass);
+  d.open("O1", 200, {0, 1450, -240, -40});
+  // One sheet 450 x 200 of part n from x0, below the designs, with its
+  // placements: (placed part, shift in x).
+  auto sheet = [&](int n, int number, float x0, const std::vector<std::pair<int, float>>& placed) {
+    d.open("P" + std::to_string(n), number, {x0, x0 + 450, -240, -40});
+    d.open("EDGE", 100, {x0, x0 + 450, -240, -40});
+    d.number(100);
+    d.items().shortAttr(kLineTypeRecord, kSheetEdgeLineType);
+    d.items().moveTo(x0, -240).lineTo(x0 + 450, -240).lineTo(x0 + 450, -40).lineTo(x0, -40).lineTo(x0, -240);
+    d.close();
+    d.open("LAYOUT", 200, {x0, x0 + 450, -240, -40});
+    int i = 0;
+    for (const auto& [part, dx] : placed) {
+      ++i;
+      const std::array<float, 4> box = part == 1 ? std::array<float, 4>{20 + dx, 220 + dx, -210, -90}
+                                                 : std::array<float, 4>{260 + dx, 420 + dx, -230, -90};
+      d.open("N" + std::to_string(i) + "P" + std::to_string(part), i * 100, box);
+      d.items().shortAttr(kSectionClassRecord, kPartReferenceClass + part);
+      d.openExternal("P" + std::to_string(part), 200, 1, {dx, -250, 1, 0, 0, 1}, box);
+      d.close();
+      d.close();
+    }
+    d.close();
+    d.close();
+  };
+  sheet(3, 100, 0, {{1, 0}, {2, 0}});
+  sheet(4, 200, 500, {{1, 500}, {1, 700}});
+  sheet(5, 300, 1000, {{2, 1000}});
+  d.close();
+  const StoredVariable table = groupVariable(
+      "STDR.",
+      {numberVariable("NPARTS", 5.0f), numberVariable("IPART", 1.0f), numberVariable("NSHEET", 3.0f),
+       numberVariable("GUTX", 30.0f), numberVariable("GUTY", 40.0f),
+       partEntry(1, "Carton", 1, {textVariable("FNAME$", "carton.xrq")}, 10.0f),
+       partEntry(2, "Tray", 1, {textVariable("FNAME$", "tray.xrq")}),
+       partEntry(3, "Sheet 1", 4, {numberVariable("NSHEET", 1.0f), textVariable("LNAME$", "Job A"),
+                                   numberVariable("ROTYP", 0.0f), numberVariable("JBQ", 1.0f)}),
+       partEntry(4, "Sheet 2", 4,
+                 {numberVariable("NSHEET", 2.0f), textVariable("LNAME$", "Job B"), numberVariable("ROTYP", 1.0f),
+                  numberVariable("JBQ", 2.0f)},
+                 3.0f),
+       partEntry(5, "Sheet 3", 4, {numberVariable("MASTER", 4.0f)})});
+  return writeDesignWorkspace(
+      d, {variablesSection({numberVariable("GRAIN", 1.0f), numberVariable("SIDE", 1.0f), textVariable("UNI$", "M"),
+                            numberVariable("ZNOL", 1.0f), textVariable("O1N$", "LAYOUT"), partBoard(1), partBoard(2),
+                            partBoard(3), partBoard(4), partBoard(5), table})});
 }
 
 std::vector<std::uint8_t> writeGeneratedDesign(int items) {

@@ -83,11 +83,18 @@ std::vector<std::uint8_t> writeFoldedCreasedPanels();
 // the main layer's user section (":S:U"), both on the board "WLC 450"; part
 // 3 is the layout of one 450 x 200 sheet below them, its section "P3" in the
 // parts container (layer 1, class 98) holding the sheet's edge ("EDGE") and
-// the placements of parts 1 and 2 on it ("LAYOUT": "N1P1", "N1P2", each 250
-// lower than its part). With the parts table ("STDR.NPARTS", "STDR.IPART",
+// the placements of parts 1 and 2 on it ("LAYOUT": "N1P1", "N1P2", each
+// holding at 2.00 the reference that places its part 250 lower). With the parts table ("STDR.NPARTS", "STDR.IPART",
 // "STDR.P<n>.NAME$", "TYPE", "FNAME$", "NCOPY", the layout's "NSHEET" and
 // "LNAME$") and the canvas sheet settings ("STDR.SSIZEX"...).
 std::vector<std::uint8_t> writeSampleCanvas();
+
+// A canvas of the same two designs with two jobs below them: job A, the
+// layout part 3 (one sheet at x 0, placing parts 1 and 2 once each), and job
+// B, master 4 (three copies, placing part 1 twice, job quantity 2) with its
+// sheet part 5 (placing part 2 once). Sheets are 450 x 200 at x 0, 500 and
+// 1000; part 1 has ten copies.
+std::vector<std::uint8_t> writeTwoJobCanvas();
 
 // A design of `items` lines and arcs in sections of 250 items each below
 // the top section (numbered 1.00 to 250.00: a section holds at most 300).

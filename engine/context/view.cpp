@@ -173,10 +173,10 @@ void copyEngineView(EngineView* destination, const EngineView& source) {
   // frames) stays with the view it was made in, and so do the items picked
   // for extension, the part highlight loops, the die overlays, the layout
   // record, the change region, the temporary pick items and markers, the
-  // queue of items to draw, the grip list, the point list and the drag
-  // feedback.
+  // queue of items to draw, the grip list, the point list, the drag
+  // feedback and the layout part showing bleed boxes.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineView) == 5416, "copy the new EngineView field in copyEngineView");
+  static_assert(sizeof(EngineView) == 5424, "copy the new EngineView field in copyEngineView");
 #endif
   destination->flags = source.flags;
   destination->active = source.active;

@@ -234,6 +234,8 @@ struct EngineView {
   EngineView& operator=(const EngineView&) = delete;
   std::array<uint8_t, 7> flags{0, 0, 0, 1, 0, 1, 0};
   uint8_t active = 1;
+  // The canvas layout part whose placements show their bleed boxes; 0 none.
+  int16_t bleedPart = 0;
   PlotContext* plot = nullptr;  // owned
   // Queued output items, owned by the view: queuedItems moves to a clone,
   // markerItems stays with the view it was made in.

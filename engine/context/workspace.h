@@ -193,6 +193,9 @@ struct EngineContext {
   uint8_t isolateCurrentPart = 0;  // walks and picks keep to the current part
   int16_t selectedPart = -1;      // chosen by the user interface; -1: none
   int16_t selectionMode = 0;
+  // Raises of a part's pending outline update since the last outline
+  // refresh (raisePartOutlineStale).
+  int32_t staleOutlineCount = 0;
   std::array<PartEntry, kPartSlots> parts{};
   // The active part set; absent: every part is active.
   std::optional<std::vector<PartNumberRange>> activeParts;

@@ -15,6 +15,7 @@
 #include "engine/parser/keywords.h"
 #include "engine/item_commands/command_selection.h"
 #include "engine/layers/part_boxes.h"
+#include "engine/layouts/layer_groups.h"
 #include "engine/layers/part_sizes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/item_commands/embedded_files.h"
@@ -220,16 +221,12 @@ std::vector<BoundingBox> partBoxesBefore(EngineContext* workspace) {
 }
 
 // Deleting items from a part does not shrink the part's recorded size: the
-// box from before is kept as its size for the parts of types below 3 that
-// are still there.
+// box from before is kept as its size for the design parts left without
+// geometry of their own.
 void keepPartSizes(EngineContext* workspace, const std::vector<BoundingBox>& before) {
-  for (size_t part = 1; part < before.size(); ++part) {
-    const int n = static_cast<int>(part);
-    const BoundingBox& box = before[part];
-    if (box.xmin > box.xmax || isPartDeleted(workspace, n) || getPartType(workspace, n) >= kPartTypeOutput) continue;
-    setPartSizeSection(workspace, n, box);
-    if (workspace->undo.recording != 0 && workspace->undo.undoList != nullptr) workspace->undo.undoList->changed = 1;
-  }
+  if (keepStoredPartSizes(workspace, before) > 0 && workspace->undo.recording != 0 &&
+      workspace->undo.undoList != nullptr)
+    workspace->undo.undoList->changed = 1;
 }
 
 }  // namespace

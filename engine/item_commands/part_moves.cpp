@@ -28,6 +28,7 @@
 #include "engine/layers/layer_table.h"
 #include "engine/layers/part_boxes.h"
 #include "engine/layers/part_sizes.h"
+#include "engine/layouts/size_records.h"
 #include "engine/layers/parts_table.h"
 #include "engine/report_commands/target_section.h"
 #include "engine/scan/item_refs.h"
@@ -65,14 +66,9 @@ int partNumberOfSectionPath(std::string_view path, int digits) {
 }
 
 void dropPartSizeWithUndo(EngineContext* workspace, int part) {
-  ItemTreeNode* size = getPartSizeSection(workspace, part);
+  const bool dropped = deletePartSizeSectionWithUndo(workspace, part);
   engineGlobals().statusCode.clear();
-  if (!size || !size->record || !size->record->parentSection) return;
-  ItemTreeNode* holder = size->record->parentSection;
-  const int16_t number = size->firstNumber;
-  if (workspace->undo.recording != 0) recordUndoItemOf(workspace, holder, number, number, true, true);
-  deleteItemByNumber(holder, number);
-  setUndoFlag(1);
+  if (dropped) setUndoFlag(1);
 }
 
 namespace {

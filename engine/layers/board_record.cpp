@@ -246,6 +246,18 @@ void writeLayer(EngineContext* workspace, const std::string& prefix, const Board
 
 }  // namespace
 
+void setPrefixedNumberOrDelete(EngineContext* workspace, const std::string& prefix, const char* name, float value) {
+  writeUnlessNegative(workspace, prefix + name, value);
+}
+
+void setPrefixedNumber(EngineContext* workspace, const std::string& prefix, const char* name, float value) {
+  writeNumber(workspace, prefix + name, value);
+}
+
+void setPrefixedText(EngineContext* workspace, const std::string& prefix, const char* name, const std::string& text) {
+  writeText(workspace, prefix + name, text);
+}
+
 namespace {
 
 constexpr float kAllowanceChange = kPointTolerance;

@@ -72,6 +72,11 @@ struct BoardRecord {
 // prefix + name as a number: 1 when it exists, else 0 and the value 0. The
 // status is left blank either way.
 int getPrefixedNumber(EngineContext* workspace, const std::string& prefix, const char* name, float& value);
+// prefix + name set to the number (its groups made first), or deleted when
+// the value is negative.
+void setPrefixedNumberOrDelete(EngineContext* workspace, const std::string& prefix, const char* name, float value);
+void setPrefixedNumber(EngineContext* workspace, const std::string& prefix, const char* name, float value);
+void setPrefixedText(EngineContext* workspace, const std::string& prefix, const char* name, const std::string& text);
 // prefix + name plus 0.5 cut towards zero, at most 0xFFFFFF; -1 when missing.
 int32_t getPrefixedInteger(EngineContext* workspace, const std::string& prefix, const char* name);
 // Fills the record from the board of the design (part 0) or of part n. 1 when

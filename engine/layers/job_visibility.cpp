@@ -60,24 +60,36 @@ void refreshLayerBox(ItemTreeNode* layer) {
   refreshNodePath(layer);
 }
 
-void movePart(EngineContext* workspace, ItemTreeNode* container, int part, float dx) {
-  translateSection(findPartSectionIn(workspace, container, part), dx, 0.0f);
-  for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) translateSection(layer, dx, 0.0f);
+// Moves the part section and then its layer sections; with a recorder the
+// part section is kept before and after and each layer section after.
+void movePart(EngineContext* workspace, ItemTreeNode* container, int part, float dx,
+              const SectionUndoRecorder* recorder) {
+  ItemTreeNode* section = findPartSectionIn(workspace, container, part);
+  if (recorder && section) recorder->keep(workspace, section, true);
+  translateSection(section, dx, 0.0f);
+  if (recorder && section) recorder->keep(workspace, section, false);
+  for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) {
+    translateSection(layer, dx, 0.0f);
+    if (recorder) recorder->keep(workspace, layer, false);
+  }
   workspace->parts[static_cast<size_t>(part)].boxStale = 1;
 }
 
+// Undo stays suspended while the job moves and comes back as it was on
+// every way out.
+struct UndoSuspension {
+  explicit UndoSuspension(EngineContext* workspace) : state(&workspace->undo), saved(workspace->undo.undoOn) {
+    state->undoOn = 0;
+  }
+  ~UndoSuspension() { state->undoOn = saved; }
+  UndoSuspension(const UndoSuspension&) = delete;
+  UndoSuspension& operator=(const UndoSuspension&) = delete;
+  UndoState* state;
+  uint8_t saved;
+};
+
 bool contains(const std::vector<int>& parts, int part) {
   return std::find(parts.begin(), parts.end(), part) != parts.end();
-}
-
-// Not deleted, within the count, and not a layout part or one whose sheet is
-// shown.
-bool isPartUsable(EngineContext* workspace, int part) {
-  int current = 0;
-  if (part < 1 || part > readPartCount(workspace, current) || isPartDeleted(workspace, part)) return false;
-  if (getPartType(workspace, part) != kPartTypeLayout) return true;
-  BoundingBox box;
-  return getPartEdgeBox(workspace, part, &box) == 1;
 }
 
 // The usable part nearest the current one becomes current (the lower on a
@@ -162,16 +174,31 @@ std::vector<int> listPartsInColumn(EngineContext* workspace, int part) {
   return column;
 }
 
-void showOrHideJob(EngineContext* workspace, EngineView* view, int part, bool show) {
+void setPartsShown(EngineContext* workspace, ItemTreeNode* container, const int* parts, int count, bool show) {
+  for (int i = 0; parts && i < count; ++i) (void)setPartShown(workspace, container, parts[i], show);
+}
+
+void showOrHideJob(EngineContext* workspace, EngineView* view, const BoundingBox* canvasBox, int part, bool show,
+                   const SectionUndoRecorder* recordUndo) {
+  (void)canvasBox;
+  if (!workspace) return;
   ItemTreeNode* container = findPartsContainer(workspace);
   if (!container) return;
   const int master = getPartMaster(workspace, part);
   ItemTreeNode* masterSection = findPartSectionIn(workspace, container, master);
   if (!masterSection || !childSection(workspace, masterSection, "EDGE")) return;
   if (!setPartShown(workspace, container, master, show)) return;
+  const UndoSuspension suspended(workspace);
+  const SectionUndoRecorder* undo = workspace->undo.recording != 0 ? recordUndo : nullptr;
+  bool groupOpen = false;
+  const auto openGroup = [&] {
+    if (undo && !groupOpen) undo->open(workspace);
+    groupOpen = true;
+  };
   const float gx = gutterX(workspace);
   const std::vector<int> column = listPartsInColumn(workspace, part);
-  for (int p : column) setPartShown(workspace, container, p, true);
+  if (show && view) setPartsShown(workspace, container, column.data(), static_cast<int>(column.size()), false);
+  setPartsShown(workspace, container, column.data(), static_cast<int>(column.size()), true);
   // The column's span.
   std::vector<BoundingBox> columnBoxes;
   float cl = 1e10f, cr = -1e10f;
@@ -219,7 +246,7 @@ void showOrHideJob(EngineContext* workspace, EngineView* view, int part, bool sh
     for (const BoundingBox& c : columnBoxes) crowded = crowded || overlap(box, c, 0.0f);
   }
   if (!show) {
-    for (int p : column) setPartShown(workspace, container, p, false);
+    setPartsShown(workspace, container, column.data(), static_cast<int>(column.size()), false);
     float l = 1e10f, left = -1e10f;
     bool anyRight = false;
     for (const Other& o : others) {
@@ -233,12 +260,16 @@ void showOrHideJob(EngineContext* workspace, EngineView* view, int part, bool sh
     if (anyRight && std::fabs(l) < 1e8f) {
       const float dx = std::max(left, dr) + gx - l;
       for (const Other& o : others)
-        if (o.box.xmax >= cr) movePart(workspace, container, o.part, dx);
+        if (o.box.xmax >= cr) {
+          openGroup();
+          movePart(workspace, container, o.part, dx, undo);
+        }
     }
   } else if (crowded || cl > dr) {
     float r = dr;
     for (const Other& o : others) r = std::max(r, o.box.xmax);
-    for (int p : column) movePart(workspace, container, p, r + gx - cl);
+    openGroup();
+    for (int p : column) movePart(workspace, container, p, r + gx - cl, undo);
   }
   if (view) {
     if (currentInColumn) setCurrentPartNumber(workspace, rightCandidate > 0 ? rightCandidate : lastLive);
@@ -263,7 +294,39 @@ void undoEmptyPart(EngineContext* workspace, EngineView* view, std::string_view 
   if (word.empty() || part < 1 || part > kMaxPartNumber) return;
   if (getPartType(workspace, static_cast<int>(part)) != kPartTypeLayout) return;
   if (box) *box = workspace->parts[static_cast<size_t>(part)].box;
-  showOrHideJob(workspace, view, static_cast<int>(part), false);
+  showOrHideJob(workspace, view, nullptr, static_cast<int>(part), false, nullptr);
+}
+
+void showOrHideAllJobs(EngineContext* workspace, EngineView* view, const BoundingBox* canvasBox, bool show) {
+  if (!workspace) return;
+  ItemTreeNode* container = findPartsContainer(workspace);
+  if (!container) return;
+  // Every job master with a span, by the left edge of its job's span.
+  struct Job {
+    int master;
+    float left;
+  };
+  std::vector<Job> jobs;
+  int current = 0;
+  const int count = readPartCount(workspace, current);
+  for (int m = 1; m <= count; ++m) {
+    if (isPartDeleted(workspace, m) || getPartType(workspace, m) != kPartTypeLayout ||
+        getPartMaster(workspace, m) != m)
+      continue;
+    float left = 1e10f;
+    for (int sheet : listMasterSheets(workspace, m)) {
+      BoundingBox box;
+      ItemTreeNode* section = partSectionsBox(workspace, container, sheet, &box);
+      if (section && boxEmpty(box))
+        if (const ItemTreeNode* edge = childSection(workspace, section, "EDGE")) box = edge->box;
+      if (!boxIsVoid(box) && !boxEmpty(box)) left = std::min(left, box.xmin);
+    }
+    if (left < 9e9f) jobs.push_back({m, left});
+  }
+  std::stable_sort(jobs.begin(), jobs.end(), [show](const Job& a, const Job& b) {
+    return show ? a.left < b.left : a.left > b.left;
+  });
+  for (const Job& job : jobs) showOrHideJob(workspace, view, canvasBox, job.master, show, nullptr);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/layers/layout_parts.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -48,14 +49,6 @@ std::string nameOf(const ItemTreeNode* section) {
   std::string text(section->record->name.data(), section->record->name.size());
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
-}
-
-bool holdsSectionNamed(ItemTreeNode* section, const char* name) {
-  for (ItemTreeNode* child : childSections(section)) {
-    if (nameOf(child) == name) return true;
-    if (child->kind != kExternalNode && holdsSectionNamed(child, name)) return true;
-  }
-  return false;
 }
 
 bool isDesignType(int type) { return type < 2 || type == kPartTypeHardware || type == kPartTypeProduct; }
@@ -305,6 +298,14 @@ bool containsNumber(const int16_t* values, int count, int16_t v) {
   return false;
 }
 
+bool holdsSectionNamed(ItemTreeNode* section, const char* name) {
+  for (ItemTreeNode* child : childSections(section)) {
+    if (nameOf(child) == name) return true;
+    if (child->kind != kExternalNode && holdsSectionNamed(child, name)) return true;
+  }
+  return false;
+}
+
 bool layerHoldsInPlaceReplacement(EngineContext* workspace) {
   if (!workspace) return false;
   for (int j = 1; j <= layerCount(workspace); ++j) {
@@ -351,7 +352,8 @@ int countLayoutParts(EngineContext* workspace) {
 
 // ---- keeping layout parts clear ----
 
-LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox* box, bool shownAlso) {
+LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox* box, bool shownAlso,
+                                     const std::vector<int>* considered) {
   LayoutClearance out;
   if (!workspace) return out;
   float gx = numberOr(workspace, "STDR.GUTX", 30.0f);
@@ -359,7 +361,7 @@ LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox
   if (gx <= 0.0f) gx = 30.0f;
   if (gy <= 0.0f) gy = 40.0f;
   float designRight = -1e10f, layoutLeft = 1e10f;
-  const int count = workspace->partCount;
+  const int count = std::min(workspace->partCount, kMaxPartNumber);
   const int obstacles = box ? 1 : count;
   for (int j = 1; j <= count; ++j) {
     const int type = getPartType(workspace, j);
@@ -371,11 +373,12 @@ LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox
     }
     if (type != kPartTypeLayout || isPartDeleted(workspace, j)) continue;
     if (!shownAlso && !isMasterPartShown(workspace, j)) continue;
+    if (considered && std::find(considered->begin(), considered->end(), j) == considered->end()) continue;
     out.parts.push_back(j);
     const BoundingBox l = partBox(workspace, j);
     if (boxIsVoid(l)) continue;
     layoutLeft = std::min(layoutLeft, l.xmin);
-    if (getPartMaster(workspace, j) != j && out.shift < 0.0f) out.shift = 0.0f;
+    if (!considered && getPartMaster(workspace, j) != j && out.shift < 0.0f) out.shift = 0.0f;
     for (int k = 1; k <= obstacles; ++k) {
       BoundingBox b;
       if (box) {
@@ -401,7 +404,18 @@ void translateSection(ItemTreeNode* section, float dx, float dy) {
   refreshNodePath(section);
 }
 
-int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden) {
+bool isPartUsable(EngineContext* workspace, int part) {
+  int current = 0;
+  if (!workspace || part < 1 || part > readPartCount(workspace, current) || isPartDeleted(workspace, part))
+    return false;
+  if (getPartType(workspace, part) != kPartTypeLayout) return true;
+  BoundingBox box;
+  return getPartEdgeBox(workspace, part, &box) == 1;
+}
+
+int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden,
+                         const SectionUndoRecorder* recorder, bool* translated) {
+  if (translated) *translated = false;
   ItemTreeNode* container = findPartsContainer(workspace);
   if (!container) return 0;
   const LayoutClearance clearance = layoutPartsClearance(workspace, box, includeHidden);
@@ -409,9 +423,17 @@ int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool 
   const bool move =
       clearance.rightOfDesigns && (box ? x > kPointTolerance : std::fabs(x) > kPointTolerance) && x > -1e9f;
   if (!move) return 1;
+  if (translated) *translated = true;
+  if (recorder) recorder->open(workspace);
   for (int part : clearance.parts) {
-    translateSection(findPartSectionIn(workspace, container, part), x, 0.0f);
-    for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) translateSection(layer, x, 0.0f);
+    ItemTreeNode* section = findPartSectionIn(workspace, container, part);
+    if (recorder && section) recorder->keep(workspace, section, true);
+    translateSection(section, x, 0.0f);
+    if (recorder && section) recorder->keep(workspace, section, false);
+    for (ItemTreeNode* layer : listPartLayerSections(workspace, part)) {
+      translateSection(layer, x, 0.0f);
+      if (recorder) recorder->keep(workspace, layer, false);
+    }
     workspace->parts[size_t(part)].boxStale = 1;
   }
   return 1;

@@ -99,6 +99,9 @@ std::vector<ItemTreeNode*> listPlacementSections(ItemTreeNode* layout, bool sort
 BoundingBox visibleLayerSectionsBox(EngineContext* workspace, int16_t entryNumber);
 // Whether v is among the first count values.
 bool containsNumber(const int16_t* values, int count, int16_t v);
+// Whether a section named `name` stands anywhere below the section (not
+// looking into external sections).
+bool holdsSectionNamed(ItemTreeNode* section, const char* name);
 // Whether a layer section (":O<k>", 1..the layer count) that is not empty and
 // has class 5 holds, at any depth, a section "INPLACEREP".
 bool layerHoldsInPlaceReplacement(EngineContext* workspace);
@@ -122,12 +125,30 @@ struct LayoutClearance {
   float shift = -1e10f;
   bool rightOfDesigns = true;
 };
-LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox* box, bool shownAlso);
+// With `considered`, only the layout parts in it are measured (and listed),
+// and a sheet part no longer asks for a shift of at least 0.
+LayoutClearance layoutPartsClearance(EngineContext* workspace, const BoundingBox* box, bool shownAlso,
+                                     const std::vector<int>* considered = nullptr);
+// Keeps sections for undo around layout moves: open starts the undo group,
+// keep records a section (an entry of its parent) before or after a change.
+struct SectionUndoRecorder {
+  void (*open)(EngineContext* workspace);
+  void (*keep)(EngineContext* workspace, ItemTreeNode* section, bool before);
+};
+
+// False for a part deleted or above the part count; true for a part that is
+// no layout part; a layout part only when its "EDGE" box is valid and the
+// part is shown.
+bool isPartUsable(EngineContext* workspace, int part);
+
 // Moves the layout parts (their part sections and layer sections) sideways
 // by the clearance shift when they already lie right of the designs and the
-// shift is above 0.005 (with a box) or its size is (without). 0 without a
-// parts container, else 1.
-int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden);
+// shift is above 0.005 (with a box) or its size is (without); translated
+// tells whether they moved. With a recorder each part section is kept before
+// and after and each layer section after. 0 without a parts container, else
+// 1.
+int moveLayoutPartsClear(EngineContext* workspace, const BoundingBox* box, bool includeHidden,
+                         const SectionUndoRecorder* recorder = nullptr, bool* translated = nullptr);
 // Moves a section and everything below it by (dx, dy): items, external
 // placements and boxes; the boxes above it are brought up to date.
 void translateSection(ItemTreeNode* section, float dx, float dy);

@@ -2,10 +2,17 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/item.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"
+#include "engine/layers/layer_table.h"
+#include "engine/layers/layout_parts.h"
+#include "engine/sections/boxes.h"
+#include "engine/variables/variable_access.h"
 #include "engine/geometry/segments.h"
 #include "engine/sections/numbering.h"
 #include "engine/sections/section_names.h"
@@ -58,6 +65,15 @@ ItemTreeNode* getPartSizeSection(EngineContext* workspace, int part) {
   return lookupSection(workspace, container, name);
 }
 
+void getPartSizeBox(EngineContext* workspace, int part, BoundingBox* box) {
+  if (box == nullptr) return;
+  if (const ItemTreeNode* size = getPartSizeSection(workspace, part)) {
+    *box = size->box;
+    return;
+  }
+  *box = BoundingBox{1e10f, -1e10f, 1e10f, -1e10f};
+}
+
 void setPartSizeSection(EngineContext* workspace, int part, const BoundingBox& box) {
   if (workspace == nullptr || workspace->root == nullptr || box.xmin > box.xmax) return;
   ItemTreeNode* container = sizeContainer(workspace, true);
@@ -79,6 +95,74 @@ void setPartSizeSection(EngineContext* workspace, int part, const BoundingBox& b
   buildItemTreeIn(workspace, &lines, 100, &tree);
   ItemTreeNode* section = defineSection(tree, name, static_cast<int16_t>(number), container);
   if (section != nullptr && section->record != nullptr) section->record->sectionClass = kSizeClass;
+}
+
+bool deletePartSizeSection(EngineContext* workspace, int part) {
+  ItemTreeNode* size = getPartSizeSection(workspace, part);
+  if (!size || !size->record || !size->record->parentSection) return false;
+  deleteItemByNumber(size->record->parentSection, size->firstNumber);
+  return true;
+}
+
+void getSectionContentBox(ItemTreeNode* section, BoundingBox* box) {
+  if (box == nullptr) return;
+  *box = emptyBox();
+  forEachEntry(section, [&](const SectionEntry& entry) {
+    if (entry.number() > 30000) return false;
+    if (entry.section && entry.section->record && entry.section->record->sectionClass == kSizeClass) return true;
+    unionBox(entryBox(entry), box);
+    return true;
+  });
+}
+
+void getCanvasExtents(EngineContext* workspace, int part, bool withContainer, BoundingBox* all,
+                      BoundingBox* main) {
+  BoundingBox allBox = emptyBox();
+  BoundingBox mainBox = emptyBox();
+  if (workspace != nullptr && workspace->root != nullptr) {
+    const int layers = layerCount(workspace);
+    std::vector<bool> inPlace(size_t(layers) + 1, false);
+    for (int i = 1; i <= layers; ++i) {
+      ItemTreeNode* layer = findLayerSection(workspace, i);
+      inPlace[size_t(i)] = layer != nullptr && holdsSectionNamed(layer, "INPLACEREP");
+    }
+    const bool ownSize = part > 0 && workspace->partCount > 0 && getPartSizeSection(workspace, part) != nullptr;
+    for (int i = 0; i <= layers; ++i) {
+      ItemTreeNode* layer = findLayerSection(workspace, i);
+      if (layer == nullptr) continue;
+      const int sectionClass = layer->record ? layer->record->sectionClass : 0;
+      BoundingBox box = emptyBox();
+      if (i >= 1) {
+        box = layer->box;
+      } else {
+        if (ItemTreeNode* user = lookupSection(workspace, workspace->root, "S:U")) box = user->box;
+        ItemTreeNode* design = ownSize ? nullptr : lookupSection(workspace, workspace->root, "S:D");
+        if (design) unionBox(design->box, &box);
+      }
+      if (sectionClass == 11 || (sectionClass == kPartsContainerClass && !withContainer) || inPlace[size_t(i)])
+        continue;
+      unionBox(box, &allBox);
+      if (sectionClass <= 2) unionBox(box, &mainBox);
+    }
+  }
+  if (all) *all = allBox;
+  if (main) *main = mainBox;
+}
+
+void setPartDimensions(EngineContext* workspace, int part, float length, float width, float depth) {
+  if (workspace == nullptr) return;
+  VariableStore* store = &workspace->variables.store;
+  const std::string prefix = part > 0 ? "STDR.P" + std::to_string(part) + "." : std::string();
+  const std::pair<const char*, float> values[] = {{"L", length}, {"W", width}, {"D", depth}};
+  for (const auto& [member, value] : values) {
+    const std::string name = prefix + member;
+    platform::StatusWord status;
+    float old = 0.0f;
+    if (value > 0.0f || getNumberVariable(store, status, name, old) == 1) {
+      status.clear();
+      setNumberVariable(store, status, name, value);
+    }
+  }
 }
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/context/workspace.h"
+#include "engine/layers/parts_table.h"
 #include "engine/parser/parser_state.h"
 #include "engine/session/engine_globals.h"
 #include "engine/variables/variable_access.h"
@@ -18,13 +20,10 @@ namespace engine {
 
 namespace {
 
-// The part's cached outline is to be refreshed later; layout parts keep no
-// outline of their own.
+// The part's cached outline is to be refreshed later.
 void markOutlineStaleLater(EngineContext* workspace, int part) {
-  constexpr int16_t kLater = 2;
-  if (getPartType(workspace, part) == kPartTypeLayout) return;
-  PartEntry& entry = workspace->parts[static_cast<size_t>(part)];
-  if (entry.outlineStale < kLater) entry.outlineStale = kLater;
+  constexpr int kLater = 2;
+  raisePartOutlineStale(workspace, part, kLater);
 }
 
 long long systemClock() { return static_cast<long long>(std::time(nullptr)); }

@@ -120,9 +120,13 @@ int getCanvasKind(EngineContext* ctx, std::string* canvasFile) {
 // --- counting and numbering ---
 
 namespace {
+// "STDR.NPARTS" never exceeds the number of part slots; a stored value
+// beyond them (a damaged file) reads as the last slot, so that no table
+// indexed by part number is read past its end.
 int storedPartCount(EngineContext* ctx) {
   float parts = 0.0f;
-  return readNumber(ctx, "STDR.NPARTS", parts) ? rounded(parts) : 0;
+  if (!readNumber(ctx, "STDR.NPARTS", parts) || !(parts > 0.0f)) return 0;
+  return parts >= float(kMaxPartNumber) ? kMaxPartNumber : rounded(parts);
 }
 }  // namespace
 
@@ -352,6 +356,13 @@ void undeleteOrdinaryParts(EngineContext* ctx, std::array<uint8_t, kLayerFlagCou
     if (type == kPartTypeLayout || type == kPartTypeHardware || type == kPartTypeProduct) continue;
     setPartDeleted(ctx, n, false);
   }
+}
+
+void raisePartOutlineStale(EngineContext* ctx, int n, int level) {
+  if (!ctx || !inSlots(n) || getPartType(ctx, n) == kPartTypeLayout) return;
+  PartEntry& entry = ctx->parts[size_t(n)];
+  if (entry.outlineStale < level) entry.outlineStale = int16_t(level);
+  ++ctx->staleOutlineCount;
 }
 
 // --- current part ---

@@ -119,6 +119,11 @@ int findPartByFileName(EngineContext* ctx, const std::string& file, const std::s
 // hardware and product parts come back.
 void undeleteOrdinaryParts(EngineContext* ctx, std::array<uint8_t, kLayerFlagCount>* flags);
 
+// Raises part n's pending outline update to the level (0 none, 1 refresh
+// now, 2 refresh later; a higher pending level stays) and counts the raise. Layout parts keep
+// no outline of their own: nothing for them, nor outside 1..250.
+void raisePartOutlineStale(EngineContext* ctx, int n, int level);
+
 // --- current part ---
 // 0 without parts; the user interface's selection when set, else the cached
 // current part number.

@@ -19,6 +19,7 @@
 #include "engine/kernel/list_offsets.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layout_parts.h"
+#include "engine/layers/part_boxes.h"
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/layout_placements.h"
 #include "engine/sections/boxes.h"
@@ -228,7 +229,8 @@ void checkLayoutPart(EngineContext* workspace, int part, int codes[], int* count
   }
 }
 
-void markPlacement(EngineContext* workspace, int part, const BoardRecord& board, ItemTreeNode* placement, int code) {
+void markPlacement(EngineContext* workspace, EngineView* view, int part, const BoardRecord& board,
+                   ItemTreeNode* placement, int code) {
   SectionRef* ref = placementReference(placement);
   if (!ref) return;
   const int placed = placedPart(placement);
@@ -240,7 +242,8 @@ void markPlacement(EngineContext* workspace, int part, const BoardRecord& board,
     else if (!partBoardMatches(workspace, board, placed))
       code = kPlacementOtherBoard;
   }
-  if (findSectionNode(placement, kMarkNumber) != nullptr) {
+  if (const ItemTreeNode* old = findSectionNode(placement, kMarkNumber)) {
+    addRedrawBox(workspace, view, old->box);
     deleteItemByNumber(placement, kMarkNumber);
   }
   if (code == kPlacementFine || code < 1 || code > 4) return;
@@ -269,10 +272,10 @@ void markPlacement(EngineContext* workspace, int part, const BoardRecord& board,
     ItemTreeNode* node = nullptr;
     insertItemInSection(workspace, item, mark, &node);
   }
+  if (const ItemTreeNode* made = findSectionNode(placement, kMarkNumber)) addRedrawBox(workspace, view, made->box);
 }
 
 void showLayoutChecks(EngineContext* workspace, EngineView* view, int part) {
-  (void)view;
   if (!workspace) return;
   const LayoutSections sections = sectionsOf(workspace, part);
   if (!sections.layout) return;
@@ -281,7 +284,7 @@ void showLayoutChecks(EngineContext* workspace, EngineView* view, int part) {
   const std::vector<ItemTreeNode*> placements = placementsOf(sections);
   if (placements.empty()) return;
   const std::vector<int> codes = placementCodes(workspace, part, sections, placements);
-  for (size_t i = 0; i < placements.size(); ++i) markPlacement(workspace, part, board, placements[i], codes[i]);
+  for (size_t i = 0; i < placements.size(); ++i) markPlacement(workspace, view, part, board, placements[i], codes[i]);
 }
 
 }  // namespace engine

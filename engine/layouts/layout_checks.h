@@ -38,8 +38,10 @@ void showLayoutChecks(EngineContext* workspace, EngineView* view, int part);
 // 4 while the grain highlight (EngineGlobals::grainHighlight) is on and the
 // placement is turned against the grain (its turn, less a quarter when the
 // layout part's and the placed part's grains differ, more than a degree from
-// 0 and from a half turn); else 3 when the boards differ.
-void markPlacement(EngineContext* workspace, int part, const BoardRecord& board, ItemTreeNode* placement, int code);
+// 0 and from a half turn); else 3 when the boards differ. The boxes of the
+// old and the new "F" go to the view's change region.
+void markPlacement(EngineContext* workspace, EngineView* view, int part, const BoardRecord& board,
+                   ItemTreeNode* placement, int code);
 
 struct Item;
 // The placed outline offset outward by d when the offset holds the outline's

@@ -20,9 +20,9 @@
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/design_extents.h"
 #include "engine/layouts/layout_checks.h"
-#include "engine/layouts/layout_job_info.h"
-#include "engine/layouts/layout_placements.h"
 #include "engine/layouts/nesting_params.h"
+#include "engine/layouts/sheet_settings.h"
+#include "engine/layouts/layout_placements.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
@@ -41,12 +41,10 @@ constexpr double kTurnSlackDegrees = 0.1;
 constexpr int16_t kReferenceEntry = 200;
 
 float partGutter(EngineContext* workspace, int part) {
-  float value = 0.0f;
-  if (getNumberVariable(&workspace->variables.store, engineStatus().statusCode,
-                        "STDR.P" + std::to_string(part) + ".GUTTER", value) != 1)
-    value = 0.0f;
+  SheetSettings sheet;
+  getPartSheet(workspace, part, &sheet);
   engineStatus().statusCode.clear();
-  return value;
+  return sheet.gutter;
 }
 
 const SectionRef* placementReference(ItemTreeNode* placement) {

@@ -2,10 +2,16 @@
 // operations they are built with.
 #include "engine/layouts/manufacturing_sections.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "engine/base/item.h"
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
+#include "engine/kernel/chains.h"
+#include "engine/kernel/section_chains.h"
+#include "engine/sections/tree_build.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
@@ -182,6 +188,56 @@ ItemTreeNode* resetNamedSection(EngineContext* /*workspace*/, ItemTreeNode* pare
   }
   return defineSection(newNamedSectionNode(""), name,
                        static_cast<int16_t>(lastEntryNumber(parent) + kWholeNumber), parent);
+}
+
+namespace {
+
+// The section `name` directly in parent; when missing a new one one whole
+// number after the parent's last entry, nothing moved.
+ItemTreeNode* appendedSection(ItemTreeNode* parent, const char* name) {
+  if (ItemTreeNode* section = directSection(parent, name)) return section;
+  const int number = lastEntryNumber(parent) + kWholeNumber;
+  if (number > 30000) return nullptr;
+  return defineSection(newNamedSectionNode(""), name, static_cast<int16_t>(number), parent);
+}
+
+}  // namespace
+
+void fileStripChains(EngineContext* workspace, Item* items) {
+  constexpr int16_t kStripLineType = 93;
+  constexpr int16_t kChainStep = 10;  // 0.10
+  constexpr int16_t kJoinedChainClass = 1000;
+  ItemTreeNode* strip = workspace && workspace->root ? appendedSection(workspace->root, "STRIP") : nullptr;
+  ItemTreeNode* runs = nullptr;
+  if (strip && appendedSection(strip, "GEOM")) runs = appendedSection(strip, "U1");
+  if (!runs) {
+    freeItemList(&items);
+    return;
+  }
+  int number = lastEntryNumber(runs);
+  for (Item* item = items; item; item = item->next)
+    if (item->typeCode == 1) item->typeCode = kStripLineType;
+  Chain* chains = collectSectionChains(workspace, items, kChainMatching, 0.0f, kPointTolerance);
+  while (chains) {
+    Chain* chain = chains;
+    chains = chain->next;
+    Item* list = chain->items;
+    chain->items = nullptr;
+    chain->next = nullptr;
+    freeChain(&chain);
+    number += kChainStep;
+    if (number > 30000) {
+      freeItemList(&list);
+      continue;
+    }
+    const bool joined = list && list->next;
+    ItemTreeNode* tree = nullptr;
+    buildItemTreeIn(workspace, &list, kWholeNumber, &tree);
+    char name[16];
+    std::snprintf(name, sizeof name, "AS%d", number / kChainStep);
+    ItemTreeNode* section = defineSection(tree, name, static_cast<int16_t>(number), runs);
+    if (section && section->record && joined) section->record->sectionClass = kJoinedChainClass;
+  }
 }
 
 }  // namespace engine

@@ -52,4 +52,15 @@ void ensureManufacturingSections(EngineContext* workspace, platform::StatusWord&
 // numbered one whole number after the parent's last entry.
 ItemTreeNode* resetNamedSection(EngineContext* workspace, ItemTreeNode* parent, const char* name);
 
+struct Item;
+
+// Files loose strip lines as chain sections: "STRIP" under the root with
+// "GEOM" and "U1" in it (each appended one whole number after its parent's
+// last entry when missing, nothing moved); lines of line type 1 become type
+// 93; each chain of the items becomes a section "AS<k>" of "U1" numbered
+// 0.10 after the one before (the first 0.10 after "U1"'s last entry, k its
+// number in tenths), of class 1000 when it holds more than one item. The
+// list is consumed: its items go into the sections.
+void fileStripChains(EngineContext* workspace, Item* items);
+
 }  // namespace engine

@@ -39,10 +39,7 @@ void updatePartBoxes(EngineContext* workspace, EngineView* view, int mode) {
       entry.box = emptyBox();
       entry.boxStale = 1;
     } else if (r == kPartBoxFromItems) {
-      if (ItemTreeNode* size = getPartSizeSection(workspace, i); size && size->record && size->record->parentSection) {
-        deleteItemByNumber(size->record->parentSection, size->firstNumber);
-        changed[size_t(i)] = true;
-      }
+      if (deletePartSizeSection(workspace, i)) changed[size_t(i)] = true;
       entry.boxStale = 0;
     } else if (entry.boxStale && mode != 2) {
       entry.boxStale = 1;

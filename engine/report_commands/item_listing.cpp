@@ -13,6 +13,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
+#include "engine/layers/command_numbers.h"
 #include "engine/scan/item_scan.h"
 #include "engine/session/display_settings.h"
 #include "engine/session/engine_globals.h"
@@ -313,13 +314,7 @@ std::string contentsFileName(const ListingState& state, const SectionCursor& cur
 
 }  // namespace
 
-char directionMark(Point2D a, Point2D b) {
-  const double dx = static_cast<double>(b.x) - a.x;
-  const double dy = static_cast<double>(b.y) - a.y;
-  if (0.38 * std::fabs(dy) > std::fabs(dx)) return dy > 0 ? '^' : 'V';
-  if (0.38 * std::fabs(dx) > std::fabs(dy)) return dx > 0 ? '>' : '<';
-  return dx * dy > 0 ? '/' : '\\';
-}
+char directionMark(Point2D a, Point2D b) { return directionArrow(a, b); }
 
 int16_t listingTextDecimals(float unitFactor) {
   const EngineDisplaySettings& d = engineDisplaySettings();

@@ -51,7 +51,8 @@ void writeContentsHeader(TextOutput& out, ListingState& state);
 // One item's row, ending the line; END items write nothing.
 void writeItemRow(TextOutput& out, const ListingState& state, const Item& item);
 
-// The direction mark of the way from a to b: "^", "V", ">", "<", "/" or "\".
+// The direction mark of the way from a to b: "^", "V", ">", "<", "/" or "\"
+// (directionArrow of engine/layers/command_numbers).
 char directionMark(Point2D a, Point2D b);
 
 // Walks the scan to its end (or the first status) writing the report: per

@@ -11,6 +11,8 @@
 #include "engine/files/type_merge.h"
 #include "engine/geometry/transform.h"
 #include "engine/sections/folded_section.h"
+#include "engine/sections/layout_construction.h"
+#include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
@@ -80,7 +82,7 @@ void carrySectionLinks(ItemTreeNode* source, ItemTreeNode* copy, const Transform
   }
 }
 
-void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAsLayout) {
+void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAsLayout, const Transform2D* transform) {
   if (!source || !target || source == target) return;
   cloneWorkspace(source, target);
   float files = 0.0f;
@@ -88,8 +90,14 @@ void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAs
       getNumberVariable(&source->variables.store, engineStatus().statusCode, "LAY.N1UPS", files) == 1;
   engineStatus().statusCode.clear();
   if (source->root) {
-    target->root = copyItemTree(source->root);
-    carrySectionLinks(source->root, target->root, identityTransform(), nullptr);
+    const bool moved = transform && !isIdentityTransform(*transform);
+    target->root = copyItemTree(source->root, moved ? transform : nullptr);
+    carrySectionLinks(source->root, target->root, moved ? *transform : identityTransform(), nullptr);
+    if (moved) {
+      target->currentSection.workspace = target;
+      target->currentSection.section = target->root;
+      addLayoutConstructionItems(target, target->root);
+    }
     refreshExternalSections(target->root);
     refreshNodePath(target->root);
   }
@@ -159,6 +167,10 @@ EngineContext* addOneUpWorkspace(EngineContext* design, EngineContext* layout) {
   recordLayoutFile(layout, slot, design->fileTitle, design->fileTitle);
   engineStatus().statusCode.clear();
   return file;
+}
+
+ItemTreeNode* copyItemsUnderCursor(const SectionCursor& cursor) {
+  return cursor.section ? copyItemTree(cursor.section) : nullptr;
 }
 
 }  // namespace engine

@@ -16,13 +16,20 @@ namespace engine {
 
 struct EngineContext;
 struct ItemTreeNode;
+struct SectionCursor;
 
 // Makes target (freshly constructed) a copy of source: its settings, a copy
 // of its whole root (sections as sections, external sections keeping their
 // links), its file name and all its variables, its type tables reloaded.
 // With keepAsLayout, a layout source ("LAY.N1UPS" defined) makes the target a
-// layout (mode 3) that takes over the source's chain of layout files.
-void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAsLayout);
+// layout (mode 3) that takes over the source's chain of layout files. With a
+// transform other than the identity the root is copied transformed and the
+// two construction axes (0.10 and 0.20) are added to it.
+void copyWorkspaceInto(EngineContext* source, EngineContext* target, bool keepAsLayout,
+                       const Transform2D* transform = nullptr);
+
+// A new tree holding copies of all items under the cursor, untransformed.
+ItemTreeNode* copyItemsUnderCursor(const SectionCursor& cursor);
 
 // Writes NAME$ and ONAME$ of file slot k and its time stamp and version. A
 // file on disk is stamped with its modification time, or with the time of

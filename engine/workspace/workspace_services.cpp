@@ -165,6 +165,7 @@ void cloneParts(const EngineContext& source, EngineContext* destination) {
   destination->isolateCurrentPart = source.isolateCurrentPart;
   destination->selectedPart = source.selectedPart;
   destination->selectionMode = source.selectionMode;
+  destination->staleOutlineCount = source.staleOutlineCount;
   for (int part = 0; part < kPartSlots; ++part) clonePartEntry(source.parts[part], &destination->parts[part]);
   destination->activeParts = source.activeParts;
   destination->lowestNewItemNumber = source.lowestNewItemNumber;
@@ -184,7 +185,7 @@ void cloneWorkspace(const EngineContext* source, EngineContext* destination) {
   // Every field of EngineContext is copied or started empty here. A field
   // added to the record belongs in one of the two; then update the size.
 #if defined(__x86_64__) && defined(__GLIBCXX__)
-  static_assert(sizeof(EngineContext) == 51440, "copy the new EngineContext field in cloneWorkspace");
+  static_assert(sizeof(EngineContext) == 51448, "copy the new EngineContext field in cloneWorkspace");
 #endif
   startCloneContentsEmpty(destination);
   destination->services = source->services;

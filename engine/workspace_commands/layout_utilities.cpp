@@ -12,6 +12,7 @@
 #include "engine/layers/layer_table.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
+#include "engine/layouts/manufacturing_sections.h"
 #include "engine/parser/keywords.h"
 #include "engine/sections/folded_section.h"
 #include "engine/sections/section_names.h"
@@ -105,7 +106,19 @@ void renumberLayoutEntries(EngineContext* workspace) {
   if (numbers.empty() || designs > kMaxDesignEntries || static_cast<int>(numbers.size()) > kMaxEntries) return;
   std::vector<ItemTreeNode*> kept, loose;
   std::vector<bool> isDesign;
+  Item* looseItems = nullptr;
+  Item* looseTail = nullptr;
   for (int16_t number : numbers) {
+    if (Item* item = findItem(layer, number)) {
+      (void)item;
+      Item* taken = detachItem(layer, number);
+      if (!taken) continue;
+      taken->next = nullptr;
+      if (looseTail) looseTail->next = taken;
+      else looseItems = taken;
+      looseTail = taken;
+      continue;
+    }
     ItemTreeNode* node = detachEntry(layer, number);
     if (!node) continue;
     const bool design = placesDesign(node);
@@ -133,13 +146,15 @@ void renumberLayoutEntries(EngineContext* workspace) {
     insertItemNode(node, layer);
     noteElementChanged(workspace, layer, static_cast<int16_t>(last));
   }
-  // Entries that neither place a design nor belong to one follow the last.
+  // Sections that neither place a design nor belong to one follow the last;
+  // loose items become strip chains.
   for (ItemTreeNode* node : loose) {
     last = std::min(last + 1, int(kLastEntryNumber));
     renumberDetachedEntry(node, static_cast<int16_t>(last));
     insertItemNode(node, layer);
     noteElementChanged(workspace, layer, static_cast<int16_t>(last));
   }
+  if (looseItems) fileStripChains(workspace, looseItems);
 }
 
 bool loadLayoutFile(EngineContext* workspace, const std::string& path) {

@@ -21,7 +21,7 @@ int partSectionsAtPoint(EngineContext* workspace, Point2D point, std::vector<Ite
 
 // Numbers the entries of ":L1": design entries N1 at 1.00, N2 at 2.00 ...,
 // a "KNIFE" section the next hundredth after the design entry before it;
-// other entries follow the last. Nothing changes without ":L1", with more
+// other sections follow the last, and loose items are filed as strip chains. Nothing changes without ":L1", with more
 // than 300 design entries or more than 601 entries.
 void renumberLayoutEntries(EngineContext* workspace);
 

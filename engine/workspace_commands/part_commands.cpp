@@ -30,6 +30,7 @@
 #include "engine/layers/parts_table.h"
 #include "engine/layouts/nest_records.h"
 #include "engine/layouts/sheet_edges.h"
+#include "engine/layouts/size_records.h"
 #include "engine/parser/keywords.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/numbering.h"
@@ -285,14 +286,7 @@ bool leadingCount(EngineGlobals& g, int k, int16_t& out) {
 
 
 // Takes the recorded size of the part out of the design, kept for undo.
-void removePartSize(EngineContext* workspace, int part) {
-  ItemTreeNode* size = getPartSizeSection(workspace, part);
-  if (!size || !size->record || !size->record->parentSection) return;
-  ItemTreeNode* holder = size->record->parentSection;
-  const int16_t number = size->firstNumber;
-  if (workspace->undo.recording != 0) recordUndoItemOf(workspace, holder, number, number, true, true);
-  deleteItemByNumber(holder, number);
-}
+void removePartSize(EngineContext* workspace, int part) { deletePartSizeSectionWithUndo(workspace, part); }
 
 // A part's number variable whose absence reads as 0 ("STDR.NPARTS", a
 // part's "DEL"): made 0 first when missing, so that undo has a value to put
@@ -342,23 +336,9 @@ BoundingBox presentPartBox(EngineContext* workspace, int part) {
 // Records the box as the part's size, the size section kept for undo as it
 // was and as it becomes.
 void setPartSizeWithUndo(EngineContext* workspace, int part, const BoundingBox& box) {
-  const bool undo = workspace->undo.recording != 0;
-  ItemTreeNode* design = lookupSection(workspace, workspace->root, "S:D");
-  ItemTreeNode* holder = design ? lookupSection(workspace, design, "PARTSIZES") : nullptr;
   engineGlobals().statusCode.clear();
-  const ItemTreeNode* old = getPartSizeSection(workspace, part);
-  if (undo && old && holder) recordUndoItemOf(workspace, holder, old->firstNumber, old->firstNumber, true, true);
-  setPartSizeSection(workspace, part, box);
-  if (!undo) return;
-  if (!holder) {
-    // The size store itself is new.
-    holder = design ? lookupSection(workspace, design, "PARTSIZES") : nullptr;
-    engineGlobals().statusCode.clear();
-    if (holder) recordUndoItemOf(workspace, design, holder->firstNumber, holder->firstNumber, false, false);
-    return;
-  }
-  if (const ItemTreeNode* made = getPartSizeSection(workspace, part))
-    recordUndoItemOf(workspace, holder, made->firstNumber, made->firstNumber, false, false);
+  setPartSizeSectionWithUndo(workspace, part, box);
+  engineGlobals().statusCode.clear();
 }
 
 }  // namespace
@@ -369,6 +349,8 @@ void copyPartCommand(const CommandCall& call) {
   if (!workspace || !workspace->root) return (void)g.statusCode.set(status::UWSCUR);
   int16_t source = 0, target = 0;
   if (!leadingCount(g, 0, source) || !leadingCount(g, 1, target)) return;
+  if (source < 1 || source > kMaxPartNumber || target < 1 || target > kMaxPartNumber)
+    return (void)g.statusCode.set(status::UIDVAL);
   const float unit = workspace->unitFactor > 0.0f ? workspace->unitFactor : 1.0f;
   Point2D offset{0.0f, 0.0f};
   const int by = optionKeywordNumber("BY");

@@ -1,23 +1,14 @@
 #pragma once
-// The cross-section drawing of a design's board, as the board edges are
-// textured with it: the faces of the liners as straight lines across, and each flute
-// layer between them as a corrugation of straight runs rising and falling
-// once a pitch. The drawing is one repeat of the flutes wide (the length
-// after which every layer repeats), the caliper high, its lower left
-// corner at the origin; the layers are stacked from the bottom, layer 1
-// first, the liners sharing out what the flutes leave of the caliper. Also
-// the design's flute layers: their periods, repeat length and pitches, and
-// the layers a board without complete ones is given.
+// The flute layers of a design's board: their periods, repeat length and
+// pitches, and the layers a board without complete ones is given. The
+// board's cross-section picture is flute_profile.h.
+#include <vector>
+
 #include "engine/geometry/item_list.h"
 
 namespace fold {
 
 struct SceneDesign;
-
-// A new list of line items (line type 1) drawing the board's cross
-// section; the design's flute layers are made complete first. Null for a
-// design without a caliper.
-engine::ItemListPtr drawBoardProfile(SceneDesign* design);
 
 // The flute layers of a design's board.
 // The largest period of the design's flute layers, at least 0.
@@ -27,6 +18,8 @@ float maxFlutePeriod(const SceneDesign* design);
 // relative miss of a layer) is smallest (the first on ties); 0 without
 // flute layers.
 float fluteRepeatLength(const SceneDesign* design);
+// The same rule on any set of periods (those not above 0 left out).
+float repeatLengthOf(const std::vector<float>& periods);
 // Whether the design's board has flutes (a flute name or flute layers).
 bool boardHasFlutes(const SceneDesign* design);
 // Makes the flute layers complete: when there are none or one of them is

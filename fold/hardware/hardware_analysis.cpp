@@ -11,6 +11,8 @@
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "fold/extents/scene_extents.h"
+#include "fold/hardware/bend_state.h"
+#include "fold/hardware/hardware_classification.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
@@ -100,45 +102,16 @@ void freeSceneHardwareAnalysis(Scene3D* scene) {
   scene->hardwareAnalysis = nullptr;
 }
 
-namespace {
-
-// What the analysis reads of a hardware design with its "HARDWARE" section:
-// the kind and measures from the section, the extents from the scene. A
-// design without that section is classified from its shape, which this
-// edition does not do: it answers 21 (no outline).
-int analyseReadHardware(engine::EngineContext* workspace, SceneDesign* design, SceneDesign* second,
-                        HardwareFit* fit) {
-  resetHardwareFit(fit);
-  fit->model = design->solidModel;
-  if (!readHardwareKind(workspace, design, fit)) return 21;
-  SceneDesign* last = second ? second : design;
-  SceneDesign* keep = design->nextDesign;
-  if (second && second != design) design->nextDesign = second;
-  getDesignExtents(workspace, design, last, true, nullptr, &fit->extents);
-  design->nextDesign = keep;
-  const int32_t kind = fit->kind;
-  if (kind == kShelfSupportKind || kind == kPowerWingClipKind || kind == kDisplayHookKind ||
-      kind == kPegBoardHookKind) {
-    setIdentity3D(&fit->axisFrame);
-    fit->alignMid = (fit->alignX1 + fit->alignX2) / 2.0f;
-    if (kind != kPowerWingClipKind) fit->minEdge = fit->railGap;
-    fit->height = fit->sizeBox.ymax;
-  }
-  return 1;
-}
-
-}  // namespace
-
 bool analyseLoadedHardware(engine::EngineContext* workspace) {
   Scene3D* scene = sceneOf(workspace);
   HardwareAnalysis* analysis = scene ? scene->hardwareAnalysis : nullptr;
   if (!analysis || !analysis->hardwareDesigns[0]) return false;
-  // A design read from its "HARDWARE" section needs no placement frame:
-  // only a design classified from its shape is measured in one.
+  SceneDesign* first = analysis->hardwareDesigns[0];
+  engine::Frame3D placement;
+  composeWithAxisCycle(first->frame, analysis->placement, &placement);
   HardwareFit fit;
   initHardwareFit(&fit);
-  const int result =
-      analyseReadHardware(workspace, analysis->hardwareDesigns[0], analysis->hardwareDesigns[1], &fit);
+  const int result = analyseHardwareProperties(workspace, first, analysis->hardwareDesigns[1], &placement, &fit);
   if (result == 1) {
     analysis->fitRailLine = fit.railLine2;
     analysis->fitRailGap = fit.railGap;

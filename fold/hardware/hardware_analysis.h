@@ -149,10 +149,11 @@ void clearHardwareAnalysis(engine::EngineContext* workspace, engine::EngineView*
 void freeSceneHardwareAnalysis(Scene3D* scene);
 
 // The measures of the loaded hardware taken into the scene's analysis: the
-// first hardware design is read (its "HARDWARE" section) in the placement
-// frame part frame, then placement, then the axis exchange (x, y, z) ->
-// (z, x, y), with the second hardware design as its other piece. Whether it
-// succeeded; the analysis is unchanged on failure.
+// first hardware design is analysed (read from its "HARDWARE" section or
+// classified from its shape, fold/hardware/hardware_classification.h) in the
+// frame of its own frame, then the placement, then the axis exchange
+// (x, y, z) -> (z, x, y), with the second hardware design as its other
+// piece. Whether it succeeded; the analysis is unchanged on failure.
 bool analyseLoadedHardware(engine::EngineContext* workspace);
 
 }  // namespace fold

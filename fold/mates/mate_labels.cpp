@@ -314,8 +314,4 @@ std::string formatCopyLength(float value, float unitFactor) {
   return engine::formatSignedLength(value, unitFactor, false);
 }
 
-std::string loggedCommandLine(std::string_view command) {
-  return "LOGGEOM " + engine::quoteCommandText(command);
-}
-
 }  // namespace fold

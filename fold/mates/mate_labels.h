@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include "engine/base/point2d.h"
+#include "fold/hardware/logged_commands.h"
 
 namespace engine {
 struct EngineContext;
@@ -144,8 +145,5 @@ struct ReferencedItem {
 // point removed, the unit mark "*#M" or "*#I" appended, "-" for negative
 // values.
 [[nodiscard]] std::string formatCopyLength(float value, float unitFactor);
-
-// "LOGGEOM " and the command as a quoted literal.
-[[nodiscard]] std::string loggedCommandLine(std::string_view command);
 
 }  // namespace fold

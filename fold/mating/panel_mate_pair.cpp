@@ -20,6 +20,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/outlines/chain_matching.h"
 #include "fold/scene/design_moves.h"
 #include "fold/undo/design_placements.h"
 #include "fold/undo/mate_recording.h"
@@ -284,9 +285,62 @@ int32_t makePanelMate(engine::EngineContext* workspace) {
     addMateToFace(m->face, m);
     recordMateInSnapshot(workspace, step, m, 0, kRecordMateOnce);
   }
+  for (Mate* m : {a, b}) (void)copyMateToDesignCopies(workspace, m->design, m, step);
   state->mateMade = a;
   (void)trimUndoSnapshots(workspace);
   return 1;
+}
+
+int32_t copyMateToDesignCopies(engine::EngineContext* workspace, SceneDesign* design, const Mate* mate,
+                               StateSnapshot* step) {
+  Scene3D* scene = sceneOf(workspace);
+  if (!scene || !design || !mate || !design->masterDesign) return 0;
+  int32_t faceIndex = 0;
+  const Face* f = design->faces;
+  while (f && f != mate->face) {
+    f = f->nextFace;
+    ++faceIndex;
+  }
+  if (!f) return 0;
+  int32_t made = 0;
+  for (SceneDesign* d = scene->designs; d; d = d->nextDesign) {
+    if (d == design || d->masterDesign != design->masterDesign || findMatchingMate(d, mate)) continue;
+    Face* face = d->faces;
+    for (int32_t i = 0; face && i < faceIndex; ++i) face = face->nextFace;
+    if (!face) continue;
+    Mate* copy = copyMate(*mate);
+    // A copy starts open on its own design: nothing it pointed to through
+    // the original's pair, folds, display or stack is its own.
+    copy->design = d;
+    copy->face = face;
+    copy->state = 0;
+    copy->taken = 0;
+    copy->pickFlag = 0;
+    copy->restoreMark = 0;
+    copy->partner = nullptr;
+    copy->partnerDesign = nullptr;
+    copy->otherDesign = nullptr;
+    copy->partnerFrame = engine::identityTransform();
+    copy->partnerSlots.fill(nullptr);
+    copy->partnerNumbers.fill(0);
+    copy->foldGroupLinks.fill(nullptr);
+    copy->foldEntry = nullptr;
+    copy->mateFold = nullptr;
+    copy->driven.fill(nullptr);
+    copy->tessellation.fill(nullptr);
+    copy->displaySizes.fill(0);
+    copy->displayBuffers.fill(nullptr);
+    copy->slotRefs.fill(nullptr);
+    copy->slotCount = 0;
+    copy->stackMates.fill(nullptr);
+    copy->stackCount = 0;
+    copy->stackSplit = 0;
+    appendMate(d, copy);
+    addMateToFace(face, copy);
+    recordMateInSnapshot(workspace, step, copy, 0, kRecordMateOnce);
+    ++made;
+  }
+  return made;
 }
 
 }  // namespace fold

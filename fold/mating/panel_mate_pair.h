@@ -23,6 +23,7 @@ struct Face;
 struct Mate;
 struct PanelMateState;
 struct SceneDesign;
+struct StateSnapshot;
 
 // Mate kinds of the two pairs, side A first.
 inline constexpr int16_t kFlatPairMateKindA = 1;
@@ -38,6 +39,15 @@ inline constexpr float kPanelMateSlotSize = 6.35f;
 // and a number in the scene, plus offset - 1 (offset 1 gives the next free
 // name). out holds at least 32 characters.
 void nextMateName(engine::EngineContext* workspace, int32_t offset, char* out, int32_t capacity);
+
+// The mate repeated on the design's copies: every other design of the
+// scene made from the same master that has no such mate yet
+// (findMatchingMate) gets a copy of it on its face at the mate's face's
+// place in the face list, open and without partner, pair, fold, display or
+// stack links; each copy is appended to its design and face and recorded
+// in the step as new. The number of copies made.
+int32_t copyMateToDesignCopies(engine::EngineContext* workspace, SceneDesign* design, const Mate* mate,
+                               StateSnapshot* step);
 
 // Where the moving face has to go for the record's pair: for a flat pair
 // its plane parallel to the fixed face at half the two calipers from it, on
@@ -57,8 +67,8 @@ engine::Transform2D faceToFaceTransform(const engine::Frame3D& from, const engin
 // preview) after analysePanelMate: opens an undo step, moves the moving
 // design into place (its placement recorded first), makes the two mates
 // with consecutive mate numbers, one name, the sides, a 6.35 square slot
-// at each mate point and the pair linked, records them in the step and
-// ends it. 1 when made; 0 when there is nothing to make or no step could
+// at each mate point and the pair linked, repeats each on the copies of its
+// design (copyMateToDesignCopies), records them in the step and ends it. 1 when made; 0 when there is nothing to make or no step could
 // be opened; the analysis's refusal code (such as 11) when it answers
 // other than 1, nothing changed. The record keeps the side-A mate as the
 // mate made.

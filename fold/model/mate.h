@@ -167,6 +167,8 @@ struct Mate {
   engine::Point2D* path = nullptr;
   float* beadPositions = nullptr;
   float* beadNormals = nullptr;
+  // How the renderer shows it: 0 plainly, 1 and 2 the two highlight levels.
+  int32_t highlightCode = 0;
   Mate* nextInFace = nullptr;
   Mate* nextInDesign = nullptr;  // the free-list link
 };

@@ -46,6 +46,7 @@
 #include "engine/base/point2d.h"
 #include "engine/context/scene3d.h"
 #include "engine/context/workspace.h"
+#include "fold/model/digit_glyphs.h"
 #include "fold/model/scene_designs.h"
 
 namespace engine {
@@ -613,9 +614,44 @@ struct Scene3D : engine::Scene3DCore {
   // the two switches that keep the floor shadow away, and the snap mark.
   int16_t blockingState = 0;
   int16_t dragBitmapState = 0;
+  // The window rectangle of the rubber-band drag a tool runs over the saved
+  // picture (two corners, window pixels).
+  std::array<int32_t, 4> dragRectangle{};
   int16_t animationPlaying = 0;
   std::array<bool, 2> shadowSuppressed{};
   bool snapMarkOn = false;
+  // The overlays a bitmap drag paints over the saved picture (set by the
+  // tools): the ruler (2D points of the view plane; a width below 0 hides
+  // it), the flat measure's two lines, the text both are labelled
+  // with, and the snap mark of the pointed element (kind 0 none, 1 an edge,
+  // 2 a point, 3 three window points, 4 one window point) with the window
+  // state it belongs to (compared, never read through).
+  int16_t rulerOn = 0;
+  engine::Point2D rulerStart;
+  engine::Point2D rulerEnd;
+  engine::Point2D rulerLabelAt;
+  float rulerWidth = -1.0f;
+  int16_t rulerGuide = 0;  // the ruler's guide lines: 0 none, 2 continued beyond both ends, else to its label
+  int16_t flatMeasureOn = 0;
+  engine::Point2D flatMeasureFrom1;
+  engine::Point2D flatMeasureFrom2;
+  engine::Point2D flatMeasureTo1;
+  engine::Point2D flatMeasureTo2;
+  engine::Point2D flatMeasureLabelAt;
+  std::string overlayText;
+  struct PickMarkEnd {
+    float windowX = 0.0f;
+    float windowY = 0.0f;
+    float depth = 0.0f;
+    engine::Point3D point;
+  };
+  int32_t pickMarkKind = 0;
+  const void* pickMarkArea = nullptr;
+  PickMarkEnd pickMarkEdgeStart;
+  PickMarkEnd pickMarkEdgeEnd;
+  std::array<engine::Point2D, 3> pickMarkPoints{};
+  // Pointer tracking of the drag tools (trackPointedElement) is on.
+  bool pointerTracking = true;
   // The floor shadow's quality: 2, 3 and 4 finer, anything else the plainest.
   int16_t shadowQuality = 0;
   // The design a tool drags (ref); it is drawn at least 2.1 pixels thick.
@@ -637,6 +673,8 @@ struct Scene3D : engine::Scene3DCore {
   // owned: the pick-by-pick tools' picks (view3d/tools/tool_picks.h), freed
   // with the overlay buffers.
   render::ScenePickRecord* pickRecord = nullptr;
+  // The glyphs of the 3D number text, made on first use (render/lines/digit_text.h).
+  DigitGlyphCache digitGlyphs;
 };
 
 // The whole record of a scene's core part (null for null).

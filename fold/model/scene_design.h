@@ -126,6 +126,30 @@ struct FluteLayer {
   float height = 0.0f;
 };
 
+// The papers and flutes of a corrugated board, as its cut edge shows
+// them: liners (flat papers) with fluted mediums between them, and an
+// optional extra layer laid on the third medium's liner. Colours are packed
+// 0x00BBGGRR. The image width is the width of one repeat of the
+// cross-section picture (kept twice, as the board record holds it).
+struct BoardPaper {
+  float thickness = 0.0f;
+  uint32_t colour = 0;
+};
+struct BoardMedium {
+  BoardPaper paper;
+  float fluteHeight = 0.0f;
+  float flutePitch = 0.0f;
+};
+struct BoardBuildUp {
+  std::vector<BoardPaper> liners;
+  std::vector<BoardMedium> mediums;
+  int16_t extraLayerOn = 0;
+  BoardPaper extraLayer;
+  float repeatWidth = 0.0f;
+  float imageWidth = 0.0f;
+  float imageWidthCopy = 0.0f;
+};
+
 inline constexpr int kDesignStateWords = 22;
 // Indexes of the state words the scene relies on.
 inline constexpr int kStateHidden = 5;
@@ -247,6 +271,8 @@ struct SceneDesign {
   // The flute layers of the board, layer 1 first: each with the period after
   // which its corrugation repeats (mm).
   std::vector<FluteLayer> fluteLayers;
+  // The papers and flutes the board's edge picture is drawn with.
+  BoardBuildUp buildUp;
   // The board's flute pitches (mm; 0 until computed): the base pitch and the
   // pitches fitted to a whole number of flutes across the design on the
   // outside and the inside; the direction of the flutes (2: turned by a

@@ -1,6 +1,7 @@
 #include "fold/model/scene_lists.h"
 
 #include "fold/model/display_services.h"
+#include "platform/strings.h"
 
 namespace fold {
 
@@ -121,7 +122,7 @@ Dimension3D* copyDimension3D(const Dimension3D& source) {
 
 void setDimensionText(Dimension3D* dimension, const char* text) {
   dimension->text.fill('\0');
-  for (size_t i = 0; text && text[i] && i < size_t(kDimensionTextLength); ++i) dimension->text[i] = text[i];
+  platform::truncateUtf8(dimension->text.data(), text ? text : "", dimension->text.size());
 }
 
 }  // namespace fold

@@ -128,7 +128,8 @@ struct Dimension3D {
   render::DimensionBuffers* buffers = nullptr;
   Dimension3D* next = nullptr;  // the free-list link
 };
-// Stores the text, cut to kDimensionTextLength characters.
+// Stores the text, cut to at most kDimensionTextLength bytes of whole UTF-8
+// characters.
 void setDimensionText(Dimension3D* dimension, const char* text);
 
 struct DesignGroup {

@@ -93,34 +93,6 @@ void renumberDesignSections(EngineContext* workspace, Scene3D* scene) {
   bindDesignSections(workspace);
 }
 
-// The scene drawn as outlines (wire mode 4) through the same view: its
-// non-white pixels are copied onto the picture.
-void overlayOutlinePicture(EngineContext* workspace, engine::EngineView* view, engine::ImageItem* image) {
-  Scene3D* scene = sceneOf(workspace);
-  engine::ImagePixels* target = image->pixels.get();
-  if (!scene || !target) return;
-  const int16_t wireMode = scene->wireMode;
-  scene->wireMode = kOutlineWireMode;
-  engine::ImageItem* outline =
-      engine::renderWorkspaceImage(workspace, view, target->width, target->height, 0, false, false);
-  scene->wireMode = wireMode;
-  if (!outline) return;
-  const engine::ImagePixels* source = outline->pixels.get();
-  if (source && source->width == target->width && source->height == target->height &&
-      source->bitsPerPixel == 24 && target->bitsPerPixel == 24) {
-    for (int32_t r = 0; r < target->height; ++r) {
-      const size_t from = size_t(r) * size_t(source->bytesPerRow), to = size_t(r) * size_t(target->bytesPerRow);
-      for (int32_t c = 0; c < target->width; ++c) {
-        const uint8_t* p = &source->pixels[from + 3 * size_t(c)];
-        if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF) continue;
-        std::copy(p, p + 3, &target->pixels[to + 3 * size_t(c)]);
-      }
-    }
-  }
-  engine::Item* item = outline;
-  engine::releaseImageItems(&item);
-}
-
 }  // namespace
 
 void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool picture, int jpegQuality) {
@@ -152,6 +124,32 @@ void saveFoldedState(EngineContext* workspace, engine::EngineView* view, bool pi
     makeFoldedView(workspace, view, jpegQuality);
     releaseSceneImages(workspace);
   }
+}
+
+void overlayOutlinePicture(EngineContext* workspace, engine::EngineView* view, engine::ImageItem* image) {
+  Scene3D* scene = sceneOf(workspace);
+  engine::ImagePixels* target = image ? image->pixels.get() : nullptr;
+  if (!scene || !target) return;
+  const int16_t wireMode = scene->wireMode;
+  scene->wireMode = kOutlineWireMode;
+  engine::ImageItem* outline =
+      engine::renderWorkspaceImage(workspace, view, target->width, target->height, 0, false, false);
+  scene->wireMode = wireMode;
+  if (!outline) return;
+  const engine::ImagePixels* source = outline->pixels.get();
+  if (source && source->width == target->width && source->height == target->height &&
+      source->bitsPerPixel == 24 && target->bitsPerPixel == 24) {
+    for (int32_t r = 0; r < target->height; ++r) {
+      const size_t from = size_t(r) * size_t(source->bytesPerRow), to = size_t(r) * size_t(target->bytesPerRow);
+      for (int32_t c = 0; c < target->width; ++c) {
+        const uint8_t* p = &source->pixels[from + 3 * size_t(c)];
+        if (p[0] == 0xFF && p[1] == 0xFF && p[2] == 0xFF) continue;
+        std::copy(p, p + 3, &target->pixels[to + 3 * size_t(c)]);
+      }
+    }
+  }
+  engine::Item* item = outline;
+  engine::releaseImageItems(&item);
 }
 
 void fitPictureToWindow(float w, float h, int a, int b, int* width, int* height) {

@@ -30,6 +30,7 @@
 namespace engine {
 struct EngineContext;
 struct EngineView;
+struct ImageItem;
 }  // namespace engine
 
 namespace fold {
@@ -43,6 +44,11 @@ inline constexpr int kFoldedViewHeight = 800;
 // The folded picture is stored as JPEG of jpegQuality (0-100).
 void saveFoldedState(engine::EngineContext* workspace, engine::EngineView* view, bool picture, int jpegQuality);
 void makeFoldedView(engine::EngineContext* workspace, engine::EngineView* view, int jpegQuality);
+
+// The scene drawn as outlines (wire mode 4) through the view at the
+// picture's size: its non-white pixels are copied onto the picture.
+// Nothing without a scene or the picture's pixels.
+void overlayOutlinePicture(engine::EngineContext* workspace, engine::EngineView* view, engine::ImageItem* image);
 
 // The picture size for a window showing something w x h: the sides scaled
 // so that they add up to about 2a (W0 = w 2a / (w + h), H0 = h 2a / (w + h),

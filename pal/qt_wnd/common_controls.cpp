@@ -108,6 +108,25 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, const std::string& text) {
   return TRUE;
 }
 
+BOOL CListCtrl::SetItemBkColor(int nItem, COLORREF colour) {
+  auto* tree = widgetAs<QTreeWidget>(m_impl.get());
+  QTreeWidgetItem* item = tree ? tree->topLevelItem(nItem) : nullptr;
+  if (item == nullptr) return FALSE;
+  for (int column = 0; column < std::max(1, tree->columnCount()); ++column)
+    item->setBackground(column, colour == CLR_DEFAULT
+                                    ? QBrush()
+                                    : QBrush(QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour))));
+  return TRUE;
+}
+
+COLORREF CListCtrl::GetItemBkColor(int nItem) const {
+  auto* tree = widgetAs<QTreeWidget>(m_impl.get());
+  QTreeWidgetItem* item = tree ? tree->topLevelItem(nItem) : nullptr;
+  if (item == nullptr || item->background(0).style() == Qt::NoBrush) return CLR_DEFAULT;
+  const QColor c = item->background(0).color();
+  return RGB(c.red(), c.green(), c.blue());
+}
+
 std::string CListCtrl::GetItemText(int nItem, int nSubItem) const {
   auto* tree = widgetAs<QTreeWidget>(m_impl.get());
   QTreeWidgetItem* item = tree ? tree->topLevelItem(nItem) : nullptr;

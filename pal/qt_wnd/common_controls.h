@@ -55,6 +55,11 @@ class CListCtrl : public CWnd {
   // LVS_EX_ bits: grid lines, full-row selection (always, here).
   DWORD SetExtendedStyle(DWORD dwNewStyle);
   DWORD GetExtendedStyle() const { return extendedStyle_; }
+  // A row drawn on a background of its own (what a custom-draw handler
+  // gives its item); CLR_DEFAULT goes back to the list's own. The row's
+  // background, CLR_DEFAULT when it has none of its own.
+  BOOL SetItemBkColor(int nItem, COLORREF colour);
+  COLORREF GetItemBkColor(int nItem) const;
 
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
 

@@ -5,7 +5,9 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -45,6 +47,22 @@ UINT keyFlagsOf(Qt::KeyboardModifiers modifiers) {
 }
 
 constexpr int kLookRole = Qt::UserRole + 7;
+
+// An item whose owner set its look is painted in that look, selected or
+// not: the style's own selection highlight does not cover it.
+class ItemLookDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!index.data(kLookRole).toBool()) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem own(option);
+    own.state &= ~QStyle::State_Selected;
+    QStyledItemDelegate::paint(painter, own, index);
+  }
+};
 
 // Forwards the viewport's mouse and tip events and the tree's keys to the
 // owner's handlers.
@@ -91,6 +109,10 @@ class MultiTreeHooks : public QObject {
           QToolTip::showText(help->globalPos(), QString::fromStdString(tip), tree_->viewport());
         return true;
       }
+      case QEvent::FocusIn:
+      case QEvent::FocusOut:
+        if (watched == tree_) owner->OnTreeFocusChanged(event->type() == QEvent::FocusIn);
+        return false;
       case QEvent::KeyPress: {
         if (watched != tree_) return false;
         auto* key = static_cast<QKeyEvent*>(event);
@@ -142,6 +164,7 @@ void CMultiTreeCtrl::createNativeWindow(CREATESTRUCT& cs, CWnd* parent) {
   QTreeWidget* tree = treeOf(this);
   if (tree == nullptr) return;
   tree->setSelectionMode(QAbstractItemView::NoSelection);
+  tree->setItemDelegate(new ItemLookDelegate(tree));
   auto* hooks = new MultiTreeHooks(m_hWnd, tree);
   tree->installEventFilter(hooks);
   tree->viewport()->installEventFilter(hooks);

@@ -61,6 +61,8 @@ class CMultiTreeCtrl : public CTreeCtrl {
   virtual void OnTreeItemExpanded(HTREEITEM /*item*/, UINT /*action*/) {}
   // The item's tip text for a buffer of that many characters; empty: none.
   virtual std::string GetInfoTip(HTREEITEM /*item*/, std::size_t /*bufferLength*/) { return {}; }
+  // The control took (true) or lost the keyboard focus.
+  virtual void OnTreeFocusChanged(bool /*focused*/) {}
   // Painting over the control's own drawing ends here.
   virtual void AfterPaint() {}
 

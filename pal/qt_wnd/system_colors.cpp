@@ -55,6 +55,8 @@ int GetSystemMetrics(int index) {
     case SM_CXVSCROLL:
     case SM_CYHSCROLL:
       return QApplication::style() != nullptr ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    case SM_CMONITORS:
+      return static_cast<int>(QGuiApplication::screens().size());
     default:
       return 0;
   }

@@ -27,6 +27,8 @@ inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
 inline constexpr int SM_CXVSCROLL = 2;
 inline constexpr int SM_CYHSCROLL = 3;
+// The number of display monitors.
+inline constexpr int SM_CMONITORS = 80;
 
 // The size of the index in pixels; 0 for an index this platform does not know.
 int GetSystemMetrics(int index);

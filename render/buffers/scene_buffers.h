@@ -24,8 +24,11 @@ namespace render {
 
 struct Texture;
 
+// rows[0] the arrows, rows[1] the letters, of the x, y and z axes, made at
+// the arrow size `size`.
 struct AxisIndicatorBuffers {
   std::array<std::array<VertexBufferPair, 3>, 2> rows{};
+  float size = 0.0f;
 };
 
 // The ruler's body and its ticks, made for its length in the workspace's

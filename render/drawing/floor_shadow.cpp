@@ -239,8 +239,10 @@ bool makeSceneShadow(RenderState& state, engine::EngineContext* workspace) {
     for (std::int32_t k = 0; k < lights; ++k) {
       const std::uint32_t channel = largestChannel(scene->lights[static_cast<std::size_t>(k)].colour);
       if (channel == 0) continue;
-      const auto darkness = static_cast<std::int32_t>(static_cast<float>(channel) * scene->shadowIntensity *
-                                                      0.01f * 255.0f / static_cast<float>(total));
+      // A strength above 100 darkens to black at most, one below 0 not at all.
+      const float share = static_cast<float>(channel) * scene->shadowIntensity * 0.01f * 255.0f /
+                          static_cast<float>(total);
+      const auto darkness = static_cast<std::int32_t>(std::isfinite(share) ? std::clamp(share, 0.0f, 255.0f) : 0.0f);
       castLightShadow(state, workspace, 6.0f * diagonal, k, darkness);
     }
 

@@ -12,6 +12,7 @@
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"
+#include "engine/geometry/line_items.h"
 #include "engine/images/image_release.h"
 #include "engine/sections/section_tree.h"
 #include "fold/extents/scene_extents.h"
@@ -25,20 +26,27 @@
 #include "pal/clock.h"
 #include "pal/gl/gl_capabilities.h"
 #include "pal/gl/gl_contexts.h"
+#include "pal/gl/gl_drawing.h"
 #include "pal/gl/gl_state.h"
 #include "pal/gl/gl_status.h"
 #include "render/designs/copy_frames.h"
 #include "render/designs/designs_pass.h"
+#include "render/designs/draw_list.h"
 #include "render/designs/face_display_lists.h"
 #include "render/designs/highlight_buffers.h"
+#include "render/drawing/bitmap_drag.h"
 #include "render/drawing/edges_bitmap.h"
 #include "render/drawing/face_edges.h"
 #include "render/drawing/floor_shadow.h"
 #include "render/drawing/render_services.h"
+#include "render/drawing/mate_overlays.h"
 #include "render/drawing/render_states.h"
+#include "render/drawing/snap_mark.h"
 #include "render/lights/light_markers.h"
+#include "render/lines/axis_indicator.h"
 #include "render/lines/dimensions_3d.h"
 #include "render/lines/manipulator.h"
+#include "render/lines/measure_overlays.h"
 #include "render/lines/queued_lines.h"
 #include "render/lines/selection_boxes.h"
 #include "render/offscreen/off_screen.h"
@@ -51,6 +59,7 @@
 #include "render/textures/texture_sizes.h"
 #include "render/textures/textures.h"
 #include "view3d/camera/camera_fitting.h"
+#include "view3d/camera/projection.h"
 #include "view3d/camera/workspace_view.h"
 #include "view3d/picking/view_selection.h"
 
@@ -75,92 +84,20 @@ bool drawnWhole(const fold::SceneDesign* design) {
   return design->displayNode && design->displayNode->buffers;
 }
 
-// The depth along the camera's line of sight of a point of a design placed
-// by the placement.
-float depthOf(const engine::Camera& camera, const engine::Point3D& point, const engine::Frame3D& placement) {
-  engine::Point3D placed, seen;
-  engine::transformPoint3D(point, placement, &placed);
-  engine::transformPoint3D(placed, camera.viewFrame, &seen);
-  return seen.y;
-}
-
-// A face's depth: its display node's centre (the face frame's origin while
-// it has none) through the face frame and the placement; its radius to
-// *radius.
-float faceDepth(const engine::Camera& camera, const fold::Face& face, const engine::Frame3D& placement,
-                float* radius) {
-  const fold::FaceDisplayNode* node = face.displayNode;
-  const engine::Point3D centre = node ? engine::Point3D{node->centre[0], node->centre[1], node->centre[2]}
-                                      : engine::Point3D{};
-  *radius = node ? node->radius : 0.0f;
-  engine::Point3D atFace;
-  engine::transformPoint3D(centre, face.frame, &atFace);
-  return depthOf(camera, atFace, placement);
-}
-
-// The placement of a design's copy n (copy 0 is the design itself, moved
-// by the copy frame when the copy mode moves the designs marked for
-// copying).
-engine::Frame3D copyPlacement(const fold::Scene3D& scene, const fold::SceneDesign* design, std::int32_t copy,
-                              const engine::Frame3D& moved) {
-  if (copy == 0) {
-    if (!design->copyMark || (scene.copyMode != 1 && scene.copyMode != 3)) return design->frame;
-    engine::Frame3D out;
-    engine::composeTransforms3D(design->frame, moved, &out);
-    return out;
-  }
-  engine::Frame3D frame;
-  copyFrame(scene, copy, &frame);
-  engine::Frame3D out;
-  engine::composeTransforms3D(design->frame, frame, &out);
-  return out;
-}
-
 // The entries of the scene's designs and their copies with their depths
-// along the line of sight: a solid model one at its centre, a carton drawn
-// whole one at the farthest depth of its faces (centre plus radius), any
-// other design one per face at the face's centre. The nearest depth less
-// the radius goes to nearest (1e10 when there is no entry).
-std::vector<DrawEntry> buildDrawEntries(fold::Scene3D& scene, const engine::Camera& camera, double* nearest) {
-  std::vector<DrawEntry> entries;
-  entries.reserve(static_cast<std::size_t>(countDrawEntries(scene)));
-  *nearest = 1e10;
-  const auto near = [nearest](float depth, float radius) {
-    *nearest = std::min(*nearest, static_cast<double>(depth) - radius);
-  };
-  const std::int32_t copies = extraCopies(scene);
+// along the line of sight (collectDrawList, for the view); the nearest
+// depth less the radius goes to nearest (1e10 when there is no entry).
+std::vector<DrawEntry> buildDrawEntries(engine::EngineContext* workspace, fold::Scene3D& scene,
+                                        const engine::Camera& camera, double* nearest) {
+  std::vector<DrawEntry> entries(static_cast<std::size_t>(countDrawEntries(scene)));
   const engine::Frame3D moved = copyModeFrame(scene);
-  for (fold::SceneDesign* design = scene.designs; design; design = design->nextDesign) {
-    // A hidden design is drawn only as the scene's hidden designs are shown
-    // (never a board or display part the shelf modes hid).
-    if (design->state[fold::kStateHidden] != 0 && !isHiddenDesignDrawn(scene, design)) continue;
-    const std::int32_t last = design->copyMark ? copies : 0;
-    const fold::SolidModel* model = fold::getDesignModel(design);
-    for (std::int32_t copy = 0; copy <= last; ++copy) {
-      const engine::Frame3D placement = copyPlacement(scene, design, copy, moved);
-      if (model) {
-        const float depth = depthOf(camera, {model->centre[0], model->centre[1], model->centre[2]}, placement);
-        near(depth, model->radius);
-        entries.push_back({design, nullptr, depth, copy});
-      } else if (drawnWhole(design)) {
-        float farthest = -1e10f;
-        for (const fold::Face* face = design->faces; face; face = face->nextFace) {
-          float radius = 0.0f;
-          const float depth = faceDepth(camera, *face, placement, &radius);
-          near(depth, radius);
-          farthest = std::max(farthest, depth + radius);
-        }
-        entries.push_back({design, nullptr, farthest, copy});
-      } else {
-        for (fold::Face* face = design->faces; face; face = face->nextFace) {
-          float radius = 0.0f;
-          const float depth = faceDepth(camera, *face, placement, &radius);
-          near(depth, radius);
-          entries.push_back({design, face, depth, copy});
-        }
-      }
-    }
-  }
+  DrawListRequest request;
+  request.moved = &moved;
+  request.copyCount = extraCopies(scene);
+  std::int32_t count = 0;
+  *nearest = collectDrawList(workspace, camera, entries.data(), &count, static_cast<std::int32_t>(entries.size()),
+                             request);
+  entries.resize(static_cast<std::size_t>(count));
   return entries;
 }
 
@@ -178,12 +115,6 @@ double farthestDepth(const fold::Scene3D& scene, const engine::Camera& camera, c
     farthest = std::max(farthest, static_cast<double>(inView.y));
   }
   return farthest;
-}
-
-// Far parts first, so that what is blended lies over what is behind it.
-void sortDrawEntries(std::vector<DrawEntry>& entries) {
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const DrawEntry& a, const DrawEntry& b) { return a.distance > b.distance; });
 }
 
 // The context group's settings differ from the scene's: a new context.
@@ -524,6 +455,16 @@ ScenePasses& defaultScenePasses() {
                     bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying) override {
       draw3dextras(state, workspace, view, camera, window, renderType, wireMode, withEdges, shadowable, dragRedraw,
                    closeUp, animationPlaying);
+    }    void saveDragPicture(RenderState& state, engine::EngineContext* workspace, WndData& window) override {
+      saveBackGrdBitmapDrag(state, workspace, window);
+    }
+    void endBitmapDrag(RenderState& state) override {
+      freeDragBitmap(state);
+      state.dragBitmapWindow = nullptr;
+    }
+    void drawDragPicture(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
+                         WndData* window, std::int32_t width, std::int32_t height) override {
+      drawSceneDragB(state, window ? window->dc : nullptr, workspace, view, window, width, height);
     }
   };
   static ProgramPasses passes;
@@ -531,8 +472,8 @@ ScenePasses& defaultScenePasses() {
 }
 
 void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
-                  const engine::Camera& camera, WndData* /*window*/, int renderType, int /*wireMode*/,
-                  bool withEdges, bool shadowable, bool /*dragRedraw*/, bool /*closeUp*/, bool animationPlaying) {
+                  const engine::Camera& camera, WndData* window, int renderType, int /*wireMode*/,
+                  bool withEdges, bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying) {
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene || !shadowable) return;
   const bool onScreen = !isBitmapType(renderType);
@@ -549,17 +490,53 @@ void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::
     }
     drawCreasesPink(state, workspace, view, camera, onScreen);
   }
+  if (onScreen) drawMates(state, workspace, camera);
   if (onScreen && scene->manipulatorKind != 0) drawManipulator(state, workspace, camera, scene->manipulatorKind);
+  if (onScreen && !closeUp && scene->axesOn != 0) (void)drawAxisIndicator(state, workspace, camera);
   if (onScreen && !animationPlaying && scene->hovers) drawHoverHighlight(*scene);
   // The overlays of the screen: none while a bitmap drag runs, nor in the
   // full redraw that ends one.
   if (state.dragMode == kDragFullRedraw) {
     state.dragMode = kDragNone;
-  } else if (state.dragMode != kDragRunning && scene->rubberBandOn != 0) {
-    drawRubberBand(state, camera, scene->rubberBand.data(), scene->rubberBandOn == kEllipseRubberBand,
-                   kRubberBandPixels);
+  } else if (state.dragMode != kDragRunning) {
+    // A close-up window, which has no bitmap drag, shows the ruler here.
+    if (state.dragMode == kDragCloseUp && !dragRedraw && scene->rulerOn != 0 && scene->rulerWidth >= 0.0f)
+      (void)drawRulerOverlay(state, workspace, view, window);
+    if (scene->rubberBandOn != 0)
+      drawRubberBand(state, camera, scene->rubberBand.data(), scene->rubberBandOn == kEllipseRubberBand,
+                     kRubberBandPixels);
+    if (scene->flatMeasureOn == 1) (void)drawFlatMeasureOverlay(state, workspace, view, window);
   }
+  // The snap mark, in the window it was found in (any window when the pick
+  // named none).
+  if (onScreen && !animationPlaying && scene->pickMarkKind != 0 &&
+      (scene->pickMarkArea == nullptr || (window && scene->pickMarkArea == window)))
+    drawSnapMark(state, *scene, camera);
+  if (scene->dragElements) drawScreenDragOutline(*scene, camera);
   if (state.drawLineCount > 0) flushDrawLines(state, *scene, view);
+}
+
+void drawScreenDragOutline(const fold::Scene3D& scene, const engine::Camera& camera) {
+  if (!scene.dragElements) return;
+  int width = 0, height = 0;
+  cameraViewport(camera, &width, &height);
+  pal::setMatrixMode(true);
+  pal::pushMatrix();
+  pal::loadIdentity();
+  pal::setOrtho(0.0, width, height, 0.0, -1.0, 1.0);
+  pal::setMatrixMode(false);
+  pal::pushMatrix();
+  pal::loadIdentity();
+  for (const engine::Item* item = scene.dragElements; item; item = item->next) {
+    const engine::Point2D a = engine::itemStartPointValue(item), b = engine::lineEndPointValue(item);
+    const float from[3] = {a.x, a.y, 0.0f};
+    const float to[3] = {b.x, b.y, 0.0f};
+    pal::drawColoredLine(from, to, kDragOutlinePixels, 0.0f, 0.75f, 0.0f);
+  }
+  pal::setMatrixMode(true);
+  pal::popMatrix();
+  pal::setMatrixMode(false);
+  pal::popMatrix();
 }
 
 namespace {
@@ -896,7 +873,7 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
     return nullptr;
   }
   if (drag.dragDraw) {
-    passes.drawDragPicture(state, workspace, window);
+    passes.drawDragPicture(state, workspace, view, window, width, height);
     restoreKeptContext(state, draw);
     return nullptr;
   }
@@ -931,8 +908,9 @@ engine::ImageItem* draw3dScene1(RenderState& state, engine::EngineContext* works
   }
 
   double nearest = 1e10;
-  std::vector<DrawEntry> entries = buildDrawEntries(scene, drawCamera, &nearest);
-  if (plan.shadowable) sortDrawEntries(entries);
+  std::vector<DrawEntry> entries = buildDrawEntries(workspace, scene, drawCamera, &nearest);
+  // What is blended lies over what is behind it.
+  if (plan.shadowable) sortDrawList(scene, drawCamera, entries.data(), entries.size());
   plan.depth = sceneDepthRange(drawCamera.distance, nearest, farthestDepth(scene, drawCamera, entries));
   plan.copyFrame = copyModeFrame(scene);
 

@@ -99,14 +99,18 @@ class ScenePasses {
   virtual void saveDragPicture(RenderState& /*state*/, engine::EngineContext* /*workspace*/, WndData& /*window*/) {}
   // Ends a bitmap drag: the saved picture is let go.
   virtual void endBitmapDrag(RenderState& /*state*/) {}
-  // Draws the dragged picture of a running bitmap drag.
-  virtual void drawDragPicture(RenderState& /*state*/, engine::EngineContext* /*workspace*/, WndData* /*window*/) {}
+  // Draws the dragged picture of a running bitmap drag (the overlays over
+  // the saved picture of a width x height window).
+  virtual void drawDragPicture(RenderState& /*state*/, engine::EngineContext* /*workspace*/,
+                               engine::EngineView* /*view*/, WndData* /*window*/, std::int32_t /*width*/,
+                               std::int32_t /*height*/) {}
 };
 
 // The passes the program draws with: the floor shadow (render/drawing/
 // floor_shadow.h), the edges picture (render/drawing/edges_bitmap.h) and its
 // lines (render/drawing/face_edges.h), the 3D dimensions (render/lines/
-// dimensions_3d.h) and the extras (draw3dextras); the others do nothing yet.
+// dimensions_3d.h), the extras (draw3dextras) and the bitmap drags
+// (render/drawing/bitmap_drag.h).
 ScenePasses& defaultScenePasses();
 
 // The extras drawn over the designs of a draw that may have them (no
@@ -116,12 +120,19 @@ ScenePasses& defaultScenePasses();
 // fold selection in the selection colour, in front of everything, in a
 // window's draw, and the creases while the scene shows them
 // (render/drawing/face_edges.h), the selected ones among them in a picture;
-// the scene's rubber band unless a bitmap drag runs or ends (a full redraw
-// is due: the drag mode goes back to none); then the queued lines are
-// drawn.
+// the snap mark of the pointed element (render/drawing/snap_mark.h) in a
+// window's draw; unless a bitmap drag runs or ends (a full redraw is due:
+// the drag mode goes back to none), the scene's rubber band, the flat
+// measure and, in a close-up window, the ruler (render/lines/
+// measure_overlays.h); then the queued lines are drawn.
 void draw3dextras(RenderState& state, engine::EngineContext* workspace, engine::EngineView* view,
                   const engine::Camera& camera, WndData* window, int renderType, int wireMode, bool withEdges,
                   bool shadowable, bool dragRedraw, bool closeUp, bool animationPlaying);
+// The scene's screen drag outline (its lines in window pixels of the
+// camera's viewport, y down) in front of everything, 2 pixels wide in green
+// (0, 0.75, 0); the matrices are left as they were.
+inline constexpr float kDragOutlinePixels = 2.0f;
+void drawScreenDragOutline(const fold::Scene3D& scene, const engine::Camera& camera);
 // The colour of the selected folds (0x00BBGGRR).
 inline constexpr std::uint32_t kSelectedFoldColour = 0xFF00FF;
 

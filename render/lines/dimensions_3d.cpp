@@ -181,7 +181,7 @@ bool layOut(engine::EngineContext* workspace, const engine::Camera& camera, fold
     engine::Item* outline =
         text.empty() ? nullptr
                      : getTextOutline3D(workspace, text.data(), static_cast<std::int32_t>(text.size()), font,
-                                        static_cast<std::int16_t>(fontNumber), h, &width, &height);
+                                        static_cast<std::int16_t>(fontNumber), 0, h, &width, &height);
     if (!outline) return false;
     if (outlineOut)
       *outlineOut = outline;

@@ -105,7 +105,7 @@ int draw3DDragText(engine::EngineContext* workspace, const char* text, std::int3
   if (!font) return 0;
   float width = 0.0f, height = 0.0f;
   engine::Item* outline = getTextOutline3D(
-      workspace, text, length, font, static_cast<std::int16_t>(fontNumber), kDragTextSize, &width, &height);
+      workspace, text, length, font, static_cast<std::int16_t>(fontNumber), 0, kDragTextSize, &width, &height);
   if (!outline) return 0;
   engine::Transform2D upright = engine::identityTransform();
   upright.d = -1.0f;

@@ -14,7 +14,8 @@
 namespace render {
 
 engine::Item* getTextOutline3D(engine::EngineContext* workspace, const char* text, std::int32_t length,
-                               const engine::FontMetrics* font, std::int16_t typeCode, float size,
+                               const engine::FontMetrics* font, std::int16_t typeCode, std::uint8_t layer,
+                               float size,
                                float* width, float* height) {
   if (width) *width = 0.0f;
   if (height) *height = 0.0f;
@@ -28,6 +29,7 @@ engine::Item* getTextOutline3D(engine::EngineContext* workspace, const char* tex
   engine::makeTextItem(font, 0.0f, 1.0f, std::string_view(text, static_cast<size_t>(length)), {0.0f, 0.0f},
                        placement, typeCode, &item);
   if (!item) return nullptr;
+  item->subtype = layer;
   const auto* made = static_cast<const engine::TextItem*>(item);
   if (width) *width = made->placement.width;
   if (height) *height = made->placement.height;
@@ -45,6 +47,7 @@ engine::Item* getTextOutline3D(engine::EngineContext* workspace, const char* tex
     else
       engine::appendItemChain(piece, &outlines);
   }
+  for (engine::Item* outline = outlines; outline; outline = outline->next) outline->subtype = layer;
   return outlines;
 }
 

@@ -13,13 +13,14 @@ struct Item;
 namespace render {
 
 // The outline items of the first `length` bytes of the text at the size in
-// the font (the type code its font number), in text coordinates from the
-// text's bottom left corner: the glyphs' fill areas, or the stroke font's
+// the font (the type code its font number; the layer the subtype
+// of the text and of every outline item), in text coordinates from the text's bottom left corner: the glyphs' fill areas, or the stroke font's
 // strokes. The text's measured width and height go to the out values (0
 // when nothing is made). A length of 0 or below reports "Invalid input"
 // and gives null; so does a missing text.
 engine::Item* getTextOutline3D(engine::EngineContext* workspace, const char* text, std::int32_t length,
-                               const engine::FontMetrics* font, std::int16_t typeCode, float size,
+                               const engine::FontMetrics* font, std::int16_t typeCode, std::uint8_t layer,
+                               float size,
                                float* width, float* height);
 
 }  // namespace render

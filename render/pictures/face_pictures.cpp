@@ -19,6 +19,7 @@
 #include "engine/sections/section_tree.h"
 #include "fold/board/board_pattern.h"
 #include "fold/board/board_profile.h"
+#include "fold/board/flute_profile.h"
 #include "fold/faces/face_artwork.h"
 #include "fold/model/face.h"
 #include "fold/model/scene3d.h"
@@ -355,30 +356,28 @@ engine::ImageItem* makeCorrugationImage(engine::EngineContext* workspace, fold::
   engine::ImageItem* edgePicture = findBoardImage(workspace, design, kEdgeBoardPicture);
   if (uncached && edgePicture) return edgePicture;
 
-  // The drawing, in a section of its own.
-  engine::Item* drawing = nullptr;
+  // The drawing, in a section of its own: the edge picture, else the
+  // board's cross-section as filled regions.
+  engine::ItemTreeNode* temp = nullptr;
   if (edgePicture) {
-    drawing = engine::copyItem(edgePicture);
+    engine::Item* drawing = engine::copyItem(edgePicture);
     drawing->next = nullptr;
+    drawing->number = 100;
+    temp = engine::newNamedSectionNode("TEMP");
+    engine::insertItemInSection(workspace, drawing, temp, nullptr);
   } else {
-    drawing = fold::drawBoardProfile(design).release();
+    temp = fold::buildFluteProfile(workspace, design);
   }
-  if (!drawing) return nullptr;
-  engine::ItemTreeNode* temp = engine::newNamedSectionNode("TEMP");
-  std::int16_t number = 100;
-  while (drawing) {
-    engine::Item* item = drawing;
-    drawing = drawing->next;
-    item->next = nullptr;
-    item->number = number++;
-    engine::insertItemInSection(workspace, item, temp, nullptr);
-  }
+  if (!temp) return nullptr;
   const engine::BoundingBox box = temp->box;
   const float W = box.xmax - box.xmin;
   const float H = box.ymax - box.ymin;
   engine::ImageItem* picture = nullptr;
   if (W > 0.0f && H > 0.0f) {
-    const int layers = static_cast<int>(design->fluteLayers.size());
+    // The board's mediums: its flute layers, or those its build-up was
+    // given when it had none.
+    const int layers = static_cast<int>(
+        std::max(design->fluteLayers.size(), edgePicture ? size_t{0} : design->buildUp.mediums.size()));
     const float K = layers < 2 ? 64.0f : 64.0f * static_cast<float>(layers);
     const int quality = scene ? scene->textureQuality : 1;
     const std::int32_t limit = textureSideLimit(quality, 0, pal::getMaxTexture());

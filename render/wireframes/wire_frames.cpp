@@ -25,6 +25,7 @@
 #include "fold/placement/face_mapping.h"
 #include "pal/gl/gl_state.h"
 #include "render/meshes/mesh_normals.h"
+#include "render/wireframes/edge_paths.h"
 #include "view3d/camera/projection.h"
 #include "view3d/picking/scene_pick.h"
 
@@ -209,11 +210,15 @@ class PathRecorder {
     Point2D sa, sb;
     projectToScreen(camera_, nullptr, a, &sa.x, &sa.y);
     projectToScreen(camera_, nullptr, b, &sb.x, &sb.y);
-    fold::EdgePathNode* node = new (std::nothrow) fold::EdgePathNode();
+    fold::EdgePathNode* node = newline3d();
     if (!node) return;
     node->start = a;
     node->end = b;
     node->screenLine = engine::makeLine(sa, sb);
+    if (!node->screenLine) {
+      delete node;
+      return;
+    }
     node->screenLine->typeCode = screenType;
     const bool joins = path_ && std::fabs(lastEnd_.x - sa.x) < kJoinTolerance &&
                        std::fabs(lastEnd_.y - sa.y) < kJoinTolerance;
@@ -234,7 +239,7 @@ class PathRecorder {
 
  private:
   bool startPath() {
-    fold::EdgePath* path = new (std::nothrow) fold::EdgePath();
+    fold::EdgePath* path = newpath();
     if (!path) {
       path_ = nullptr;
       return false;

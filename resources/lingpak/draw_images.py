@@ -262,6 +262,25 @@ def main():
         cv.rect(2, 2, 30, 30, (40, 40, 40), fill=False)
         face(cv, 6, 6, 20, n)
         write_png(os.path.join(TREE, "icon", f"{n}.png"), 32, 32, cv.px)
+    # The scene list's item icons: the design (130), the group (13144) and
+    # the two unused pictures of the list (13146), each drawn as the icons
+    # above; each kind's marked picture (13151, 13148, 13149, 13150, 13153)
+    # is its normal one with a selection pointer over its lower right.
+    for n in (130, 13144, 13146):
+        cv = Canvas(32, 32)
+        cv.rect(2, 2, 30, 30, (250, 250, 250))
+        cv.rect(2, 2, 30, 30, (40, 40, 40), fill=False)
+        face(cv, 6, 6, 20, n)
+        write_png(os.path.join(TREE, "icon", f"{n}.png"), 32, 32, cv.px)
+    for normal, marked in ((130, 13151), (13144, 13148), (13145, 13149), (13146, 13150), (13152, 13153)):
+        cv = Canvas(32, 32)
+        cv.rect(2, 2, 30, 30, (250, 250, 250))
+        cv.rect(2, 2, 30, 30, (40, 40, 40), fill=False)
+        face(cv, 6, 6, 20, normal)
+        for y in range(12):
+            for x in range(y // 2 + 1):
+                cv.put(18 + x + y // 2, 17 + y, (0, 0, 0) if x in (0, y // 2) or y == 11 else (250, 250, 250))
+        write_png(os.path.join(TREE, "icon", f"{marked}.png"), 32, 32, cv.px)
     # The layer lists' icons, their glyphs in the middle of 32 x 32: the eye
     # (6064), the padlock (13106), the grey padlock of a mixed lock (13107)
     # and the pencil of the current row (408).

@@ -45,7 +45,8 @@ TEST_F(DimensionSettings, ReadingFlagsTheValuesEverySelectedDimensionShares) {
   add(3, 2, "10");
   scene().dimensionSelection = {1, 2};
   ASSERT_TRUE(engineRead3DDimSettings(ws(), &record));
-  const uint8_t shared[kDimFieldCount] = {1, 1, 1, 1, 1, 0, 1, 1, 1, 0};
+  // Font number 0 is not in this workspace's font table: no shared font.
+  const uint8_t shared[kDimFieldCount] = {0, 1, 1, 1, 1, 0, 1, 1, 1, 0};
   for (int field = 0; field < kDimFieldCount; ++field)
     EXPECT_EQ(record.changed[field], shared[field]) << field;
   EXPECT_EQ(record.textSize, 2.5f);
@@ -98,6 +99,51 @@ TEST_F(DimensionSettings, TheRefreshRunsOncePerPendingRedraw) {
   EXPECT_FALSE(engineRefreshDimDisplay(ws(), nullptr));  // a redraw is already pending
   EngineContext none{engine::engineServices()};
   EXPECT_FALSE(engineRefreshDimDisplay(&none, nullptr));
+}
+
+// The record's texts are bounded copies of whole UTF-8 characters: a
+// dimension text whose two-byte letter would straddle the field's end is cut
+// before it, and a record text filled to its end without a terminator gives
+// its whole characters only.
+TEST_F(DimensionSettings, TextsAreCutAtACharacterBoundary) {
+  const std::string longText = std::string(130, 'a') + "\xC3\xA9";  // 132 bytes
+  fold::Dimension3D* d = add(1, 2, longText.c_str());
+  ASSERT_EQ(std::string(d->text.data()), longText);
+  scene().dimensionSelection = {1};
+  DimFormatRecord record;
+  ASSERT_TRUE(engineRead3DDimSettings(ws(), &record));
+  EXPECT_EQ(std::string(record.text), std::string(130, 'a'));
+
+  record = DimFormatRecord{};
+  std::memset(record.text, 'b', sizeof record.text);
+  record.text[sizeof record.text - 1] = '\xC3';  // the first byte of a letter, and no terminator
+  record.changed[kDimFieldText] = 1;
+  ASSERT_TRUE(engineApply3DDimSettings(ws(), record));
+  EXPECT_EQ(std::string(d->text.data()), std::string(sizeof record.text - 1, 'b'));
+
+  // A stored text longer than the dimension holds keeps whole letters.
+  std::string stored(fold::kDimensionTextLength - 1, 'c');
+  stored += "\xE2\x82\xAC";  // three bytes, one past the end
+  fold::setDimensionText(d, stored.c_str());
+  EXPECT_EQ(std::string(d->text.data()), std::string(fold::kDimensionTextLength - 1, 'c'));
+}
+
+// Text heights agree within 0.005 (4.000 and 4.004, not 4.000 and 4.006).
+TEST_F(DimensionSettings, TextHeightsAgreeWithinAPointTolerance) {
+  fold::Dimension3D* a = add(1, 2, "10");
+  fold::Dimension3D* b = add(2, 2, "10");
+  scene().dimensionSelection = {1, 2};
+  struct Case {
+    float first, second;
+    uint8_t agree;
+  };
+  for (const Case& c : {Case{4.000f, 4.004f, 1}, Case{4.000f, 4.006f, 0}, Case{4.0f, 4.0f, 1}}) {
+    a->textSize = c.first;
+    b->textSize = c.second;
+    DimFormatRecord record;
+    ASSERT_TRUE(engineRead3DDimSettings(ws(), &record));
+    EXPECT_EQ(record.changed[kDimFieldSize], c.agree) << c.second;
+  }
 }
 
 }  // namespace dimension_settings_entries_test

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <utility>
@@ -19,6 +22,9 @@
 #include "engine/context/scene3d.h"
 #include "engine/context/view.h"
 #include "engine/geometry/transform.h"
+#include "engine/images/image_codecs.h"
+#include "engine/images/raster_image.h"
+#include "engine/sections/section_tree.h"
 #include "engine/variables/variable_access.h"
 #include "fold/model/face.h"
 #include "fold/model/bend_data.h"
@@ -36,6 +42,12 @@
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/zoom_entries.h"
+#include "render/drawing/fold_view_options.h"
+#include "render/lights/light_handles.h"
+#include "render/state/render_state.h"
+#include "render/textures/background_picture.h"
+#include "view3d/tools/change_fold.h"
+#include "view3d/tools/tool_picks.h"
 #include "testkit/expect_geometry.h"
 #include "tests/engine/geometry_commands/drawing_fixture.h"
 
@@ -94,15 +106,9 @@ struct Case {
 std::vector<Case> refusedEntries() {
   return {
       {"PickFoldAt", [](auto w, auto v) { return enginePickFoldAt(w, v, 1, 1); }, 0},
-      {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
-      {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
       {"Select3DHole", [](auto w, auto v) { return engineSelect3DHole(w, v, 1, 1); }, 0},
       {"InsertFoldedItems", [](auto w, auto) { return engineInsertFoldedItems(w, nullptr); }, 0},
-      {"PickLightAt", [](auto w, auto v) { return enginePickLightAt(w, v, 1, 1); }, -1},
-      {"PlaceLight", [](auto w, auto v) { return int(enginePlaceLight(w, v, 0, 1, 1)); }, 0},
       {"RestoreSceneView", [](auto w, auto v) { return int(engineRestoreSceneView(w, v, w)); }, 0},
-      {"SetBitmapDrag", [](auto w, auto v) { return int(engineSetBitmapDrag(w, v, 1, 1)); }, 0},
-      {"RenderViewImage", [](auto w, auto v) { return engineRenderViewImage(w, v, "a.png", 10, 10); }, 0},
   };
 }
 
@@ -110,6 +116,11 @@ std::vector<Case> refusedEntries() {
 std::vector<Case> queryEntries() {
   return {
       {"SceneDesignCount", [](auto w, auto) { return engineSceneDesignCount(w); }, 0},
+      {"BendPanelAt", [](auto w, auto v) { return engineBendPanelAt(w, v, 1, 1); }, 0},
+      {"BendPanelToAngle", [](auto w, auto v) { return engineBendPanelToAngle(w, v, 45); }, 0},
+      {"BendPanelAngle", [](auto w, auto) { return engineBendPanelAngle(w, nullptr, nullptr); }, 0},
+      {"GlueFacesAt", [](auto w, auto v) { return engineGlueFacesAt(w, v, 1, 1); }, 0},
+      {"BuildBaseFaceChoices", [](auto w, auto v) { return engineBuildBaseFaceChoices(w, v, nullptr); }, 0},
       {"BendHardwareToAngle", [](auto w, auto v) { return engineBendHardwareToAngle(w, v, 45); }, 0},
       {"RefreshHardwareModels", [](auto w, auto) { return engineRefreshHardwareModels(w); }, 0},
       {"UnfoldSceneDesign", [](auto w, auto) { return engineUnfoldSceneDesign(w, nullptr); }, 0},
@@ -135,6 +146,11 @@ std::vector<Case> queryEntries() {
        [](auto w, auto) { return engineFoldSelectionKind(w, nullptr, nullptr, nullptr, nullptr, nullptr); }, 0},
       {"SelectionClosureKind", [](auto w, auto) { return engineSelectionClosureKind(w); }, 0},
       {"CountFoldableDesigns", [](auto w, auto) { return engineCountFoldableDesigns(w); }, 0},
+      {"PickLightAt", [](auto w, auto v) { return enginePickLightAt(w, v, 1, 1); }, -1},
+      {"PlaceLight", [](auto w, auto v) { return int(enginePlaceLight(w, v, 0, 1, 1)); }, 0},
+      {"SetBitmapDrag", [](auto w, auto v) { return int(engineSetBitmapDrag(w, v, 1, 1)); }, 0},
+      {"LevelSceneDesigns", [](auto w, auto v) { return int(engineLevelSceneDesigns(w, v)); }, 0},
+      {"SetBackgroundImage", [](auto w, auto) { return int(engineSetBackgroundImage(w, "none.png")); }, 0},
   };
 }
 
@@ -431,6 +447,122 @@ TEST_F(SceneEntries, SolverAndRendererWorkIsRefusedWithUicsysAndChangesNothing) 
   }
   EXPECT_EQ(fold::countSceneDesigns(&scene()), 1);
   EXPECT_FALSE(scene().changed);
+}
+
+// The panel-bend, glue and base-face entries work on a scene: over empty
+// space they pick nothing and say nothing; a design's base-face choices are
+// its faces in order.
+TEST_F(SceneEntries, BendGlueAndBaseFaceEntriesWorkOnTheScene) {
+  fold::SceneDesign* design = addDesign();
+  addFace(design, 0);
+  addFace(design, 0);
+  addFace(design, 0);
+  clearEngineLastError();
+  EXPECT_EQ(engineBendPanelAt(&workspace, view.get(), -1, -1), 0);
+  EXPECT_EQ(engineBendPanelToAngle(&workspace, view.get(), 90.0f), 0);
+  float degrees = 1.0f, limit = 1.0f;
+  EXPECT_EQ(engineBendPanelAngle(&workspace, &degrees, &limit), 0);
+  EXPECT_EQ(degrees, 0.0f);
+  EXPECT_EQ(limit, 0.0f);
+  EXPECT_EQ(engineGlueFacesAt(&workspace, view.get(), 5000, 5000), 0);
+  EXPECT_EQ(lastError()[0], ' ');
+
+  scene().baseFaceList = {7};
+  EXPECT_EQ(engineBuildBaseFaceChoices(&workspace, view.get(), design), 3);
+  EXPECT_EQ(scene().baseFaceList, (std::vector<int32_t>{0, 1, 2}));
+  fold::SceneDesign* stray = fold::newDesign3D();
+  EXPECT_EQ(engineBuildBaseFaceChoices(&workspace, view.get(), stray), 0);
+  EXPECT_TRUE(scene().baseFaceList.empty());
+  fold::freeDesign3D(&stray);
+  EXPECT_EQ(lastError()[0], ' ');
+  EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
+// The light tool's handle entries: a light placed under the pointer is
+// picked there again; a point far from every handle picks none and keeps
+// the current light.
+TEST_F(SceneEntries, APlacedLightIsPickedUnderThePointer) {
+  scene();
+  Camera& camera = view->view3d.camera;
+  camera.pictureWidth = 400;
+  camera.pictureHeight = 300;
+  camera.distance = 500.0f;
+  camera.perspectiveOn = 0;
+  updateCameraEye(&camera);
+  updateCameraMatrix(&camera);
+  const render::LightHandleLayout layout = render::layoutLightHandles(camera);
+  const auto handle = [&](const fold::SceneLight& light) {
+    float a = 6.2831855f - light.azimuth;
+    if (a > 6.2831855f) a -= 6.2831855f;
+    float x = 0, y = 0, size = 0;
+    render::lightHandlePoint(camera, layout, a / 0.01745329f, light.elevation / 0.01745329f, &x, &y, &size);
+    return std::pair{x, y};
+  };
+  // A drag follows the pointer from where the handle is.
+  const auto [x0, y0] = handle(scene().lights[1]);
+  const int32_t px = static_cast<int32_t>(x0) + 12, py = static_cast<int32_t>(y0) - 9;
+  EXPECT_FALSE(enginePlaceLight(&workspace, view.get(), 5, px, py)) << "three lights";
+  ASSERT_TRUE(enginePlaceLight(&workspace, view.get(), 1, px, py));
+  const auto [x, y] = handle(scene().lights[1]);
+  EXPECT_NEAR(x, float(px), 1.0f);
+  EXPECT_NEAR(y, float(py), 1.0f);
+  scene().currentLight = 0;
+  EXPECT_EQ(enginePickLightAt(&workspace, view.get(), px, py), 1);
+  EXPECT_EQ(scene().currentLight, 1);
+  EXPECT_EQ(enginePickLightAt(&workspace, view.get(), 2, 298), -1);
+  EXPECT_EQ(scene().currentLight, 1);
+  EXPECT_EQ(currentWorkspace(), nullptr);
+}
+
+// A bitmap drag starts at the first point (the still picture is saved at
+// the next draw) and later points move its second corner; none starts while
+// a fold tool holds picks.
+TEST_F(SceneEntries, ABitmapDragStartsAtItsFirstPoint) {
+  scene();
+  ASSERT_TRUE(engineSetBitmapDrag(&workspace, view.get(), 10, 20));
+  EXPECT_EQ(scene().dragBitmapState, 1);
+  EXPECT_TRUE(scene().render.bitmapDragActive);
+  ASSERT_TRUE(engineSetBitmapDrag(&workspace, view.get(), 30, 40));
+  EXPECT_EQ(scene().dragRectangle, (std::array<int32_t, 4>{10, 20, 30, 40}));
+  render::RenderState& state = *render::getRenderState();
+  render::setSceneDrag(state, &workspace, false, 0, 0, 0, 0);
+  EXPECT_EQ(scene().dragBitmapState, 3) << "ended: the next draw is a full one";
+  EXPECT_FALSE(scene().render.bitmapDragActive);
+  scene().dragBitmapState = 0;
+  render::scenePickRecord(&scene())->fold.toolKind = 1;
+  render::setSceneDrag(state, &workspace, true, 1, 2, 3, 4);
+  EXPECT_EQ(scene().dragBitmapState, 0);
+  render::freeScenePickRecord(&scene());
+}
+
+// A background picture replaces the "BACKGRD" section; a file that does
+// not decode leaves the background as it was.
+TEST_F(SceneEntries, ABackgroundPictureThatDoesNotDecodeChangesNothing) {
+  scene();
+  const std::string dir = ::testing::TempDir() + "background_entry/";
+  std::filesystem::create_directories(dir);
+  const uint8_t rows[2 * 4] = {255, 0, 0, 0, 0, 255, 0, 0};
+  ASSERT_TRUE(writePngFile(2, 1, nullptr, -1, rows, dir + "a.png"));
+  {
+    std::ofstream bad(dir + "bad.png", std::ios::binary);
+    bad << "\x89PNG\r\n\x1a\n but not a picture";
+  }
+  ASSERT_TRUE(engineSetBackgroundImage(&workspace, dir + "a.png"));
+  ImageItem* first = render::getBackgroundImage(&workspace);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->pixels->width, 2);
+  EXPECT_EQ(scene().backgroundOn, 1);
+  EXPECT_FALSE(engineSetBackgroundImage(&workspace, dir + "bad.png"));
+  EXPECT_FALSE(engineSetBackgroundImage(&workspace, dir + "missing.png"));
+  EXPECT_EQ(render::getBackgroundImage(&workspace), first);
+  ASSERT_TRUE(engineSetBackgroundImage(&workspace, dir + "a.png"));
+  int sections = 0;
+  forEachSectionEntry(workspace.root, [&](ItemTreeNode* node) {
+    sections += node->record && std::string(node->record->name.data(), 7) == "BACKGRD";
+  });
+  EXPECT_EQ(sections, 1) << "the old section is replaced";
+  EXPECT_TRUE(engineStatus().statusCode.isBlank());
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SceneEntries, DesignQueries) {
@@ -849,9 +981,9 @@ TEST_F(SceneEntries, FaceMarksAreClearedByTheSwitchAndTheGlueSelection) {
 }
 
 // The print of a folded model: without ":FOLDED" nothing happens and the
-// status stays blank; with it the section is kept as it is and the flat
-// drawing, which needs the fold model, is refused.
-TEST_F(SceneEntries, AFoldedPrintKeepsItsSectionAndRefusesTheFlatDrawing) {
+// status stays blank; with it the section is emptied before the drawing is
+// made, and a scene without designs gives no drawing.
+TEST_F(SceneEntries, AFoldedPrintEmptiesItsSectionAndDrawsOnlyAScene) {
   scene();
   workspace.mode = 2;
   EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
@@ -859,10 +991,19 @@ TEST_F(SceneEntries, AFoldedPrintKeepsItsSectionAndRefusesTheFlatDrawing) {
   ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
   defineSection(newNamedSectionNode(""), "A", 100, folded);
   EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
-  EXPECT_EQ(lastError(), "UICSYS");
-  EXPECT_TRUE(hasEntry(folded, 100));
-  engineClearFoldedPlot(&workspace, view.get());
   EXPECT_FALSE(hasEntry(folded, 100));
+  EXPECT_FALSE(hasEntry(folded, 150));
+  engineClearFoldedPlot(&workspace, view.get());
+  engineStatus().statusCode.clear();
+}
+
+// A picture file of the view: sizes outside the limits are refused before
+// anything is drawn.
+TEST_F(SceneEntries, AViewPictureFileRefusesSizesBeyondItsLimits) {
+  scene();
+  for (auto [w, h] : {std::pair{0, 10}, {10, -1}, {kMaxDecodedSide + 1, 1}, {kMaxDecodedSide, kMaxDecodedSide}})
+    EXPECT_EQ(engineRenderViewImage(&workspace, view.get(), "a.png", w, h), 0) << w << " x " << h;
+  EXPECT_EQ(engineRenderViewImage(&workspace, view.get(), "", 10, 10), 0);
 }
 
 TEST_F(SceneEntries, ClosingTheDocumentReleasesTheScene) {

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -21,6 +22,8 @@
 #include "fold/placement/face_mapping.h"
 #include "fold/placement/face_placement.h"
 #include "fold/scene/fold_selection.h"
+#include "frontend/scene_view_entries.h"
+#include "render/state/render_state.h"
 #include "testkit/expect_geometry.h"
 #include "tests/render/folded_carton.h"
 #include "view3d/camera/projection.h"
@@ -422,6 +425,117 @@ TEST_F(ToolPickEntries, TheManipulatorMovesTheCartonAlongThePickedAxis) {
   engine::engineShowDesignManipulator(&ws, 0);
   EXPECT_EQ(scene->manipulatorKind, 0);
   EXPECT_EQ(scene->selectedAxis, 0);
+}
+
+// Dragging a selected dimension moves its line under the pointer, between
+// the same measured corners and with the same value, as one undo step; an
+// unselected one does not move.
+TEST_F(ToolPickEntries, ADraggedDimensionLineFollowsThePointer) {
+  std::vector<std::pair<int, int>> at;
+  std::vector<Point3D> corners;
+  for (fold::Fold* f = design->foldOrder; f && corners.size() < 2; f = f->nextInOrder)
+    for (const engine::Point2D& end : {f->start, f->end}) {
+      Point3D c, n;
+      if (corners.size() >= 2 || !f->nearFace || !fold::mapFacePointToWorld(design, f->nearFace, end, &c, &n)) continue;
+      float sx = 0, sy = 0;
+      render::projectToScreen(view.view3d.camera, nullptr, c, &sx, &sy);
+      const int px = static_cast<int>(std::lround(sx)), py = static_cast<int>(std::lround(sy));
+      if (!engine::engineDimPick(&ws, &view, nullptr, 1, px, py, 3.0f) || length(dims().firstA - c) > 0.005f ||
+          length(dims().firstB - c) > 0.005f || (!corners.empty() && length(corners[0] - c) < 1.0f))
+        continue;
+      corners.push_back(c);
+      at.emplace_back(px, py);
+    }
+  ASSERT_EQ(corners.size(), 2u);
+  ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 1, at[0].first, at[0].second, 3.0f));
+  ASSERT_TRUE(engine::engineDimPick(&ws, &view, nullptr, 3, at[1].first, at[1].second, 3.0f));
+  ASSERT_TRUE(engine::engineDimPlace(&ws, &view, nullptr, 2, 150, 110));
+  fold::Dimension3D& d = *scene->dimensions;
+  const float value = d.length;
+  const std::array<Point3D, 2> ends = d.extensionEnds;
+  const std::array<Point3D, 2> line = d.measuredPoints;
+  const int steps = undoSteps();
+  EXPECT_FALSE(engine::engineMove3DDimension(&ws, &view, 0, -20)) << "nothing selected";
+  EXPECT_EQ(undoSteps(), steps);
+
+  scene->dimensionSelection = {d.number};
+  const Point3D mid = (line[0] + line[1]) * 0.5f;
+  float mx = 0, my = 0;
+  render::projectToScreen(view.view3d.camera, nullptr, mid, &mx, &my);
+  ASSERT_TRUE(engine::engineMove3DDimension(&ws, &view, 0, -20));
+  EXPECT_EQ(undoSteps(), steps + 1);
+  EXPECT_NEAR(d.length, value, engine::kPointTolerance);
+  EXPECT_LT(length(d.extensionEnds[0] - ends[0]), engine::kPointTolerance);
+  EXPECT_LT(length(d.extensionEnds[1] - ends[1]), engine::kPointTolerance);
+  EXPECT_GT(length(d.measuredPoints[0] - line[0]), 1.0f) << "the line moved";
+  // The moved line still spans the corners' difference and passes under the
+  // pointer moved 20 pixels up.
+  EXPECT_NEAR(length((d.measuredPoints[1] - d.measuredPoints[0]) - (line[1] - line[0])), 0.0f, 0.01f);
+  float ax = 0, ay = 0, bx = 0, by = 0;
+  render::projectToScreen(view.view3d.camera, nullptr, d.measuredPoints[0], &ax, &ay);
+  render::projectToScreen(view.view3d.camera, nullptr, d.measuredPoints[1], &bx, &by);
+  EXPECT_LT(engine::segmentDistance({mx, my - 20.0f}, {ax, ay}, {bx, by}), 0.5f);
+  EXPECT_EQ(d.textWidth, 0.0f) << "laid out again at its next draw";
+}
+
+// Selecting by rectangle toggles the dimensions whose text point lies in it:
+// a second rectangle over the same one leaves it unselected; one elsewhere
+// selects nothing.
+TEST_F(ToolPickEntries, ARectangleTogglesTheDimensionsInIt) {
+  fold::Dimension3D* d = fold::newDimension3D();
+  d->number = 7;
+  d->measuredPoints = {view.view3d.camera.target, view.view3d.camera.target + Point3D{10.0f, 0.0f, 0.0f}};
+  d->textStyle.textFraction = 0.0f;  // the first end
+  scene->dimensions = d;
+  float x = 0, y = 0;
+  render::projectToScreen(view.view3d.camera, nullptr, d->measuredPoints[0], &x, &y);
+  const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
+  EXPECT_FALSE(engine::engineSelectDimensionsInRect(&ws, &view, px + 5, py + 5, px + 50, py + 50));
+  EXPECT_FALSE(engine::engineExactlyOneDimensionSelected(&ws));
+  ASSERT_TRUE(engine::engineSelectDimensionsInRect(&ws, &view, px + 5, py + 5, px - 5, py - 5));
+  EXPECT_TRUE(engine::engineExactlyOneDimensionSelected(&ws));
+  ASSERT_TRUE(engine::engineSelectDimensionsInRect(&ws, &view, px - 5, py - 5, px + 5, py + 5));
+  EXPECT_TRUE(scene->dimensionSelection.empty());
+  // A laid-out dimension is found by its text anchor instead.
+  d->textWidth = 4.0f;
+  d->textAnchor = d->measuredPoints[1];
+  EXPECT_FALSE(engine::engineSelectDimensionsInRect(&ws, &view, px - 2, py - 2, px + 2, py + 2));
+}
+
+// A face under the point starts a new dimension at the point where the
+// pointer meets it; none under the point changes nothing.
+TEST_F(ToolPickEntries, APickedFaceGivesTheFirstReferenceOfADimension) {
+  EXPECT_FALSE(engine::enginePickFaceAt(&ws, &view, -400, -400));
+  EXPECT_EQ(dims().currentPoint, 0);
+  bool found = false;
+  for (int x = 100; x <= 220 && !found; x += 10)
+    for (int y = 80; y <= 160 && !found; y += 10) {
+      if (!engine::enginePickFaceAt(&ws, &view, x, y)) continue;
+      found = true;
+      EXPECT_EQ(dims().currentPoint, render::kDimensionFirst);
+      EXPECT_LT(length(dims().firstA - dims().firstB), engine::kPointTolerance);
+      float sx = 0, sy = 0;
+      render::projectToScreen(view.view3d.camera, nullptr, dims().firstA, &sx, &sy);
+      EXPECT_LT(engine::hypotLength(engine::Point2D{sx - x, sy - y}), 1.0f) << "under the pointer";
+    }
+  EXPECT_TRUE(found);
+}
+
+// Clearing the drag from the view lets the saved drag picture go and asks
+// for a full paint; without a picture the drag state stays as it was.
+TEST_F(ToolPickEntries, ClearingTheDragBitmapForcesAFullPaintOnlyAfterASavedPicture) {
+  render::RenderState& state = *render::getRenderState();
+  scene->dragBitmapState = 0;
+  engine::engineClearDragBitmap(&ws);
+  EXPECT_EQ(scene->dragBitmapState, 0);
+  state.dragBitmap = new std::uint8_t[3]{};
+  state.dragBitmapWidth = state.dragBitmapHeight = 1;
+  scene->dragBitmapState = 2;
+  engine::engineClearDragBitmap(&ws);
+  EXPECT_EQ(state.dragBitmap, nullptr);
+  EXPECT_EQ(scene->dragBitmapState, 3);
+  EXPECT_EQ(state.dragMode, render::kDragFullRedraw);
+  state.dragMode = render::kDragNone;
 }
 
 }  // namespace tool_pick_entries_test

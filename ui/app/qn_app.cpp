@@ -40,6 +40,7 @@
 #include "ui/app/save_param_set_dlg.h"
 #include "ui/app/startup_defaults_link.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/app/online_help.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/controls/toolbar_appearance.h"
 
@@ -47,6 +48,11 @@ IMPLEMENT_DYNAMIC(CQNApp, CWinAppEx)
 
 BEGIN_MESSAGE_MAP(CQNApp, CWinAppEx)
 ON_COMMAND(57664, &CQNApp::OnAppAbout)
+ON_COMMAND_RANGE(57670, 57670, &CQNApp::OnHelpCommand)
+ON_COMMAND_RANGE(28174, 28174, &CQNApp::OnHelpCommand)
+ON_COMMAND_RANGE(28365, 28365, &CQNApp::OnHelpCommand)
+ON_COMMAND_RANGE(29712, 29712, &CQNApp::OnHelpCommand)
+ON_COMMAND_RANGE(29777, 29777, &CQNApp::OnHelpCommand)
 ON_COMMAND(57600, &CQNApp::OnInertCommand)
 ON_COMMAND(26049, &CQNApp::OnInertCommand)
 ON_COMMAND(26061, &CQNApp::OnInertCommand)
@@ -111,6 +117,11 @@ std::string folderOf(const std::string& file) {
 }
 
 }  // namespace
+
+void CQNApp::OnHelpCommand(UINT id) {
+  (void)help::RunHelpCommand(static_cast<int>(id), help::ConfiguredHelpAddresses(), LoadResourceString(kVersionText),
+                             platform::wstringToUtf8(platform::readLanguageCode()));
+}
 
 const std::vector<PlacementSlot>& PlacementSlots() {
   static const std::vector<PlacementSlot> slots = {

@@ -173,6 +173,9 @@ class CQNApp : public CWinAppEx, public CCadApp {
   CCadView* LiveView(CCadView* view) override;
   // Help > About (57664): the about box, then the usage event of the help.
   void OnAppAbout();
+  // The help commands (57670, 28174, 28365, 29712, 29777): the online page
+  // when it can be reached, else its message; then the usage event.
+  void OnHelpCommand(UINT id);
   // Commands this edition does not offer at application level (new
   // document, units and format, calculator, dashboard, 11940-11955): they
   // are handled and nothing happens.

@@ -1,18 +1,42 @@
 #pragma once
-// Usage tracking of the user interface, switched off: the application
-// services never start, so no event is recorded and nothing is sent
-// anywhere. The calls keep their places in the start-up and shutdown order
-// and in the callers, ready for the tracking's own implementation.
+// The application's services and its usage events. The services start the
+// foundation library (with the product record and the preferences, whose
+// dump options it applies) and the usage analytics, and stop both again.
+// Events are lists of name-value pairs with a fixed head, handed to the
+// analytics' current tracker; nothing is recorded before the services
+// start, after they stop, or in a batch run. This edition has no analytics
+// service: the tracker is the null tracker (ui/app/usage_analytics.h), so
+// nothing is recorded and no event leaves the machine.
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/path_name.h"
 
-class CCadView;
 
+// One property of a usage event: a text (kind 1) or an integer (kind 0).
 struct NameValuePair {
-  std::string name;   // "ec_s@..." for a text, "ec_i@..." for an integer
-  std::string value;
+  NameValuePair(std::string pairName, std::string textValue)
+      : name(std::move(pairName)), kind(1), text(std::move(textValue)) {}
+  NameValuePair(std::string pairName, const char* textValue)
+      : name(std::move(pairName)), kind(1), text(textValue ? textValue : "") {}
+  NameValuePair(std::string pairName, int32_t integerValue)
+      : name(std::move(pairName)), kind(0), integer(integerValue) {}
+  std::string name;
+  int32_t kind = 1;
+  int32_t integer = 0;
+  std::string text;  // UTF-8
+};
+
+// An event: shared pairs in order.
+using UsageEvent = std::vector<std::shared_ptr<NameValuePair>>;
+
+// The services record: there while the services run.
+struct ApplicationServicesState {
+  bool anonymousAllowed = false;
+  bool batchRun = false;
 };
 
 // The application's preferences file: "Common\Prefs\TrevalnixPrefs.txt" in
@@ -24,45 +48,52 @@ foundation::GPathName ApplicationPreferencesFile();
 // in it. Empty when the data folder cannot be had or "Ovra" cannot be made.
 foundation::GPathName AnalyticsSettingsFolder();
 
-// The foundation library for the shell: started with the product record
-// and the application's preferences (registered as the application's
-// settings), stopped again; each once however often it is called.
-void StartFoundationLibrary(const std::string& version, const std::string& build);
-void StopFoundationLibrary();
 // The dump options of the preferences' "GDump" "GDumpArguments" value, a
 // comma-separated list, handed to the library one by one (none is an
 // option of the shell's own; empty pieces are skipped).
 void ApplyDumpArguments(const foundation::GString& arguments);
-bool FoundationLibraryHeld();
 
-// Starts the application services (the foundation library among them); the
-// tracking itself is off, so the services stay stopped.
-void StartApplicationServices(bool logAnonymously, bool batchRun, const std::string& version,
-                              const std::string& build);
-// Stops the services and lets go of the foundation library.
+// Starts the services once: the record, filled by InitApplicationServices,
+// then the anonymous opt-in (or the opt-out of an anonymous tracking when
+// anonymous recording is not allowed). A second start returns the record.
+ApplicationServicesState* StartApplicationServices(bool anonymousAllowed, bool batchRun, const std::string& version,
+                                                   const std::string& build);
+// The flags, the foundation library with its preferences and dump options,
+// the product record, the analytics and their tracker, in this order.
+ApplicationServicesState* InitApplicationServices(ApplicationServicesState* state, bool anonymousAllowed,
+                                                  bool batchRun, const std::string& version,
+                                                  const std::string& build);
+// Stops the tracker, the analytics and the foundation library; nothing when
+// the services do not run.
 void StopApplicationServices();
-// Always false while tracking is off: events are recorded only while the services run.
-bool ApplicationServicesRunning();
-// Records nothing while the services are stopped.
-void TrackEvent(const std::string& name, const std::vector<NameValuePair>& pairs);
-// Records the "Start tool" event of the view's current tool with the tool's
-// tracking option and the caller's pairs; nothing without a view.
-void TrackToolStart(CCadView* view, int trackingOption, const std::vector<NameValuePair>& pairs);
-// Records the "Start view feature" event of a view feature (its type text
-// and command id); nothing without a view.
-void TrackViewFeatureStart(CCadView* view, const std::string& featureType, int commandId,
-                           const std::vector<NameValuePair>& pairs = {});
-// Records the "Start feature" event of a feature (its type text and
-// command id), with or without a view.
-void TrackFeatureStart(CCadView* view, const std::string& featureType, int commandId,
-                       const std::vector<NameValuePair>& pairs = {});
-// The start-up's two events: "Version" with the pair "ec_s@Version" (the
-// version and build texts joined by a point), then "Configuration" with the
-// machine's configuration, which is collected only while the services run.
+ApplicationServicesState* GetApplicationServicesState();
+// Whether the tracker is tracking afterwards (not tracking, for the
+// opt-out). Their waits for a pending status poll every 100 ms and give up
+// after kLongestServicesWaitPolls polls.
+bool OptInAnonymousUsage(ApplicationServicesState* state);
+bool OptOutUsage(ApplicationServicesState* state);
+inline constexpr int kLongestServicesWaitPolls = 100;
+// The waits' sleep (tests give their own); null: the real 100 ms sleep.
+void SetServicesWaitSleep(std::function<void()> sleep);
+
+// The event's head ("application", "ec_s@Edition", "category", "event",
+// "documentid" for a document's file name) and the caller's pairs.
+UsageEvent BuildEventPairs(const std::string& category, const std::string& event,
+                           const std::string& documentFileName, const std::vector<NameValuePair>& extra);
+// Hands the event to the current tracker; nothing without the services
+// record or in a batch run.
+void postUsageEvent(ApplicationServicesState* state, const UsageEvent& event);
+
+// The event in the category "Feature", without a view or document (the
+// view core's TrackEvent takes a view: ui/viewcore/usage_events.h).
+void TrackEvent(const std::string& event, const std::vector<NameValuePair>& extra);
+// "Version" with "ec_s@Version"; "Configuration" with the machine's
+// configuration.
 void TrackApplicationVersion(const std::string& version);
 void TrackSystemConfiguration();
-// The command's name: the tooltip of its string (after the prompt's line
-// end), the whole string when it has none.
+// The machine's configuration pairs in the event's order.
+std::vector<NameValuePair> CollectSystemConfiguration();
+// The command's name: the text after the last line end of its string ("N/A"
+// for the null tool 25569).
 std::string GetToolName(int commandId);
-// The number of events recorded since start (0 while tracking is off).
-int TrackedEventCount();
+

@@ -14,7 +14,7 @@
 #include "platform/strings.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/tools/result_box.h"
 #include "ui/tools/select_tool.h"
 #include "ui/viewcore/screen.h"
@@ -317,7 +317,7 @@ void CSelectToolControls::TrackClick(UINT id, const char* value) {
   if (button == nullptr || view == nullptr) return;
   const LRESULT state = button->SendMessage(BM_GETSTATE);
   if ((state & BST_PUSHED) && (state & BST_FOCUS))
-    TrackToolStart(view, 0, {{"ec_s@ToolData", value}});
+    TrackToolStart(view, false, {{"ec_s@ToolData", value}});
 }
 
 void CSelectToolControls::FocusView() {
@@ -463,7 +463,7 @@ void CSelectToolControls::OnSelectAll() {
     request.flag = 1;
     request.replace = (keys & (MK_SHIFT | MK_CONTROL)) ? 0 : 1;
     (void)view->SelectInBox(request);
-    TrackToolStart(view, 0, {{"ec_s@ToolData", "All"}});
+    TrackToolStart(view, false, {{"ec_s@ToolData", "All"}});
   }
   if (tool) tool->AnalyseSelection();
   FocusView();

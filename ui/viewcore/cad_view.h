@@ -293,7 +293,7 @@ class CCadView : public CGWnd,
   virtual int16_t GetSelectionScope() { return 0; }
   virtual void SetSelectionScope(int16_t scope) { (void)scope; }
   // Whether the view shows a canvas (the selection pane then offers part
-  // elements); no view of this edition does.
+  // elements, and usage events take the canvas category).
   virtual bool IsCanvasView() const { return false; }
   // The layer check before the tool of that id starts: 1 lets it start, 0
   // refuses (the view has then selected its default tool). Views without a

@@ -8,7 +8,7 @@
 #include "frontend/snap_entries.h"
 #include "ui/app/cad_app.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/tool_layer_options.h"
 
@@ -129,7 +129,7 @@ void CToolMgr::SelectTool(int commandId, int checkFlag) {
   held_[place] = tool;
   savedSnapModes_[place] = appSnapMode();
   if (!tool->NoTracking()) {
-    TrackToolStart(view_, tool->TrackingOption(), {{"ec_i@ToolID", std::to_string(tool->GetCommandId())}});
+    TrackToolStart(view_, tool->TrackingOption() != 0);
   }
 }
 

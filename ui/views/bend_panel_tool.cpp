@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/tolerances.h"
+#include "frontend/app_entries.h"
 #include "frontend/bend_tool_entries.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
@@ -51,6 +52,12 @@ bool C3DBendPanelRadEdit::CommitValue() {
     if (GetSafeHwnd() != nullptr) SetSel(0, -1);
     return false;
   }
+  // A bend needs a radius: zero would fold the panel to an edge.
+  if (std::fabs(value) < kShortestArc) {
+    if (slider_ != nullptr) slider_->ShowStatus(engine::engineLastErrorMessage("UIRSML"), 1);
+    if (GetSafeHwnd() != nullptr) SetSel(0, -1);
+    return false;
+  }
   ShowValue(value);
   if (tool_ != nullptr) tool_->OnEditValue(value);
   if (tool_ == nullptr || slider_ == nullptr || !tool_->IsHardwareSelected()) return true;
@@ -87,6 +94,7 @@ C3DBendPanelTool::~C3DBendPanelTool() {
   if (!viewBase_) return;
   engine::EngineContext* workspace = viewBase_->GetWorkspace();
   (void)engine::enginePickBendItem(workspace, viewBase_->GetPlotContext(), -1, -1, 0.0f);
+  (void)engine::engineHighlightBendItemAt(workspace, viewBase_->GetPlotContext(), -1, -1, 0.0f);
   engine::engineShowBendRegions(workspace, false);
   viewBase_->UpdateAllViews(nullptr, 0, nullptr);
 }
@@ -194,6 +202,16 @@ void C3DBendPanelTool::OnLButtonDown(CCadView*, UINT, CPoint) {
 
 void C3DBendPanelTool::OnMouseMove(CCadView* view, UINT flags, CPoint point) {
   CDragTool::OnMouseMove(view, flags, point);
+  if (!viewBase_) return;
+  // The bendable item under the pointer is shown highlighted, measured in
+  // the close-up under it when there is one.
+  float tolerance = std::trunc(viewBase_->GetViewValue(kSnapToleranceValue));
+  if (tolerance <= 0.0f) tolerance = kDefaultTolerance;
+  const PickPlace place = pickPlaceOf(view, point);
+  engine::EngineView* plot = (view ? view : viewBase_)->GetPlotContext();
+  if (engine::engineHighlightBendItemAt(viewBase_->GetWorkspace(), plot, place.point.x, place.point.y, tolerance,
+                                        cameraOf(place)))
+    updateViews();
 }
 
 void C3DBendPanelTool::OnLButtonUp(CCadView* view, UINT flags, CPoint point) {
@@ -219,8 +237,15 @@ void C3DBendPanelTool::PickBendAt(CCadView* view, CPoint point, UINT flags) {
   if ((flags & (MK_SHIFT | MK_CONTROL)) == 0) cleared = engine::engineClearBendItems(workspace);
   // Measured in the close-up under the pointer when there is one.
   const PickPlace place = pickPlaceOf(view, point);
-  const int32_t picked =
+  int32_t picked =
       engine::enginePickBendItem(workspace, plot, place.point.x, place.point.y, tolerance, cameraOf(place));
+  if (picked == 1 && engine::engineBendSelectionHasHardware(workspace) &&
+      !engine::engineHardwareRangesAgree(workspace)) {
+    // Panels of different ranges cannot share the slider: only the one
+    // under the pointer stays.
+    (void)engine::engineClearBendItems(workspace);
+    picked = engine::enginePickBendItem(workspace, plot, place.point.x, place.point.y, tolerance, cameraOf(place));
+  }
   if (picked == 1) {
     hardwareSelected_ = engine::engineBendSelectionHasHardware(workspace);
     float low = -180.0f, high = 180.0f, angle = 0.0f;

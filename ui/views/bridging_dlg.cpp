@@ -6,7 +6,7 @@
 #include "frontend/app_entries.h"
 #include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/viewcore/cad_view.h"
 #include "ui/viewcore/tool.h"
 

@@ -11,7 +11,7 @@
 #include "frontend/part_entries.h"
 #include "pal/clock.h"
 #include "ui/app/main_frame.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/tools/canvas_tool_mgr.h"
 #include "ui/views/canvas_control_bar.h"
 #include "ui/views/canvas_queries.h"

@@ -86,6 +86,7 @@ class CCanvasView : public CDesView {
   // state and a redraw. The base's answer.
   bool PrepareDisplay() override;
   CStage* CreateStage() override;
+  bool IsCanvasView() const override { return true; }
   // Selects the current tool again.
   virtual void ReselectTool();
 

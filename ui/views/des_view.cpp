@@ -26,7 +26,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/views/toolbars_dlg.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/tools/des_tool_mgr.h"
 #include "ui/viewcore/plot_hint.h"

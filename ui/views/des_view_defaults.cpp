@@ -13,7 +13,7 @@
 #include "ui/app/qn_app.h"
 #include "ui/app/startup_defaults_link.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/controls/check_box_warning.h"
 #include "ui/viewcore/dimension_sizes.h"
 #include "ui/viewcore/plot_hint.h"

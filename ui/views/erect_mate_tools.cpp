@@ -5,7 +5,7 @@
 #include "frontend/scene_entries.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/controls/check_box_warning.h"
 #include "ui/documents/linked_design_docs.h"
 #include "ui/documents/qn_doc.h"
@@ -28,7 +28,7 @@ constexpr UINT kLeftUnmatedText = 18752;
 void trackClosureToolData(CCadView* view) {
   if (!view) return;
   const int kind = engine::engineSelectionClosureKind(view->GetWorkspace());
-  TrackToolStart(view, 0, {{"ec_s@ToolData", ClosureToolLabel(kind)}});
+  TrackToolStart(view, false, {{"ec_s@ToolData", ClosureToolLabel(kind)}});
 }
 
 void notifyDocument(CCadView* view) {

@@ -9,7 +9,7 @@
 #include "frontend/overlay_order_entries.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/controls/stage_bar.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/viewcore/cad_view.h"

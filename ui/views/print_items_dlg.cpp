@@ -10,7 +10,7 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/controls/control_exchange.h"
 #include "ui/controls/stage_bar.h"
 #include "ui/documents/qn_doc.h"

@@ -12,7 +12,7 @@
 #include "platform/cloud_docs.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/documents/des_doc.h"
 #include "ui/documents/file_dialog.h"
 #include "ui/documents/qn_doc.h"
@@ -131,7 +131,7 @@ void CQNView::OnClearStretchGrips() {
   UpdateAllViews(nullptr, 0, &hint);
   hint.ClearItems();
   ClearItems(2);
-  TrackEvent("Start tool", {{"ec_s@ToolName", FirstLine(LoadResourceString(kClearStretchGripsCommand))}});
+  SendToolEvent(this, kClearStretchGripsCommand, GetToolName(kClearStretchGripsCommand), false);
 }
 
 void CQNView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }

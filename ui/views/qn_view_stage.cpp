@@ -15,7 +15,7 @@
 #include "frontend/layer_table_entries.h"
 #include "engine/layers/layer_table.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/viewcore/layer_side_switch.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/des_view_texts.h"

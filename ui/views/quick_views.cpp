@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "defaults/quick_view_defaults.h"
+#include "pal/c_locale.h"
 #include "pal/qt_wnd/text_extent.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/viewcore/cad_view.h"
@@ -15,7 +16,9 @@ namespace views {
 namespace {
 
 float readNumber(const std::string& token) {
-  // strtod's reading: the number at the front of the token, 0 for none.
+  // strtod's reading: the number at the front of the token, 0 for none,
+  // with a point for the decimals whatever the user's locale.
+  pal::CLocaleScope cNumbers;
   return static_cast<float>(std::strtod(token.c_str(), nullptr));
 }
 
@@ -46,6 +49,7 @@ std::shared_ptr<QuickViewItem> MakeQuickViewItem(const std::string& name, const 
 
 std::string FormatQuickViewAngles(float azimuth, float elevation, float roll) {
   char text[128];
+  pal::CLocaleScope cNumbers;
   std::snprintf(text, sizeof text, "%f %f %f", static_cast<double>(azimuth), static_cast<double>(elevation),
                 static_cast<double>(roll));
   return text;
@@ -192,6 +196,11 @@ void CQuickViewsSelPopupDlg::FillList(bool select) {
   for (std::size_t i = 0; i < shared_.size(); ++i) {
     const int row = list_.InsertItem(static_cast<int>(i), shared_[i]->name);
     (void)list_.SetItemData(row, reinterpret_cast<DWORD_PTR>(shared_[i].get()));
+  }
+  // Names that cannot be edited here stand on grey.
+  for (int row = 0; row < list_.GetItemCount(); ++row) {
+    const auto* item = reinterpret_cast<const QuickViewItem*>(list_.GetItemData(row));
+    if (item != nullptr && item->readOnly != 0) (void)list_.SetItemBkColor(row, kReadOnlyBackground);
   }
   if (select && list_.GetItemCount() > 0) {
     (void)list_.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

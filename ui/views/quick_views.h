@@ -97,6 +97,7 @@ class CQuickViewsSelPopupDlg : public CResizeBaseDlg {
   static constexpr UINT kReadOnlyTip = 25045;
   static constexpr UINT kAddTip = 25048;
   static constexpr UINT kColumnTitle = 25043;
+  static constexpr COLORREF kReadOnlyBackground = RGB(211, 211, 211);
 
   CQuickViewsSelPopupDlg(C3DViewAngTool* owner, CCadView* view, CQuickViewButtonInSlider* element);
   ~CQuickViewsSelPopupDlg() override;

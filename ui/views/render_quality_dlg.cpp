@@ -113,7 +113,14 @@ void C3DSliderDlg::apply(int position) {
     engine::engineSetSampleCount(view_->GetWorkspace(), std::min(sampleLimit_, level.sampleCount));
     if (app) app->EndWaitCursor();
   }
-  view_->RequestPaintWaitCursor();
+  // Every view of the document draws its next picture under the wait
+  // cursor.
+  if (document != nullptr) {
+    for (POSITION at = document->GetFirstViewPosition(); at != nullptr;)
+      if (auto* each = dynamic_cast<C3DView*>(document->GetNextView(at))) each->RequestPaintWaitCursor();
+  } else {
+    view_->RequestPaintWaitCursor();
+  }
   if (document != nullptr) {
     document->UpdateAllViews(nullptr);
     document->SetModifiedFlag(TRUE);

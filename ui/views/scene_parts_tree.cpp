@@ -1,7 +1,6 @@
 #include "ui/views/scene_parts_tree.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "pal/gdi/dc.h"
 #include "pal/qt_wnd/icon_resources.h"
 #include "pal/qt_wnd/system_colors.h"
+#include "platform/strings.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/documents/qn_doc.h"
 #include "ui/views/scene_configurations.h"
@@ -56,10 +56,6 @@ std::string format(const std::string& pattern, const std::string& a, int b) {
   return buffer;
 }
 
-std::string upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
 
 COLORREF scaleColor(COLORREF colour, double factor) {
   int r = std::max(10, static_cast<int>(colour & 0xFF));
@@ -194,7 +190,7 @@ void C3DScenePartsTreeCtrl::FillTree(C3DView* view) {
   std::string rootText = doc->GetDisplayName(2);
   if (rootText.empty()) rootText = LoadResourceString(kUnknownName);
   auto rootData = std::make_unique<C3DSceneTreeItemData>();
-  HTREEITEM root = insertItem(upper(rootText), TVI_ROOT, 0, std::move(rootData));
+  HTREEITEM root = insertItem(platform::toUpperUtf8(rootText.c_str()), TVI_ROOT, 0, std::move(rootData));
   SetItemBold(root, TRUE);
   positionMap_[0] = root;
 
@@ -492,7 +488,10 @@ void C3DScenePartsTreeCtrl::RefreshIcons(HTREEITEM first) {
 }
 
 void C3DScenePartsTreeCtrl::RefreshLooks() {
-  const bool focused = GetFocus() == this;
+  paintLooks(GetFocus() == this);
+}
+
+void C3DScenePartsTreeCtrl::paintLooks(bool focused) {
   const COLORREF window = GetSysColor(COLOR_WINDOW);
   const C3DSceneTreeItemData* mainData = DataOf(mainItem_);
   const int mainKind = mainData != nullptr ? mainData->kind : 0;
@@ -556,37 +555,65 @@ void C3DScenePartsTreeCtrl::SyncSelectionFromScene(int position) {
   HTREEITEM formerMain = mainItem_;
   mainItem_ = nullptr;
   currentPosition_ = 0;
-  bool any = false;
-  int p = 1;
-  for (const fold::SceneDesign* d = engine::engineSceneDesignAt(workspace, 1); d; d = d->nextDesign, ++p) {
-    const int16_t mark = d->state[fold::kStateSelection];
-    if (mark == fold::kMarkNotSelected) continue;
-    any = true;
-    HTREEITEM item = ItemAt(p);
-    if (item == nullptr) continue;
-    auto* more = dynamic_cast<C3DSceneReadMoreItemData*>(DataOf(item));
-    if (mark == fold::kMarkModelPartSelected) {
-      if (more != nullptr) more->marked = true;
-      continue;
-    }
-    if (more != nullptr) {
-      if (!IsItemSelected(item)) markMoreItemSelected(item, p);
-      if (p == position) {
-        currentPosition_ = p;
-        mainItem_ = item;
+  const std::vector<engine::HighlightedSceneEntry> entries = engine::engineHighlightedSceneEntries(workspace);
+  bool holdsHardware = false;
+  const bool hardwareRecord = engine::engineHasHardwareSelectionRecord(workspace, &holdsHardware);
+  if (!hardwareRecord || !entries.empty()) {
+    if (entries.empty() && root != nullptr) SetItemSelected(root, TRUE);
+    for (const engine::HighlightedSceneEntry& entry : entries) {
+      const int p = entry.position;
+      HTREEITEM item = ItemAt(p);
+      if (item == nullptr) continue;
+      auto* more = dynamic_cast<C3DSceneReadMoreItemData*>(DataOf(item));
+      if (!entry.wholeDesign) {
+        // A part of a design: only the "more" item standing for it is marked.
+        if (more != nullptr) more->marked = true;
+        continue;
       }
-    } else {
-      SetItemSelected(item, TRUE);
-      if (p == position) mainItem_ = item;
+      if (more != nullptr) {
+        if (!IsItemSelected(item)) markMoreItemSelected(item, p);
+        if (p == position) {
+          currentPosition_ = p;
+          mainItem_ = item;
+        }
+      } else {
+        SetItemSelected(item, TRUE);
+        if (p == position) mainItem_ = item;
+      }
+      updateAncestorSelection(item);
     }
-    updateAncestorSelection(item);
+  } else if (holdsHardware) {
+    selectHardwareDesigns(position);
+  } else if (root != nullptr) {
+    SetItemSelected(root, TRUE);
   }
-  if (!any && root != nullptr) SetItemSelected(root, TRUE);
   if (mainItem_ == nullptr && position > 0 && formerMain != nullptr && IsItemSelected(formerMain))
     mainItem_ = formerMain;
   ready_ = true;
   if (root != nullptr) RefreshIcons(root);
   RefreshLooks();
+}
+
+void C3DScenePartsTreeCtrl::selectHardwareDesigns(int position) {
+  engine::EngineContext* workspace = view_->GetWorkspace();
+  int p = 1;
+  for (const fold::SceneDesign* d = engine::engineSceneDesignAt(workspace, 1); d; d = d->nextDesign, ++p) {
+    if (d->state[fold::kStateSelection] == fold::kMarkNotSelected) continue;
+    HTREEITEM item = ItemAt(p);
+    const C3DSceneTreeItemData* data = DataOf(item);
+    if (data == nullptr) continue;
+    if (auto* more = dynamic_cast<C3DSceneReadMoreItemData*>(DataOf(item))) {
+      more->marked = true;
+      if (!IsItemSelected(item)) {
+        markMoreItemSelected(item, p);
+        currentPosition_ = position;
+      }
+    } else if (data->kind == kSceneItemDesign || data->kind == kSceneItemHardware) {
+      SetItemSelected(item, TRUE);
+    }
+    if (p == position) mainItem_ = item;
+    updateAncestorSelection(item);
+  }
 }
 
 void C3DScenePartsTreeCtrl::applySelectionToScene(HTREEITEM item) {
@@ -629,6 +656,7 @@ void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {
   const int selectedCount = root != nullptr ? countSelected(root) : 0;
   const bool keys = (keyFlags & (MK_SHIFT | MK_CONTROL)) != 0;
   bool changeScene = true;
+  bool hardwareAddition = false;
   if (keys) {
     if (root != item && IsItemSelected(root)) SetItemSelected(root, FALSE);
     const int tool = view_ != nullptr ? view_->GetCurrentToolId() : 0;
@@ -644,6 +672,7 @@ void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {
         SetItemSelected(item, FALSE);
         changeScene = false;
       }
+      hardwareAddition = hardware;
     }
   } else if (root != nullptr) {
     clearMoreMarks(root);
@@ -651,7 +680,9 @@ void C3DScenePartsTreeCtrl::SelectFromTree(HTREEITEM item, UINT keyFlags) {
   if (changeScene && data != nullptr) {
     const bool selected = IsItemSelected(item) != FALSE;
     if (data->kind == kSceneItemGroup || (data->kind != kSceneItemRoot && isInsideGroup(item))) {
-      if (selected) {
+      if (hardwareAddition) {
+        updateAncestorSelection(item);
+      } else if (selected) {
         HTREEITEM outer = item;
         for (HTREEITEM h = item; h != nullptr; h = GetParentItem(h)) {
           const C3DSceneTreeItemData* d = DataOf(h);
@@ -813,6 +844,10 @@ bool C3DScenePartsTreeCtrl::OnTreeKeyDown(UINT key, UINT keyFlags) {
   }
   SetRedrawEnabled(true);
   return handled;
+}
+
+void C3DScenePartsTreeCtrl::OnTreeFocusChanged(bool focused) {
+  paintLooks(focused);
 }
 
 void C3DScenePartsTreeCtrl::OnTreeItemExpanded(HTREEITEM item, UINT action) {

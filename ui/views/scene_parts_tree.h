@@ -125,6 +125,8 @@ class C3DScenePartsTreeCtrl : public CMultiTreeCtrl {
   void ShowDesignMenu(C3DView* active, CPoint screen);
   bool OnTreeKeyDown(UINT key, UINT keyFlags) override;
   void OnTreeItemExpanded(HTREEITEM item, UINT action) override;
+  // Selected items are painted apart with and without the focus.
+  void OnTreeFocusChanged(bool focused) override;
   std::string GetInfoTip(HTREEITEM item, std::size_t bufferLength) override;
   void createNativeWindow(CREATESTRUCT& cs, CWnd* parent) override;
 
@@ -137,7 +139,11 @@ class C3DScenePartsTreeCtrl : public CMultiTreeCtrl {
                         const fold::DesignGroup* group);
   HTREEITEM insertInstanceItems(HTREEITEM parent, int first, int total, bool selected);
   void applySelectionToScene(HTREEITEM item);
+  void paintLooks(bool focused);
   void markMoreItemSelected(HTREEITEM item, int position);
+  // The selected designs and hardware of the scene while only a hardware
+  // selection record stands for the selection.
+  void selectHardwareDesigns(int position);
   void updateAncestorSelection(HTREEITEM item);
   void selectSubtree(HTREEITEM item, bool select);
   void deselectAll(HTREEITEM first);

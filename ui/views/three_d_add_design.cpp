@@ -21,7 +21,7 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/file_drop_target.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/documents/document_open.h"
 #include "ui/documents/file_dialog.h"
 #include "ui/documents/qn_doc.h"

@@ -6,7 +6,7 @@
 
 #include "frontend/configuration_entries.h"
 #include "pal/qt_wnd/afx.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/views/scene_configurations.h"
 #include "ui/views/three_d_view.h"
 

@@ -18,7 +18,7 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/views/light_defaults.h"
 #include "ui/views/camera_depth_tool.h"
 #include "ui/views/scene_parts_bar.h"
@@ -332,6 +332,7 @@ void C3DView::OnShelvesMode() {
   if (!switched) return;
   DiscardEdgeCaches();
   UpdateAllViews(nullptr, 0, nullptr);
+  if (C3DScenePartsBar* bar = FindScenePartsBar(this)) bar->Refresh();
 }
 
 void C3DView::OnUpdateShelvesMode(CCmdUI* pCmdUI) {

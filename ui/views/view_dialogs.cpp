@@ -6,7 +6,7 @@
 #include "defaults/startup_app_groups.h"
 #include "frontend/document_entries.h"
 #include "frontend/view_entries.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/app/ui_helpers.h"
 #include "ui/views/des_view.h"
 #include "ui/views/qn_view.h"

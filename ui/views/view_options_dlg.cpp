@@ -16,7 +16,7 @@
 #include "ui/app/cad_app.h"
 #include "ui/app/main_frame.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/documents/three_d_doc.h"
 #include "ui/views/render_quality_dlg.h"
 #include "ui/views/scene_parts_bar.h"

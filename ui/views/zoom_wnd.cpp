@@ -11,7 +11,7 @@
 #include "frontend/close_up_entries.h"
 #include "pal/qt_wnd/paint_dc.h"
 #include "ui/app/ui_helpers.h"
-#include "ui/app/usage_tracking.h"
+#include "ui/viewcore/usage_events.h"
 #include "ui/viewcore/screen.h"
 #include "ui/viewcore/tool.h"
 #include "ui/views/qn_view.h"

@@ -3,6 +3,7 @@
 // (render/drawing/scene_drawing.h) and the camera operations use it.
 #include <cstdint>
 
+#include "engine/base/transform2d.h"
 #include "pal/win_types.h"
 
 namespace engine {
@@ -44,6 +45,9 @@ struct WndData {
   // off screen, it is the window's own draw all the same, with the view's
   // transparency and the marks of its selection.
   bool viewPicture = false;
+  // The window's 2D transform from design units to device units, through
+  // which the 2D overlays of a bitmap drag (ruler, flat measure) reach it.
+  engine::Transform2D transform = engine::identityTransform();
 };
 
 }  // namespace render

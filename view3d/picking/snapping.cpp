@@ -30,6 +30,7 @@
 #include "view3d/picking/line_snapping.h"
 #include "view3d/picking/pick_polygon.h"
 #include "view3d/picking/scene_pick.h"
+#include "view3d/picking/design_boxes.h"
 
 namespace render {
 
@@ -750,20 +751,11 @@ bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out, en
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene) return false;
   if (scene->selectionBoxSwitches[0] && scene->selectionBoxSwitches[1]) return false;
-  std::vector<fold::SceneDesign*> selected;
-  for (const fold::FoldSelectionEntry* e = scene->selectedDesigns; e; e = e->nextGroup)
-    if (e->design) selected.push_back(e->design);
-  const engine::Frame3D* in = nullptr;
-  if (frame && scene->groupFrameOption && !selected.empty()) {
-    designReferenceFrame(largestDesign(workspace, selected), frame);
-    in = frame;
-  }
-  for (fold::SceneDesign* design : selected) {
-    engine::Box3D box;
-    fold::getDesignExtents(workspace, design, design, false, in, &box);
-    if (!boxEmpty(box)) widen(out, box);
-  }
-  return !boxEmpty(*out);
+  engine::Box3D box;
+  const bool found = frame ? selectedDesignsFrameBox(workspace, frame, &box)
+                           : selectedDesignsBox(workspace, engine::Frame3D{}, &box);
+  if (found) *out = box;
+  return found;
 }
 
 }  // namespace render

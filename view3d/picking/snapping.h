@@ -104,11 +104,11 @@ int32_t snap3DPoint(engine::EngineContext* workspace, const engine::Camera& came
 
 // The box of the designs of the scene's design selection; false (the box
 // left empty) when nothing is selected, no selected design has a box, or
-// both of the scene's selection-box switches are set. With a frame to fill
-// and the scene's group-frame option set, the box is taken in the
-// reference frame of the largest selected design (the largest sum of its
-// box's sides in scene coordinates), which the frame receives; else in
-// scene coordinates, the frame the identity. The selection boxes drawn
+// both of the scene's selection-box switches are set. With a frame to fill,
+// selectedDesignsFrameBox (view3d/picking/design_boxes.h): with the group-
+// frame option in the reference frame of the largest selected design, which
+// the frame receives; without one, the union of every selected design in
+// scene coordinates (selectedDesignsBox). The selection boxes drawn
 // over the scene (render/lines/selection_boxes.h) are these.
 [[nodiscard]] bool designSelectionBox(engine::EngineContext* workspace, engine::Box3D* out,
                                       engine::Frame3D* frame = nullptr);

@@ -18,6 +18,7 @@
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
 #include "fold/model/shelf_display.h"
@@ -274,6 +275,35 @@ int32_t selectBendFaceAt(engine::EngineContext* workspace, engine::EngineView* v
     if (design->state[fold::kStateCopyIndex] > 0) fold::invalidateDesignDisplay(workspace, design);
   }
   return scene->bendSelection ? 1 : 0;
+}
+
+bool highlightBendItemAt(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
+                         float tolerance) {
+  fold::Scene3D* scene = fold::sceneOf(workspace ? workspace->scene3d : nullptr);
+  if (!scene || !view) return false;
+  fold::SceneDesign* design = nullptr;
+  fold::Face* face = nullptr;
+  if (x >= 0 && y >= 0) {
+    fold::Mesh* mesh = nullptr;
+    int32_t polygon = 0;
+    design = pickSceneDesign(workspace, view, x, y, tolerance, &mesh, &face, &polygon, nullptr);
+    const bool bendable =
+        design && ((mesh && isHardwareDesign(workspace, design)) ||
+                   (face && bendRegionAt(view->view3d.camera, design, face, x, y) > 0));
+    if (!bendable) {
+      design = nullptr;
+      face = nullptr;
+    }
+  }
+  const fold::HighlightEntry* shown = scene->hovers;
+  const bool same = design ? shown && !shown->next && shown->design == design && shown->face == face : !shown;
+  if (same) return false;
+  fold::freeHighlightEntries(fold::displayServicesOf(scene), &scene->hovers);
+  scene->hoverCurrent = scene->hoverLast = nullptr;
+  scene->hoverIndex = 0;
+  if (design) scene->hoverCurrent = scene->hoverLast = fold::appendHighlightEntry(&scene->hovers, design, face);
+  scene->redrawRequested = 1;
+  return true;
 }
 
 int curvedFaceZone(const fold::Face* face, const engine::Point2D& point) {

@@ -55,6 +55,15 @@ int32_t selectDesignsInRect(engine::EngineContext* workspace, engine::EngineView
 int32_t selectBendFaceAt(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
                          float tolerance);
 
+// The bend-panel tool's hover: the bendable item under (x, y) within the
+// tolerance (pixels), a curved face over one of its bend regions or a part
+// of bendable hardware, becomes the scene's one hover entry (drawn
+// highlighted); anywhere else the hover list is emptied. A negative
+// position only empties it. Answers whether the hover changed (a redraw is
+// asked for then).
+bool highlightBendItemAt(engine::EngineContext* workspace, engine::EngineView* view, int32_t x, int32_t y,
+                         float tolerance);
+
 // Adds or removes a bendable part of a hardware design in the scene's
 // hardware panel selection: the mesh's place among the model's bendable
 // parts (slots 1 to 3 of a bend handle, 2 to 4 of a single bend handle) is

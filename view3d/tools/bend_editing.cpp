@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/base/tolerances.h"
 #include "engine/context/workspace.h"
 #include "fold/hardware/bend_state.h"
 #include "fold/hardware/handle_lines.h"
@@ -233,6 +234,19 @@ bool setBendFromHardware(engine::EngineContext* workspace, BendTool* tool, float
   }
   placeBentDesigns(workspace, *scene, designs);
   fold::freeSceneShadow(workspace);
+  return true;
+}
+
+bool hardwareRangesAgree(engine::EngineContext* workspace) {
+  const fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || scene->hardwareSelection.size() < 2) return true;
+  const fold::BendPanelState first = fold::getBendPanelState(workspace, &scene->hardwareSelection.front());
+  for (const fold::SceneHardwareSelection& entry : scene->hardwareSelection) {
+    const fold::BendPanelState state = fold::getBendPanelState(workspace, &entry);
+    if (std::fabs(state.minimum - first.minimum) > engine::kPointTolerance ||
+        std::fabs(state.maximum - first.maximum) > engine::kPointTolerance)
+      return false;
+  }
   return true;
 }
 

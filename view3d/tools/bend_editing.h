@@ -55,4 +55,9 @@ bool setBendAngle(engine::EngineContext* workspace, BendTool* tool, int32_t mode
 // anything was bent.
 bool setBendFromHardware(engine::EngineContext* workspace, BendTool* tool, float length);
 
+// Whether the selected hardware panels share one bend range: every entry's
+// lower and upper angle within 0.005 of the first entry's (true for fewer
+// than two entries).
+bool hardwareRangesAgree(engine::EngineContext* workspace);
+
 }  // namespace render

@@ -7,6 +7,10 @@
 #include "engine/base/transform2d.h"
 #include "fold/mates/mate_connect.h"
 #include "fold/mates/mate_opening.h"
+#include "fold/mesh/face_display.h"
+#include "fold/model/bend_selection.h"
+#include "fold/model/display_release.h"
+#include "fold/model/display_services.h"
 #include "fold/model/face.h"
 #include "fold/model/mate.h"
 #include "fold/model/model_release.h"
@@ -347,6 +351,30 @@ void freeDeleteMateState(engine::EngineContext* workspace) {
   if (tools == nullptr) return;
   tools->remove.reset();
   dropIfEmpty(scene);
+}
+
+int32_t releaseBendPanelSelection(engine::EngineContext* workspace) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || (!scene->bendSelection && scene->hardwareSelection.empty())) return 0;
+  const fold::DisplayReleaseServices& display = fold::displayServicesOf(scene);
+  fold::BendSelectionEntry* list = scene->bendSelection;
+  scene->bendSelection = nullptr;
+  scene->hardwareSelection.clear();
+  // Hardware shown lifted keeps its list, made again without the selection.
+  if (scene->raisedHardware != 0) fold::refreshBendDisplay(workspace, false, true);
+  // A chosen face with display data (its node, or nodes built for it) gets
+  // its node made again, without the selection's colouring.
+  fold::FaceNodeOptions options;
+  options.showThickness = scene->thickMode != 0;
+  options.display = &display;
+  for (fold::BendSelectionEntry* e = list; e; e = e->next) {
+    if (!e->face || !e->design || (!e->face->displayNode && !e->face->displayNodes)) continue;
+    (void)fold::releaseFaceDisplayNode(workspace, e->design, e->face);
+    (void)fold::getFaceDisplayNode(scene->designs, e->design, e->face, options);
+  }
+  fold::freeBendSelection(display, &list);
+  scene->redrawRequested = 1;
+  return 1;
 }
 
 }  // namespace render

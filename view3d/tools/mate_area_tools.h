@@ -96,4 +96,12 @@ int32_t collectMatesToDelete(engine::EngineContext* workspace, fold::Mate* mate,
                              std::vector<fold::Mate*>* list);
 void freeDeleteMateState(engine::EngineContext* workspace);
 
+// Ends the scene's bend-panel selection: the list is taken off the scene
+// and the hardware panels are deselected (hardware shown lifted has its
+// list made again), each chosen face that is drawn gets its display node
+// made again without the selection's colouring, and the nodes are freed
+// with their bend buffers. 1 when there was a selection, else 0 (nothing
+// changes).
+int32_t releaseBendPanelSelection(engine::EngineContext* workspace);
+
 }  // namespace render

@@ -105,6 +105,7 @@ bool foldOf(const fold::SceneDesign* design, const fold::Fold* fold) {
 struct Measure {
   Point3D first, second;
   float distance = 0.0f;
+  float fraction = 0.5f;  // the pointer's share of the way along the line
 };
 bool measure(const engine::Camera& camera, const DimensionToolPicks& picks, bool useDirection, float x,
              float y, Measure* out) {
@@ -158,6 +159,7 @@ bool measure(const engine::Camera& camera, const DimensionToolPicks& picks, bool
   out->first = base;
   out->second = end;
   out->distance = distance;
+  out->fraction = fraction;
   return true;
 }
 
@@ -350,8 +352,29 @@ int32_t addDimension3D(engine::EngineContext* workspace, engine::EngineView* vie
   fold::Scene3D* scene = fold::sceneOf(workspace);
   if (!scene) return 0;
   const bool useDirection = mode == 2 && picks->directionSet != 0;
+  fold::Dimension3D* moved = nullptr;
+  if (mode >= kDimensionMove) {
+    moved = firstSelectedDimension(*scene);
+    if (!moved) return 0;
+  }
   Measure m;
   if (!measure(view->view3d.camera, *picks, useDirection, x, y, &m)) return 0;
+  if (moved) {
+    // The selected dimension's line goes under the pointer; mode 4 also
+    // takes the text's place on the line from there.
+    if (mode == kDimensionMoveText) moved->textStyle.textFraction = m.fraction;
+    moved->measuredPoints = {m.first, m.second};
+    moved->extensionEnds = {nearerEnd(picks->firstA, picks->firstB, m.first),
+                            nearerEnd(picks->secondA, picks->secondB, m.second)};
+    moved->cachedState = 0;
+    moved->textWidth = 0.0f;
+    moved->hasTextAnchor = 0;
+    if (auto release = fold::displayServicesOf(scene).releaseDimensionBuffers) release(moved);
+    picks->currentPoint = 0;
+    picks->directionSet = 0;
+    scene->redrawRequested = 1;
+    return 1;
+  }
 
   fold::Dimension3D* d = fold::newDimension3D();
   const bool edge1 = length(picks->firstB - picks->firstA) >= kShortestReference;
@@ -385,6 +408,34 @@ int32_t addDimension3D(engine::EngineContext* workspace, engine::EngineView* vie
   scene->redrawRequested = 1;
   return 1;
 }
+
+fold::Dimension3D* firstSelectedDimension(const fold::Scene3D& scene) {
+  if (scene.dimensionSelection.empty()) return nullptr;
+  const int16_t number = scene.dimensionSelection.front();
+  for (fold::Dimension3D* d = scene.dimensions; d; d = d->next)
+    if (d->number == number) return d;
+  return nullptr;
+}
+
+fold::Dimension3D* beginDimensionAlign(engine::EngineContext* workspace, DimensionToolPicks* picks) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || !picks) return nullptr;
+  fold::Dimension3D* d = firstSelectedDimension(*scene);
+  if (!d) return nullptr;
+  if (fold::StateSnapshot* step = fold::beginUndoStep(scene, kUndoStepMode))
+    fold::recordDimensionInStep(step, d, fold::kRecordDimensionCopy);
+  // Each reference runs from its end away from the dimension line, so that
+  // a new placement measures between the same points.
+  *picks = DimensionToolPicks{};
+  picks->firstA = d->extensionEnds[0];
+  picks->firstB = (d->extensionEnds[0] * 2.0f) - d->measuredPoints[0];
+  picks->secondA = d->extensionEnds[1];
+  picks->secondB = (d->extensionEnds[1] * 2.0f) - d->measuredPoints[1];
+  picks->currentPoint = kDimensionSecond;
+  return d;
+}
+
+void endDimensionAlign(engine::EngineContext* workspace) { (void)fold::trimUndoSnapshots(workspace); }
 
 // ---- picking dimensions ----
 
@@ -439,6 +490,30 @@ int32_t toggleDimensionSelection(fold::Scene3D* scene, const fold::Dimension3D* 
   }
   selection.push_back(dimension->number);
   return 1;
+}
+
+int32_t exactlyOneDimensionSelected(const fold::Scene3D* scene) {
+  return scene && scene->dimensionSelection.size() == 1 ? 1 : 0;
+}
+
+int32_t selectDimensionsInRect(engine::EngineContext* workspace, const engine::EngineView* view,
+                               const engine::Camera* closeUpCamera, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+  fold::Scene3D* scene = fold::sceneOf(workspace);
+  if (!scene || !view) return 0;
+  const engine::Camera& camera = closeUpCamera ? *closeUpCamera : view->view3d.camera;
+  const float left = static_cast<float>(std::min(x0, x1)), right = static_cast<float>(std::max(x0, x1));
+  const float top = static_cast<float>(std::min(y0, y1)), bottom = static_cast<float>(std::max(y0, y1));
+  int32_t toggled = 0;
+  for (fold::Dimension3D* d = scene->dimensions; d; d = d->next) {
+    const float t = d->textStyle.textFraction;
+    const Point3D at = d->textWidth > 0.0f ? d->textAnchor
+                                           : (d->measuredPoints[0] * (1.0f - t)) + (d->measuredPoints[1] * t);
+    const Screen s = project(camera, at);
+    if (s.x < left || s.x > right || s.y < top || s.y > bottom) continue;
+    (void)toggleDimensionSelection(scene, d);
+    toggled = 1;
+  }
+  return toggled;
 }
 
 }  // namespace render

@@ -117,8 +117,26 @@ void placeDimensionLine(const engine::Camera& camera, const engine::Point3D& sta
 // change for fewer than two references or references it cannot measure
 // (two crossing edges with a direction, a direction not at right angles to
 // an edge, references that coincide). The picks are cleared after adding.
+//
+// Modes 3 and above move the first selected dimension instead (0 without
+// one): its line goes under (x, y) between the references, mode 4 also puts
+// its text at the pointer's place along the line; it is laid out and its
+// text made again at its next draw. The picks' current point and direction
+// are cleared.
+inline constexpr int32_t kDimensionMove = 3;
+inline constexpr int32_t kDimensionMoveText = 4;
 int32_t addDimension3D(engine::EngineContext* workspace, engine::EngineView* view, DimensionToolPicks* picks,
                        int32_t mode, float x, float y);
+
+// The first dimension of the scene's dimension selection (null none).
+fold::Dimension3D* firstSelectedDimension(const fold::Scene3D& scene);
+// Starts aligning the first selected dimension: an undo step records it,
+// and the picks get its two references, each running from its end away from
+// the dimension line (the second reference set). Answers the dimension,
+// null when none is selected.
+fold::Dimension3D* beginDimensionAlign(engine::EngineContext* workspace, DimensionToolPicks* picks);
+// Ends the alignment: the scene's undo snapshots are trimmed.
+void endDimensionAlign(engine::EngineContext* workspace);
 
 // The dimension under (x, y), nearest on the screen within its reach (a
 // little over half its text height plus the tolerance, measured to its
@@ -129,5 +147,14 @@ fold::Dimension3D* pickDimension3D(engine::EngineContext* workspace, const engin
 // Takes the dimension out of the scene's dimension selection (2) or adds
 // it (1); any bitmap drag ends.
 int32_t toggleDimensionSelection(fold::Scene3D* scene, const fold::Dimension3D* dimension);
+// 1 when the dimension selection holds exactly one dimension, else 0.
+int32_t exactlyOneDimensionSelected(const fold::Scene3D* scene);
+// Toggles, in list order, every dimension whose reference point (its laid-out
+// text anchor, else the point at its text position along its line) lies on
+// the screen inside the box of the two window corners, bounds included; the
+// camera is the close-up camera when given, else the view's. 1 when any was
+// toggled.
+int32_t selectDimensionsInRect(engine::EngineContext* workspace, const engine::EngineView* view,
+                               const engine::Camera* closeUpCamera, int32_t x0, int32_t y0, int32_t x1, int32_t y1);
 
 }  // namespace render

@@ -144,19 +144,19 @@ TEST_F(DeleteTest, DlInACanvasPartKeepsThePartsSizeFromBefore) {
   view->targetCursor.section = lookupSection(&workspace, workspace.root, "S:U:P1");
   ASSERT_NE(view->targetCursor.section, nullptr);
   EXPECT_EQ(getPartSizeSection(&workspace, 1), nullptr);
+  // One line is left: the part's geometry still gives its box, no size.
   ASSERT_EQ(run("DELETE 1"), "");
+  EXPECT_EQ(getPartSizeSection(&workspace, 1), nullptr);
+  // The last line goes: the box from before becomes the part's size.
+  ASSERT_EQ(run("DELETE 2"), "");
   const ItemTreeNode* size = getPartSizeSection(&workspace, 1);
   ASSERT_NE(size, nullptr);
   EXPECT_EQ(size->record->sectionClass, 99);
   EXPECT_FLOAT_EQ(size->box.xmin, 0.0f);
   EXPECT_FLOAT_EQ(size->box.xmax, 2.0f);
-  EXPECT_FLOAT_EQ(size->box.ymin, 0.0f);
+  EXPECT_FLOAT_EQ(size->box.ymin, 1.0f);
   EXPECT_FLOAT_EQ(size->box.ymax, 1.0f);
   EXPECT_EQ(numbers(size).size(), 4u);
-  // Stored again, the size section is replaced under its own number.
-  const int16_t number = size->firstNumber;
-  ASSERT_EQ(run("DELETE 2"), "");
-  EXPECT_EQ(getPartSizeSection(&workspace, 1)->firstNumber, number);
   EXPECT_EQ(numbers(lookupSection(&workspace, workspace.root, "S:D:PARTSIZES")).size(), 1u);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/engine_status.h"
@@ -43,6 +44,40 @@ TEST(PartsTable, WorkspaceWithoutParts) {
   std::string canvas;
   EXPECT_EQ(getCanvasKind(&ws.workspace, &canvas), 2);
   EXPECT_EQ(canvas, "c:\\jobs\\canvas.xrq");
+}
+
+// A stored part count beyond the 250 part slots (a damaged file) reads as
+// the last slot, so that no per-part table is read past its end.
+TEST(PartsTable, StoredPartCountStaysWithinTheSlots) {
+  testing::LayerWorkspace ws;
+  ws.workspace.mode = 1;
+  int current = 0;
+  for (const auto& [stored, count] : {std::pair{250.0f, 250}, std::pair{251.0f, 250}, std::pair{1e9f, 250},
+                                      std::pair{-3.0f, 0}, std::pair{2.4f, 2}}) {
+    ws.setNumber("STDR.NPARTS", stored);
+    EXPECT_EQ(readPartCount(&ws.workspace, current), count) << stored;
+  }
+  ws.setNumber("STDR.NPARTS", 1e9f);
+  EXPECT_EQ(partNumberOfLiveIndex(&ws.workspace, 100000), 250);
+  int live = 0;
+  EXPECT_EQ(countLiveParts(&ws.workspace, live), 250);
+}
+
+// Pending outline updates rise and are counted; a layout part keeps none.
+TEST(PartsTable, OutlineUpdatesRiseAndAreCounted) {
+  testing::LayerWorkspace ws;
+  ws.setNumber("STDR.P3.TYPE", kPartTypeLayout);
+  raisePartOutlineStale(&ws.workspace, 2, 1);
+  EXPECT_EQ(ws.workspace.parts[2].outlineStale, 1);
+  raisePartOutlineStale(&ws.workspace, 2, 2);
+  raisePartOutlineStale(&ws.workspace, 2, 1);
+  EXPECT_EQ(ws.workspace.parts[2].outlineStale, 2);
+  EXPECT_EQ(ws.workspace.staleOutlineCount, 3);
+  raisePartOutlineStale(&ws.workspace, 3, 1);
+  raisePartOutlineStale(&ws.workspace, 251, 1);
+  raisePartOutlineStale(&ws.workspace, 0, 1);
+  EXPECT_EQ(ws.workspace.parts[3].outlineStale, 0);
+  EXPECT_EQ(ws.workspace.staleOutlineCount, 3);
 }
 
 TEST(PartsTable, LiveIndexes) {

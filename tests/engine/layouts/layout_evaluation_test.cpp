@@ -14,7 +14,7 @@
 #include "engine/geometry/line_items.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/parts_table.h"
-#include "engine/layouts/layout_job_info.h"
+#include "engine/layouts/nesting_params.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
 #include "engine/session/engine_globals.h"

@@ -82,6 +82,16 @@ TEST(LayoutPlacements, WithoutACachedOutlineTheStoredBoxIsListed) {
   EXPECT_TRUE(listPlacements(&l.workspace, 3).empty());
 }
 
+// A layout lists at most 300 placements: all of 300, the first 300 of 301.
+TEST(LayoutPlacements, ListsStopAtThreeHundredPlacements) {
+  for (const int count : {300, 301}) {
+    Layout l;
+    for (int i = 3; i <= count; ++i) l.placement(("N" + std::to_string(i) + "P1").c_str(), int16_t(200 + i * 10), identityTransform());
+    const std::vector<PlacementEntry> entries = listPlacements(&l.workspace, 4);
+    EXPECT_EQ(entries.size(), size_t(kMaxListedPlacements)) << count;
+  }
+}
+
 TEST(LayoutPlacements, PlacedOutlinesKeepTheirDirectionAndSetTheBoxes) {
   Layout l;
   l.cacheOutline();

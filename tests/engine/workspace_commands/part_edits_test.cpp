@@ -102,6 +102,7 @@ TEST_F(PartEdits, PartNumbersAreChecked) {
     const char* text;
     const char* status;
   } cases[] = {{"COPYPART 2", "UIDMIS"}, {"COPYPART 2,1.5", "UIDINT"}, {"COPYPART -1,3", "UIDVAL"},
+               {"COPYPART 2,251", "UIDVAL"}, {"COPYPART 251,2", "UIDVAL"},
                {"DELPART", "UIDMIS"},    {"DELPART 30001", "UIDVAL"}, {"EMPTYPART FROm 0,0 BY 1,1", "UIDMIS"},
                {"EMPTYPART 251 FROm 0,0 BY 1,1 LAYOUT", "UIDVAL"}};
   for (const auto& c : cases) EXPECT_EQ(run(c.text), c.status) << c.text;
@@ -371,18 +372,18 @@ class PartJobs : public PartEditsUndo {
 };
 
 TEST_F(PartJobs, HidingAJobClosesTheGapItLeaves) {
-  showOrHideJob(&workspace, view.get(), 4, false);
+  showOrHideJob(&workspace, view.get(), nullptr, 4, false, nullptr);
   EXPECT_TRUE(isPartHidden(&workspace, 4));
   EXPECT_TRUE(boxIsVoid(findPartSection(&workspace, 4)->box));
   EXPECT_NEAR(edgeOf(5).xmin, 530.0f, testkit::kChainedTolerance);  // one gutter right of the designs
   // Showing it again makes room: it goes one gutter right of everything.
-  showOrHideJob(&workspace, view.get(), 4, true);
+  showOrHideJob(&workspace, view.get(), nullptr, 4, true, nullptr);
   EXPECT_FALSE(isPartHidden(&workspace, 4));
   const ItemTreeNode* p4 = findPartSection(&workspace, 4);
   EXPECT_NEAR(p4->box.xmin, 760.0f, testkit::kChainedTolerance);
   EXPECT_NEAR(p4->box.xmax, 960.0f, testkit::kChainedTolerance);
   // Showing a shown job changes nothing.
-  showOrHideJob(&workspace, view.get(), 4, true);
+  showOrHideJob(&workspace, view.get(), nullptr, 4, true, nullptr);
   EXPECT_NEAR(findPartSection(&workspace, 4)->box.xmin, 760.0f, testkit::kChainedTolerance);
 }
 

@@ -180,6 +180,47 @@ TEST_F(PanelMatePair, FlatPairLaysTheBoardOnTheOtherInOneStep) {
   EXPECT_NEAR(panel->frame.translation.z, 3.0f, testkit::kRoundingTolerance);
 }
 
+// The fixed board placed twice: the copy gets the A mate too, open and
+// alone, and Undo takes it away with the pair; a second pair on the same
+// place makes no second copy.
+TEST_F(PanelMatePair, AMateOfADesignPlacedTwiceIsRepeatedOnTheCopy) {
+  tiltedAbove();
+  SceneDesign* twin = addDesign(1.0f);
+  Face* twinFloor = testing::appendNewFace(&twin->faces);
+  twinFloor->outline = testkit::rectangle(0, 0, 40, 30, testkit::kMadeLineType);
+  twin->baseFace = twinFloor;
+  twin->baseFaceNumber = 1;
+  lying->masterDesign = lying;
+  twin->masterDesign = lying;
+  flatRecord();
+  ASSERT_EQ(makePanelMate(&ws), 1);
+  ASSERT_EQ(mateCount(twin), 1);
+  const Mate* a = lying->mates;
+  const Mate* copy = twin->mates;
+  EXPECT_EQ(copy->kind, a->kind);
+  EXPECT_STREQ(copy->name.data(), a->name.data());
+  EXPECT_EQ(copy->anchor.x, a->anchor.x);
+  EXPECT_EQ(copy->anchor.y, a->anchor.y);
+  EXPECT_EQ(copy->face, twinFloor);
+  EXPECT_EQ(twinFloor->mates, copy);
+  EXPECT_EQ(copy->design, twin);
+  EXPECT_EQ(copy->state, 0);
+  EXPECT_EQ(copy->partner, nullptr);
+  EXPECT_EQ(copy->partnerDesign, nullptr);
+  EXPECT_EQ(copy->partnerSlots[1], nullptr);
+  EXPECT_NE(copy->items, a->items);
+  EXPECT_EQ(mateCount(other), 1) << "the moving board has no copies";
+  // Already there: no second copy.
+  EXPECT_EQ(copyMateToDesignCopies(&ws, lying, a, nullptr), 0);
+  EXPECT_EQ(mateCount(twin), 1);
+
+  EXPECT_NE(applySnapshot(&ws, kApplyUndo, nullptr), kApplyNothing);
+  EXPECT_EQ(mateCount(lying), 0);
+  EXPECT_EQ(mateCount(twin), 0);
+  EXPECT_EQ(twinFloor->mates, nullptr);
+  engine::freeItemList(&twinFloor->outline);
+}
+
 TEST_F(PanelMatePair, FlatPairBelowAndFacing) {
   // Upside down under the fixed board, 4 below it: it comes up to one
   // caliper below, still upside down (the pair is mirrored).

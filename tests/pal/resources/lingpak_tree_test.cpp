@@ -228,8 +228,8 @@ TEST(LingpakTree, MenusOfTheRegisteredDocuments) {
     size_t top;
     int commands;
   };
-  for (const Shape& m : {Shape{112, 2, 6}, Shape{12678, 6, 41}, Shape{12680, 8, 64}, Shape{152, 6, 42},
-                         Shape{12681, 5, 30}, Shape{465, 2, 20}, Shape{471, 1, 7}, Shape{110, 6, 58},
+  for (const Shape& m : {Shape{112, 2, 10}, Shape{12678, 6, 45}, Shape{12680, 8, 71}, Shape{152, 6, 46},
+                         Shape{12681, 5, 34}, Shape{465, 2, 20}, Shape{471, 1, 7}, Shape{110, 6, 58},
                          Shape{111, 4, 41}, Shape{12769, 2, 26}, Shape{12572, 6, 55}}) {
     ASSERT_TRUE(tree().menus.count(m.id)) << m.id;
     EXPECT_EQ(tree().menus.at(m.id).size(), m.top) << m.id;

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/item.h"
@@ -514,6 +515,18 @@ TEST_F(FoldedCarton, ALightAboveShadowsTheFloorUnderTheFlatFace) {
   EXPECT_EQ(pixelAt(shadow.minX + 0.01f * (shadow.maxX - shadow.minX), shadow.minY + 0.01f * (shadow.maxY - shadow.minY)),
             255)
       << "the floor's corner, beyond the carton";
+  const float middleX = (low.x + high.x) / 2, middleY = (low.y + high.y) / 2;
+  // A strength above 100 saturates at black; one below 0 casts nothing.
+  for (const auto& [strength, expected] : {std::pair{300.0f, 0}, std::pair{-50.0f, 255}}) {
+    scene->shadowIntensity = strength;
+    ASSERT_TRUE(makeSceneShadow(state, &ws));
+    const fold::SceneShadowImage& again = *scene->shadow;
+    const int column = int((middleX - again.minX) / (again.maxX - again.minX) * again.columns);
+    const int row = int((again.maxY - middleY) / (again.maxY - again.minY) * again.rows);
+    EXPECT_EQ(again.pixels[std::size_t(row) * again.columns + column], expected) << strength;
+  }
+  scene->shadowIntensity = 40.0f;
+  ASSERT_TRUE(makeSceneShadow(state, &ws));
 
   // Drawn: pixels beside the carton's silhouette darken.
   engine::ImageItem* plain = render();

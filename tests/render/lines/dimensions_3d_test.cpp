@@ -120,7 +120,7 @@ class DimensionLayout : public fold::testing::SceneFixture {
     const engine::FontMetrics* font = engine::currentFontMetrics(ws(), fontNumber);
     float width = 0.0f, h = 0.0f;
     engine::Item* outline = getTextOutline3D(ws(), text, static_cast<int32_t>(std::string(text).size()), font,
-                                             static_cast<int16_t>(fontNumber), height, &width, &h);
+                                             static_cast<int16_t>(fontNumber), 0, height, &width, &h);
     if (!outline) return 0.0f;
     engine::freeItemList(&outline);
     return width;

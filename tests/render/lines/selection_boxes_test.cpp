@@ -185,11 +185,16 @@ TEST_F(SelectionBox, EachBoxIsQueuedOnlyWhenItsSwitchesSaySo) {
          s.selectionBoxSwitches = {1, 1};
        },
        true, 0, 0},
-      {"one selection-box switch",
+      {"selection's solid models left out",
+       [](fold::Scene3D& s, fold::SceneDesign&) {
+         s.selectionBoxSwitches = {1, 0};
+       },
+       true, 24, kSelectionBoxColour},
+      {"selection's ordinary designs left out",
        [](fold::Scene3D& s, fold::SceneDesign&) {
          s.selectionBoxSwitches = {0, 1};
        },
-       true, 24, kSelectionBoxColour},
+       true, 0, 0},
       {"guide segment",
        [](fold::Scene3D& s, fold::SceneDesign&) {
          (void)fold::appendSceneSegment(&s.segments, nullptr, nullptr, nullptr, {0, 0, 0}, {2, 0, 0});

@@ -67,9 +67,9 @@ TEST(CharFaceTriangles, EachLoopOfLinesIsCutIntoTrianglesInThePlane) {
 
 TEST(TextOutline3D, NoTextOrNoLengthGivesNothing) {
   float width = 1, height = 1;
-  EXPECT_EQ(getTextOutline3D(nullptr, "A", 0, nullptr, 0, 16, &width, &height), nullptr);
+  EXPECT_EQ(getTextOutline3D(nullptr, "A", 0, nullptr, 0, 0, 16, &width, &height), nullptr);
   EXPECT_EQ(width, 0.0f);
-  EXPECT_EQ(getTextOutline3D(nullptr, nullptr, 3, nullptr, 0, 16, &width, &height), nullptr);
+  EXPECT_EQ(getTextOutline3D(nullptr, nullptr, 3, nullptr, 0, 0, 16, &width, &height), nullptr);
 }
 
 class DragText : public ::testing::Test {
@@ -111,9 +111,11 @@ TEST_F(DragText, TheTextIsFilledInItsColourAboveItsBaseLine) {
   ASSERT_NE(font, nullptr);
   float width = 0, height = 0;
   engine::Item* outline =
-      getTextOutline3D(&ws, "L", 1, font, static_cast<std::int16_t>(fontNumber), 16, &width, &height);
+      getTextOutline3D(&ws, "L", 1, font, static_cast<std::int16_t>(fontNumber), 7, 16, &width, &height);
   ASSERT_NE(outline, nullptr);
   EXPECT_GT(width, 0.0f);
+  // Every outline item carries the layer asked for.
+  for (const engine::Item* item = outline; item; item = item->next) EXPECT_EQ(item->subtype, 7);
   engine::freeItemList(&outline);
   pal::setOrtho(0, kWidth, kHeight, 0, -1, 1);
   glDisable(GL_CULL_FACE);

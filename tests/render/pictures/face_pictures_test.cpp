@@ -453,6 +453,7 @@ TEST_F(FacePictures, TheCorrugationPictureIsSizedFromTheBoardsCrossSection) {
     design->caliper = 4.0f;
     design->fluteName = c.flute;
     design->fluteLayers.clear();
+    design->buildUp = {};
     design->basePitch = 0.0f;
     engine::ImageItem* picture = makeCorrugationImage(&ws, nullptr, 1, design);
     ASSERT_NE(picture, nullptr) << c.flute;

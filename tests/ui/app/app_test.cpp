@@ -35,6 +35,7 @@
 #include "ui/app/main_frame.h"
 #include "ui/app/qn_app.h"
 #include "ui/app/ui_helpers.h"
+#include "ui/app/usage_analytics.h"
 #include "ui/app/usage_tracking.h"
 #include "ui/controls/toolbar_appearance.h"
 
@@ -75,9 +76,11 @@ TEST_F(AppStart, ANormalStartOpensTheMainWindowAndExitsInOrder) {
   EXPECT_EQ(engine::engineVersionTextField(), "26.07");
   EXPECT_EQ(engine::engineBuildTextField(), "4092");
   EXPECT_EQ(app.InitialFileFolder(), std::filesystem::current_path().string());
-  EXPECT_FALSE(ApplicationServicesRunning());
-  TrackEvent("Start", {{"ec_s@Version", "26.07"}});
-  EXPECT_EQ(TrackedEventCount(), 0);
+  // The services run, anonymous recording allowed by the empty profile; the
+  // null tracker records nothing.
+  ASSERT_NE(GetApplicationServicesState(), nullptr);
+  EXPECT_TRUE(GetApplicationServicesState()->anonymousAllowed);
+  EXPECT_EQ(TheTracker().GetStatus(), kTrackerNotRegistered);
 
   app.ExitInstance();
   EXPECT_FALSE(app.WatchdogRunning());
@@ -368,7 +371,8 @@ TEST_F(AppStart, TheToolbarAppearanceIsReadFromTheProfileBeforeTheToolbars) {
   EXPECT_TRUE(ToolbarLookState().largeIcons);
   EXPECT_DOUBLE_EQ(ToolbarLookState().largeImageRatio, 1.33);
   EXPECT_EQ(ToolbarLookState().toolLabels, 1);
-  EXPECT_FALSE(ApplicationServicesRunning());  // analytics stays off whatever the profile says
+  ASSERT_NE(GetApplicationServicesState(), nullptr);
+  EXPECT_FALSE(GetApplicationServicesState()->anonymousAllowed);
   app.ExitInstance();
   ToolbarLookState() = ToolbarLook{};
 }

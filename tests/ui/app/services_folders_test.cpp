@@ -75,14 +75,18 @@ TEST_F(ServicesFolders, TheServicesHoldTheLibraryWithTheProductAndThePreferences
       << "#BEGINPREFS\r\n\r\n\"GDump\"\r\n#BEGINDICT\r\n\"GDumpArguments\" \"-dd,,-ds\"\r\n#ENDDICT\r\n\r\n#ENDPREFS\r\n";
   ScopedVariable root("VADADEDEZ", dir.string().c_str());
   for (int round = 0; round < 2; ++round) {
-    StartApplicationServices(true, true, "26.7", "1234");
-    StartApplicationServices(true, true, "26.7", "1234");  // held once
-    ASSERT_EQ(foundation::GLibraryStartCount(), 1);
+    ApplicationServicesState* state = StartApplicationServices(true, true, "26.7", "1234");
+    EXPECT_EQ(StartApplicationServices(false, false, "27.1", "1"), state);  // started once
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->anonymousAllowed);
+    EXPECT_TRUE(state->batchRun);
+    // Held by the services and by the analytics.
+    ASSERT_EQ(foundation::GLibraryStartCount(), 2);
     ASSERT_NE(foundation::GetProductVersion(), nullptr);
     EXPECT_EQ(foundation::GetProductVersion()->Major(), 26);
     EXPECT_EQ(foundation::GetProductVersion()->MinorCode(), 7);
     EXPECT_EQ(foundation::GetProductVersion()->GetBuild(), 1234);
-    EXPECT_EQ(text(foundation::GStringTables::OutputPrefix()), "xrq");
+    EXPECT_EQ(text(foundation::GStringTables::OutputPrefix()), "XRQ");
     EXPECT_EQ(text(foundation::GetSetting(foundation::GBuffer("GDump"), foundation::GBuffer("GDumpArguments"))),
               "-dd,,-ds");
     // The dump options of the preferences are applied, the empty piece skipped.
@@ -90,8 +94,8 @@ TEST_F(ServicesFolders, TheServicesHoldTheLibraryWithTheProductAndThePreferences
     EXPECT_NE(GDump::DumpStream().rdbuf(), nullptr);
     GDump::DumpBuffer().sinks = 0;
     GDump::DumpStream().rdbuf(nullptr);
-    EXPECT_FALSE(ApplicationServicesRunning());
     StopApplicationServices();
+    EXPECT_EQ(GetApplicationServicesState(), nullptr);
     EXPECT_EQ(foundation::GLibraryStartCount(), 0);
     EXPECT_EQ(foundation::GetProductVersion(), nullptr);
   }

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,7 +34,9 @@
 #include "engine/base/point2d.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
+#include "engine/drivers/plot_drivers.h"
 #include "engine/sections/boxes.h"
+#include "engine/workspace_commands/plot_commands.h"
 #include "fold/model/face.h"
 #include "fold/model/fold.h"
 #include "fold/model/scene3d.h"
@@ -652,17 +655,20 @@ std::set<std::string> filesIn(const std::filesystem::path& folder) {
   return files;
 }
 
-// File > Print of the scene: the flat drawing of the folded model cannot be
-// made in this edition, so the print stops with the engine's message before
-// its dialog, and no page is written (neither spooled nor into a file).
-TEST_F(ThreeDWindow, PrintingTheSceneStopsWithTheEnginesMessageAndWritesNoPage) {
+// File > Print of the scene into a file: the print dialog opens on the flat
+// drawing of the folded model, and its page is written into the PDF file
+// chosen (nothing is spooled, no message is shown).
+TEST_F(ThreeDWindow, PrintingTheSceneWritesItsFoldedViewIntoThePdfFileChosen) {
   const std::filesystem::path spool = folder / "spool";
   std::filesystem::create_directories(spool);
   auto printers = std::make_shared<pal::FileSinkPrintBackend>(spool.string(),
                                                               std::vector<pal::PrinterInfo>{{"", "Office", ""}});
   pal::setPrintBackend(printers);
-  // The print dialog makes the root section current while it is open.
+  // The print dialog makes the root section current while it is open; the
+  // sheets print through the engine's plot command and printer driver.
   testkit::setCommandHandler(engine::handlerSlot(engine::commandCodeOf("OLD")), &three_d_frame::answerCommand);
+  testkit::addCommandHandlers(engine::addPlotCommandHandlers);
+  engine::registerPrinterDriver();
   const std::set<std::string> filesBefore = filesIn(folder);
   std::vector<std::string> boxes;
   int printDialogs = 0;
@@ -689,11 +695,15 @@ TEST_F(ThreeDWindow, PrintingTheSceneStopsWithTheEnginesMessageAndWritesNoPage) 
   settle();
   pal::setModalHandler(previous);
   pal::setPrintBackend(nullptr);
-  EXPECT_EQ(printDialogs, 0);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].find(engine::engineLastErrorMessage("UICSYS")), std::string::npos) << boxes[0];
+  EXPECT_EQ(printDialogs, 1);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
   EXPECT_TRUE(printers->jobs().empty());
-  for (const std::string& file : filesIn(folder)) EXPECT_TRUE(filesBefore.count(file)) << file;
+  const std::string pdf = (folder / "SCENE.PDF").string();
+  EXPECT_FALSE(filesBefore.count(pdf));
+  std::ifstream in(pdf, std::ios::binary);
+  std::string magic(4, '\0');
+  in.read(magic.data(), 4);
+  EXPECT_EQ(magic, "%PDF");
 }
 
 }  // namespace

@@ -184,7 +184,7 @@ TEST_F(CommandWalk, WithA3DSceneOpenEveryEntryOfItsMenuIsCarriedOut) {
   for (const auto& library : pal::res::resourceChain().libraries)
     if (const auto it = library->menus.find(12680); it != library->menus.end())
       addMenuCommands(it->second, "menu 12680", menu);
-  ASSERT_EQ(menu.size(), 64u);
+  ASSERT_EQ(menu.size(), 71u);
   const std::set<UINT> enabled = walk(menu);
   // Whether enabled now or not, each entry has a handler that acts, and a
   // tool entry is one that the 3D tool manager makes; the animation player,
@@ -207,7 +207,7 @@ TEST_F(CommandWalk, WithA3DSceneOpenEveryEntryOfItsMenuIsCarriedOut) {
   }
   // The entries a user views and folds with are there to use.
   for (UINT id : {57601u, 57602u, 57607u, 25570u, 25573u, 25588u, 25830u, 25831u, 25837u, 27787u,
-                  27772u, 27785u, 26029u, 26128u, 27802u, 27791u, 26049u})
+                  27772u, 27785u, 26029u, 26128u, 27802u, 27791u, 26049u, 27793u, 29853u})
     EXPECT_EQ(enabled.count(id), 1u) << "command " << id << " of the 3D view is not enabled";
   doc->OnCloseDocument();
   pal_test::pump();

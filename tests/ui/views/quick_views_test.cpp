@@ -105,6 +105,9 @@ TEST_F(QuickViewsTest, ThePopupListsTheSharedThenTheUsersAndTurnsTheCamera) {
   openPopup();
   EXPECT_EQ(rows(), (std::vector<std::string>{"A", "B", "C", "D"}));
   EXPECT_EQ(popup->List().GetItemToolTipText(0, 0), "The names are changed in the defaults.");
+  // Every listed name is read-only: each row stands on grey.
+  for (int row = 0; row < 4; ++row) EXPECT_EQ(popup->List().GetItemBkColor(row), RGB(211, 211, 211)) << row;
+  EXPECT_EQ(tool->QuickViews().Button().GetToolTipText(), "Quick views");
   // Choosing B turns the camera to 45, 20 and roll 0.
   ASSERT_TRUE(popup->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
   popup->ApplySelectedItem();
@@ -135,6 +138,19 @@ TEST_F(QuickViewsTest, EnterWritesAUsersQuickViewWithItsAnglesFormatted) {
   const std::string written = testkit::readWholeFile(userPath);
   EXPECT_NE(written.find("QuickViewNames=Mine;"), std::string::npos) << written;
   EXPECT_NE(written.find("QuickViewAngles=10.000000 20.000000 30.000000;"), std::string::npos) << written;
+}
+
+// The installation's shared defaults give a new user three quick views;
+// Top looks straight down.
+TEST_F(QuickViewsTest, TheInstalledDefaultsOfferTheStandardTopAndBottomViews) {
+  setDefaults(testkit::readWholeFile(ZOREZA_SHARED_DEFAULTS_FILE), "");
+  openPopup();
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Standard", "Top", "Bottom"}));
+  ASSERT_TRUE(popup->List().SetItemState(1, LVIS_SELECTED, LVIS_SELECTED));
+  popup->ApplySelectedItem();
+  EXPECT_NEAR(camera().azimuth, 0.0f, testkit::kRoundingTolerance);
+  EXPECT_NEAR(camera().elevation, 90.0f * kRadian, testkit::kRoundingTolerance);
+  popup->OnCancel();
 }
 
 }  // namespace quick_views_test

@@ -266,5 +266,36 @@ TEST_F(SceneConfigurationsTest, TheTreesContextMenuOffersTheConfigurations) {
   EXPECT_EQ(shown[1], (std::vector<std::string>{"*Design configurations... 29861"}));
 }
 
+// A design with twenty saved configurations: the go-to submenu offers the
+// first sixteen, the most the view's command range can apply.
+TEST_F(SceneConfigurationsTest, TheContextMenuOffersAtMostSixteenConfigurations) {
+  testkit::DesignStatesSpec states;
+  states.design = 1;
+  for (int i = 1; i <= 20; ++i) states.states.push_back({"C" + std::to_string(i), {{1, 2, 2.0f}}, {}});
+  CDocument* doc = documents::OpenDocument(
+      *app, write("MANY.X3Q", testkit::writeSampleFoldedCarton({testkit::designStatesSection({states}).spec()})));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  auto* many = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(many, nullptr);
+  ASSERT_EQ(views::C3DView::GetFrameActiveView(), many);
+  views::C3DScenePartsBar* bar = views::FindScenePartsBar(many);
+  ASSERT_NE(bar, nullptr);
+  frame->ShowScenePartsBar(TRUE);
+  bar->SetView(many, true);
+  views::C3DScenePartsTreeCtrl& tree = bar->GetControlWindow()->Tree();
+  std::vector<std::string> shown;
+  previous = pal::setModalHandler([&](pal::ModalRequest& request) -> pal::INT_PTR {
+    if (request.kind == pal::ModalKind::PopupMenu) describeMenu(request.menu, "", &shown);
+    return 0;
+  });
+  RECT r{};
+  ASSERT_TRUE(tree.GetItemRect(tree.ItemAt(1), &r, TRUE));
+  tree.OnTreeRButtonDown(0, CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  std::vector<std::string> expected{"Design configurations... 29861", "Go to configuration"};
+  for (int i = 1; i <= 16; ++i) expected.push_back("> C" + std::to_string(i) + " " + std::to_string(29862 + i));
+  EXPECT_EQ(shown, expected);
+}
+
 }  // namespace scene_configurations_test
 }  // namespace

@@ -18,8 +18,12 @@
 #include "fold/model/scene_lists.h"
 #include "fold/scene/design_selection.h"
 #include "fold/model/scene3d.h"
+#include "fold/model/face.h"
+#include "engine/base/frame3d.h"
+#include "view3d/camera/projection.h"
 #include "fold/scene/scene_services.h"
 #include "pal/qt_test/app_fixture.h"
+#include "pal/qt_wnd/icon_resources.h"
 #include "pal/qt_wnd/resource_table.h"
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
@@ -38,6 +42,7 @@
 #include "ui/viewcore/stage.h"
 #include "ui/views/des_view.h"
 #include "ui/views/scene_parts_bar.h"
+#include "ui/views/three_d_tools.h"
 #include "ui/views/three_d_view.h"
 
 namespace {
@@ -251,6 +256,134 @@ TEST_F(ScenePartsTest, TreeAndSceneSelectionsFollowEachOther) {
   t.AfterClick(0, CPoint(client.right - 2, client.bottom - 2));
   EXPECT_EQ(marks(), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_TRUE(t.IsItemSelected(root));
+}
+
+// The root carries the document's name in capitals, letters beyond ASCII
+// included.
+TEST_F(ScenePartsTest, TheRootNameIsUpperCasedWithItsAccents) {
+  CDocument* doc = documents::OpenDocument(*app, write("doboz_á.x3q", testkit::writeSampleFoldedCarton()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  auto* other = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(other, nullptr);
+  frame->ShowScenePartsBar(TRUE);
+  bar->SetView(other, true);
+  EXPECT_EQ(tree().GetItemText(tree().GetRootItem()), "DOBOZ_Á.X3Q");
+}
+
+// The tree shows the scene's highlighted entries: a design marked only as
+// reached through mates is not selected in it, and a hardware selection
+// record without entries whose design holds no hardware leaves the root
+// selected.
+TEST_F(ScenePartsTest, TheTreeShowsTheHighlightedEntriesOfTheScene) {
+  first->fileName = "carton.ard";
+  fold::SceneDesign* lid = addDesign(nullptr, "lid.ard");
+  frame->ShowScenePartsBar(TRUE);
+  fill();
+  C3DScenePartsTreeCtrl& t = tree();
+  fold::setDesignSelection(workspace, lid);
+  first->state[fold::kStateSelection] = fold::kMarkReachedByMates;
+  bar->SyncSelection(2);
+  EXPECT_TRUE(t.IsItemSelected(t.ItemAt(2)));
+  EXPECT_EQ(t.MainItem(), t.ItemAt(2));
+  EXPECT_FALSE(t.IsItemSelected(t.ItemAt(1)));
+
+  fold::setDesignSelection(workspace, nullptr);
+  first->state[fold::kStateSelection] = fold::kMarkSelected;
+  scene()->hardwareSelection.push_back(fold::SceneHardwareSelection{first, 0, 0});
+  bar->SyncSelection(0);
+  EXPECT_FALSE(t.IsItemSelected(t.ItemAt(1)));
+  EXPECT_TRUE(t.IsItemSelected(t.GetRootItem()));
+  scene()->hardwareSelection.clear();
+}
+
+// Switching a display stand's shelves mode hides its parts or shows them
+// again; the list follows at once: the hidden parts leave it.
+TEST_F(ScenePartsTest, TheShelvesSwitchRefillsTheList) {
+  CDocument* doc = documents::OpenDocument(*app, write("DISPLAY.X3Q", testkit::writeShelfDisplay()));
+  pal_test::pump();
+  ASSERT_NE(doc, nullptr);
+  auto* display = dynamic_cast<views::C3DView*>(doc->views().front());
+  ASSERT_NE(display, nullptr);
+  frame->ShowScenePartsBar(TRUE);
+  bar->SetView(display, true);
+  const unsigned listed = tree().GetCount();
+  ASSERT_GT(listed, 1u);
+  display->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  ASSERT_NE(fold::sceneOf(display->GetWorkspace())->designs->state[fold::kStateHidden], 0);
+  EXPECT_EQ(tree().GetCount(), 1u);  // the root alone
+  display->SendMessage(WM_COMMAND, static_cast<WPARAM>(views::kShelvesModeCommand), 0);
+  EXPECT_EQ(tree().GetCount(), listed);
+}
+
+// Every picture of the tree's image list is in the resource library, so
+// that each kind of item shows its icon, marked or not.
+TEST_F(ScenePartsTest, EveryIconOfTheListIsInTheResourceLibrary) {
+  for (UINT id : {129u, 130u, 13151u, 13146u, 13150u, 13145u, 13149u, 13144u, 13148u, 13152u, 13153u})
+    EXPECT_NE(pal::LoadIconResource(id), nullptr) << id;
+}
+
+// Where the middle of the carton's back panel lies in the view's window.
+CPoint backPanelPixel(views::C3DView* view) {
+  const fold::Face* face = fold::getNthFace(fold::sceneOf(view->GetWorkspace())->designs->faces, 2);
+  engine::Point3D p;
+  engine::transformPoint2DTo3D(engine::Point2D{80, 60}, face->frame, &p);
+  float x = 0, y = 0;
+  (void)render::projectToScreen(view->GetPlotContext()->view3d.camera, nullptr, p, &x, &y);
+  return CPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+// The carton picked in the view is selected in the tree; picked again it
+// is deselected and the tree goes back to the root. Selected in the tree,
+// the carton is the scene's selection, which the view highlights.
+TEST_F(ScenePartsTest, APickInTheViewSelectsInTheTreeAndAClickInTheTreeInTheScene) {
+  first->fileName = "carton.ard";
+  frame->ShowScenePartsBar(TRUE);
+  fill();
+  C3DScenePartsTreeCtrl& t = tree();
+  HTREEITEM root = t.GetRootItem();
+  HTREEITEM carton = t.ItemAt(1);
+  ASSERT_NE(carton, nullptr);
+  EXPECT_EQ(t.GetItemText(carton), "carton");
+  ASSERT_EQ(view->GetCurrentToolId(), views::k3DSelectToolId);
+  EXPECT_EQ(view->SelectAtPoint(view, backPanelPixel(view)), 1);
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkSelected);
+  EXPECT_TRUE(t.IsItemSelected(carton));
+  EXPECT_FALSE(t.IsItemSelected(root));
+  view->ResetSelection(1);
+  EXPECT_FALSE(t.IsItemSelected(carton));
+  EXPECT_TRUE(t.IsItemSelected(root));
+
+  // A click on the carton's label in the tree.
+  CRect label;
+  ASSERT_TRUE(t.GetItemRect(carton, &label, TRUE));
+  const CPoint onLabel(label.left + 2, label.top + label.Height() / 2);
+  t.OnTreeLButtonDown(0, onLabel);
+  t.OnTreeLButtonUp(0, onLabel);
+  EXPECT_TRUE(t.IsItemSelected(carton));
+  EXPECT_EQ(t.MainItem(), carton);
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkSelected);
+  EXPECT_NE(scene()->selectedDesigns, nullptr);
+  // The Down key from the root moves the selection to the carton too.
+  t.SelectFromTree(root, 0);
+  t.ClearSelection(true);
+  t.SetItemSelected(root, TRUE);
+  t.SetCaretItem(root);
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkNotSelected);
+  // Shift or Ctrl alone is swallowed and changes nothing.
+  EXPECT_TRUE(t.OnTreeKeyDown(VK_SHIFT, MK_SHIFT));
+  EXPECT_TRUE(t.OnTreeKeyDown(VK_CONTROL, MK_CONTROL));
+  EXPECT_TRUE(t.IsItemSelected(root));
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkNotSelected);
+  EXPECT_TRUE(t.OnTreeKeyDown(VK_DOWN, 0));
+  EXPECT_TRUE(t.IsItemSelected(carton));
+  EXPECT_FALSE(t.IsItemSelected(root));
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkSelected);
+  // Shift+Up does the same: the caret item alone, no range.
+  EXPECT_TRUE(t.OnTreeKeyDown(VK_UP, MK_SHIFT));
+  EXPECT_TRUE(t.IsItemSelected(root));
+  EXPECT_FALSE(t.IsItemSelected(carton));
+  EXPECT_EQ(first->state[fold::kStateSelection], fold::kMarkNotSelected);
 }
 
 TEST_F(ScenePartsTest, TheBarRefillsOnlyWhenItCanBeSeen) {

@@ -42,6 +42,7 @@
 #include "fold/model/mate.h"
 #include "fold/model/scene3d.h"
 #include "fold/model/scene_design.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/scene_designs.h"
 #include "fold/model/scene_lists.h"
 #include "fold/model/shelf_display.h"
@@ -57,6 +58,7 @@
 #include "fold/state/fold_state_writers.h"
 #include "fold/undo/undo_steps.h"
 #include "frontend/app_entries.h"
+#include "frontend/bend_tool_entries.h"
 #include "frontend/command_runner.h"
 #include "frontend/fold_tool_entries.h"
 #include "frontend/scene_entries.h"
@@ -2398,6 +2400,28 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
   EXPECT_FALSE(tool->RadiusEdit().IsWindowEnabled());
   EXPECT_EQ(tool->RadiusLabel().GetWindowText(), LoadResourceString(21496) + ":");
 
+  // Moving over the bendable panel highlights it; off it, the highlight goes.
+  tool->OnMouseMove(view, 0, at);
+  ASSERT_NE(scene->hovers, nullptr);
+  EXPECT_EQ(scene->hovers->face, face);
+  tool->OnMouseMove(view, 0, CPoint(1, 1));
+  EXPECT_EQ(scene->hovers, nullptr);
+
+  // The front end's pick entry finds the same region; nothing away from it.
+  EXPECT_EQ(engine::engineBendPanelAt(workspace, plot, 1, 1), 0);
+  EXPECT_EQ(engine::engineBendPanelAt(workspace, plot, at.x, at.y), 1);
+  ASSERT_NE(scene->bendSelection, nullptr);
+  EXPECT_EQ(scene->bendSelection->face, face);
+  EXPECT_TRUE(engine::engineClearBendItems(workspace));
+  EXPECT_EQ(scene->bendSelection, nullptr);
+  // A pick lets the face's drawing go; the next paint makes it again.
+  {
+    CRect client;
+    view->GetClientRect(&client);
+    pal::RasterDc dc(client.Width(), client.Height(), RGB(255, 255, 255));
+    view->OnDraw(&dc);
+  }
+
   tool->OnLButtonDown(view, 0, at);
   tool->OnLButtonUp(view, 0, at);
   ASSERT_NE(scene->bendSelection, nullptr);
@@ -2434,6 +2458,29 @@ TEST_F(ThreeDViewTest, TheBendPanelToolBendsAPanelByAngleAndByRadius) {
   tool->RadiusEdit().SetWindowText("4+");
   EXPECT_FALSE(tool->RadiusEdit().CommitValue());
   EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, testkit::kRoundingTolerance);
+  // Nor does a radius of 0, in the edit or at the engine.
+  tool->RadiusEdit().SetWindowText("2-2");
+  EXPECT_FALSE(tool->RadiusEdit().CommitValue());
+  EXPECT_EQ(frame->StatusBar().GetPaneText(1), "Radius too small ( UIRSML )");
+  EXPECT_EQ(tool->RadiusEdit().GetWindowText(), "2-2");
+  render::BendTool drag;
+  EXPECT_EQ(engine::engineSetBendRadius(workspace, &drag, 0.0f), 0);
+  EXPECT_EQ(engine::engineSetBendRadius(workspace, &drag, -0.004f), 0);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, testkit::kRoundingTolerance);
+  EXPECT_EQ(undoStepCount(scene), steps + 2);
+
+  // The front end's panel-bend entries reach the same selection: its angle
+  // with the panel limit, and a bend to an angle as one undo step.
+  float degrees = 0.0f, limit = 0.0f;
+  EXPECT_EQ(engine::engineBendPanelAngle(workspace, &degrees, &limit), 1);
+  EXPECT_NEAR(degrees, (kPi - 0.5f) * 57.29578f, 1e-2f);
+  EXPECT_EQ(limit, 180.0f);
+  EXPECT_EQ(engine::engineBendPanelToAngle(workspace, plot, 60.0f), 1);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi / 3, testkit::kRoundingTolerance);
+  EXPECT_EQ(undoStepCount(scene), steps + 3);
+  EXPECT_EQ(engine::engineUndoSceneStep(workspace), 1);
+  EXPECT_NEAR(face->curveParams->part1Angle, kPi - 0.5f, testkit::kRoundingTolerance);
+  EXPECT_EQ(engine::engineLastErrorCode()[0], ' ');
 
   // A click on empty space clears the selection and the controls.
   tool->OnLButtonDown(view, 0, CPoint(1, 1));

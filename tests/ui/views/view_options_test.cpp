@@ -17,6 +17,8 @@
 #include "engine/dispatch/statement_runner.h"
 #include "fold/model/scene_designs.h"
 #include "fold/scene/scene_services.h"
+#include "engine/variables/variable_access.h"
+#include "frontend/guarded_3d_entries.h"
 #include "frontend/scene_view_entries.h"
 #include "frontend/view_mode_entries.h"
 #include "frontend/view_options_entries.h"
@@ -27,6 +29,8 @@
 #include "pal/qt_wnd/system_colors.h"
 #include "pal/registry.h"
 #include "pal/resources/lingpak_loader.h"
+#include "pal/resources/resource_chain.h"
+#include "platform/status_word.h"
 #include "render/drawing/scene_drawing.h"
 #include "render/textures/textures.h"
 #include "testkit/design_writer.h"
@@ -391,6 +395,123 @@ TEST_F(ViewOptionsTest, TheSwitchesWithoutRecordGoToTheirOwnEntries) {
   EXPECT_EQ(engine::engineGetAltEdges(workspace), 1);
   EXPECT_EQ(engine::engineGetRotateBoundingBox(workspace), 1);
   EXPECT_EQ(engine::engineGetTextureFilter(workspace), 2);
+}
+
+// Any value out of its range (here red 300) stops OK before anything is
+// written: the drawing mode chosen beside it is not applied either.
+TEST_F(ViewOptionsTest, AColourOutOfRangeAppliesNothing) {
+  engine::View3DDisplayRecord r = record();
+  r.displayMode = 0;
+  r.backgroundColour = 0x00102030;
+  setRecord(r);
+  engine::engineSetBoundingBox(workspace, 0);
+  pal_test::ModalScript script;
+  bool ended = true;
+  script.expectDialog(views::CViewOptionsDlg::IDD, [&](CDialog& dialog) -> INT_PTR {
+    C3DViewModeCtrl& panel = dynamic_cast<views::CViewOptionsDlg&>(dialog).Panel();
+    panel.CheckDlgButton(C3DViewModeCtrl::kDrawingModeFirst, BST_UNCHECKED);
+    panel.CheckDlgButton(C3DViewModeCtrl::kDrawingModeFirst + 4, BST_CHECKED);
+    click(panel, C3DViewModeCtrl::kBoundingBox);
+    panel.SetDlgItemText(C3DViewModeCtrl::kRed, "300");
+    dialog.SendMessage(WM_COMMAND, IDOK);
+    ended = dialog.ended();
+    return IDCANCEL;
+  });
+  script.expectMessageBox("", IDOK);
+  ASSERT_TRUE(frame->OnCmdMsg(views::kViewOptionsCommand, CN_COMMAND, nullptr, nullptr));
+  EXPECT_EQ(script.pending(), 0u);
+  EXPECT_FALSE(ended);
+  EXPECT_EQ(record().displayMode, 0);
+  EXPECT_EQ(record().backgroundColour, 0x00102030u);
+  EXPECT_EQ(engine::engineGetBoundingBox(workspace), 0);
+}
+
+// What OK wrote is saved in the scene's "FOLD." variables and comes back
+// from them into the dialog after the scene was changed meanwhile.
+TEST_F(ViewOptionsTest, AppliedSettingsGoThroughTheFoldVariablesAndComeBack) {
+  engine::View3DDisplayRecord r = record();
+  r.displayMode = 0;
+  r.axes = 0;
+  r.perspective = 0;
+  setRecord(r);
+  engine::engineSetBoundingBox(workspace, 0);
+  engine::engineSetFloorShadow(workspace, 0, 0.0f, 0.0f);
+  engine::engineSetTextureFilter(workspace, 0);
+  runDialog([&](views::CViewOptionsDlg& dialog) -> INT_PTR {
+    C3DViewModeCtrl& panel = dialog.Panel();
+    panel.CheckDlgButton(C3DViewModeCtrl::kDrawingModeFirst, BST_UNCHECKED);
+    panel.CheckDlgButton(C3DViewModeCtrl::kDrawingModeFirst + 4, BST_CHECKED);  // wireframe
+    click(panel, C3DViewModeCtrl::kAxes);
+    click(panel, C3DViewModeCtrl::kBoundingBox);
+    if (isChecked(panel, C3DViewModeCtrl::kWindowsColour)) click(panel, C3DViewModeCtrl::kWindowsColour);
+    panel.SetDlgItemText(C3DViewModeCtrl::kRed, "10");
+    panel.SetDlgItemText(C3DViewModeCtrl::kGreen, "20");
+    panel.SetDlgItemText(C3DViewModeCtrl::kBlue, "30");
+    click(panel, C3DViewModeCtrl::kFloorShadows);  // turns perspective on
+    panel.SetDlgItemText(C3DViewModeCtrl::kIntensity, "30");
+    panel.SetDlgItemText(C3DViewModeCtrl::kSharpness, "60");
+    (void)panel.FilterList().SetCurSel(1);
+    dialog.SendMessage(WM_COMMAND, IDOK);
+    return dialog.ended() ? dialog.result() : IDCANCEL;
+  });
+  engine::isavefoldvars(workspace, view->GetPlotContext());
+  const auto variable = [&](const char* name) {
+    float value = -1.0f;
+    platform::StatusWord status;
+    EXPECT_EQ(engine::getNumberVariable(&workspace->variables.store, status, name, value), 1) << name;
+    return value;
+  };
+  EXPECT_EQ(variable("FOLD.WIRE"), 1.0f);
+  EXPECT_EQ(variable("FOLD.AXES"), 1.0f);
+  EXPECT_EQ(variable("FOLD.BBOX"), 1.0f);
+  EXPECT_EQ(variable("FOLD.PERSP"), 1.0f);
+  EXPECT_EQ(variable("FOLD.BCOLOR"), static_cast<float>(10 + 20 * 256 + 30 * 65536));
+  EXPECT_EQ(variable("FOLD.SHADOW"), 1.0f);
+  EXPECT_EQ(variable("FOLD.SHADWI"), 30.0f);
+  EXPECT_EQ(variable("FOLD.SHADWS"), 60.0f);
+  EXPECT_EQ(variable("FOLD.FILTER"), 1.0f);
+
+  // The scene changed behind the variables' back, then read from them.
+  r = record();
+  r.displayMode = 0;
+  r.axes = 0;
+  r.backgroundColour = 0x00FFFFFF;
+  setRecord(r);
+  engine::engineSetBoundingBox(workspace, 0);
+  engine::engineSetFloorShadow(workspace, 0, 0.0f, 0.0f);
+  engine::engineSetTextureFilter(workspace, 0);
+  ASSERT_TRUE(engine::engineRestoreViewSettings(workspace, workspace, view->GetPlotContext()));
+  runDialog([&](views::CViewOptionsDlg& dialog) -> INT_PTR {
+    C3DViewModeCtrl& panel = dialog.Panel();
+    EXPECT_TRUE(isChecked(panel, C3DViewModeCtrl::kDrawingModeFirst + 4));
+    EXPECT_TRUE(isChecked(panel, C3DViewModeCtrl::kAxes));
+    EXPECT_TRUE(isChecked(panel, C3DViewModeCtrl::kBoundingBox));
+    EXPECT_TRUE(isChecked(panel, C3DViewModeCtrl::kPerspective));
+    EXPECT_EQ(panel.GetDlgItemText(C3DViewModeCtrl::kRed), "10");
+    EXPECT_EQ(panel.GetDlgItemText(C3DViewModeCtrl::kGreen), "20");
+    EXPECT_EQ(panel.GetDlgItemText(C3DViewModeCtrl::kBlue), "30");
+    EXPECT_TRUE(isChecked(panel, C3DViewModeCtrl::kFloorShadows));
+    EXPECT_EQ(panel.GetDlgItemText(C3DViewModeCtrl::kIntensity), "30");
+    EXPECT_EQ(panel.GetDlgItemText(C3DViewModeCtrl::kSharpness), "60");
+    EXPECT_EQ(panel.FilterList().GetCurSel(), 1);
+    return IDCANCEL;
+  });
+}
+
+// The 3D view's View menu offers View Options and the scene list.
+TEST_F(ViewOptionsTest, TheViewMenuOffersViewModeAndTheSceneList) {
+  std::vector<std::string> texts;
+  for (const auto& library : pal::res::resourceChain().libraries) {
+    const auto menu = library->menus.find(12680);
+    if (menu == library->menus.end()) continue;
+    for (const auto& popup : menu->second) {
+      if (popup.text != "&View") continue;
+      for (const auto& node : popup.popup)
+        if (node.id == views::kViewOptionsCommand || node.id == views::kSceneListCommand)
+          texts.push_back(node.text);
+    }
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"View Mo&de...", "Scene &List"}));
 }
 
 TEST_F(ViewOptionsTest, TheSceneListCommandShowsAndHidesThePartsBar) {

@@ -30,6 +30,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_lists.h"
 #include "testkit/expect_geometry.h"
+#include "view3d/camera/perspective_reset.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace render {
@@ -710,5 +711,53 @@ TEST(PictureRoll, TheOverlayTurnsByTheRollLessTheAngleAboutThePictureCentre) {
 }
 
 }  // namespace camera_fitting_test
+}  // namespace
+}  // namespace render
+
+namespace render {
+namespace {
+namespace perspective_reset_test {
+
+// A perspective camera so far away that its perspective amount is below
+// 1e-5 goes back to the scene's view distance with no dolly distance; one
+// whose amount is just above keeps its distance; a parallel camera is never
+// touched. The distances come from the amount's own formula inverted by hand:
+// distance = (1 / (amount^0.587593 + 0.0969782) - 0.311596) x scene distance.
+class PerspectiveReset : public fold::testing::SceneFixture {
+ protected:
+  void SetUp() override {
+    SceneFixture::SetUp();
+    addDesign(2);
+    engine::resetCamera(&view.view3d.camera);
+  }
+  float distanceFor(double amount) {
+    const double x = 1.0 / (std::pow(amount, 0.587593) + 0.0969782);
+    return static_cast<float>((x - 0.311596) * fold::calcSceneViewDistance(ws()));
+  }
+  engine::EngineView view;
+};
+
+TEST_F(PerspectiveReset, OnlyAPerspectiveWithoutEffectIsReset) {
+  const float scene = fold::calcSceneViewDistance(ws());
+  ASSERT_GT(scene, 0.0f);
+  engine::Camera& camera = view.view3d.camera;
+  struct Case {
+    double amount;
+    int16_t perspective;
+    bool reset;
+  };
+  for (const Case& c : {Case{0.5e-5, 1, true}, Case{2e-5, 1, false}, Case{1e-6, 0, false}, Case{0.3, 1, false}}) {
+    camera.perspectiveOn = c.perspective;
+    camera.distance = distanceFor(c.amount);
+    camera.zoomBaseDistance = 7.0f;
+    const float before = camera.distance;
+    resetFlatPerspective(ws(), &view);
+    EXPECT_FLOAT_EQ(camera.distance, c.reset ? scene : before) << c.amount;
+    EXPECT_EQ(camera.zoomBaseDistance, c.reset ? 0.0f : 7.0f) << c.amount;
+  }
+  resetFlatPerspective(ws(), nullptr);  // no view: nothing
+}
+
+}  // namespace perspective_reset_test
 }  // namespace
 }  // namespace render

@@ -20,6 +20,7 @@
 #include "fold/hardware/bend_state.h"
 #include "fold/mesh/face_display.h"
 #include "fold/model/bend_selection.h"
+#include "fold/model/highlight_list.h"
 #include "fold/model/display_release.h"
 #include "fold/model/face.h"
 #include "fold/model/scene3d.h"
@@ -257,6 +258,30 @@ TEST_F(BendTwoCartons, ClicksToggleTheRegionUnderThePointer) {
   EXPECT_EQ(click(x, -1), 1);
   EXPECT_EQ(scene->bendSelection->regions, 3);
   EXPECT_EQ(scene->bendSelection->next, nullptr);
+}
+
+// The hover shows the bendable face under the pointer, once; a flat face,
+// empty space and the end of the tool take it away.
+TEST_F(BendTwoCartons, TheHoverHighlightsOnlyABendableFace) {
+  EXPECT_TRUE(highlightBendItemAt(&ws, &view, x, y, 1.0f));
+  ASSERT_NE(scene->hovers, nullptr);
+  EXPECT_EQ(scene->hovers->face, face);
+  EXPECT_EQ(scene->hovers->design, designs[0]);
+  EXPECT_EQ(scene->hovers->next, nullptr);
+  EXPECT_EQ(scene->hoverCurrent, scene->hovers);
+  EXPECT_EQ(scene->redrawRequested, 1);
+  scene->redrawRequested = 0;
+  EXPECT_FALSE(highlightBendItemAt(&ws, &view, x, y, 1.0f));
+  EXPECT_EQ(scene->redrawRequested, 0);
+  int32_t ox = 0, oy = 0;
+  ASSERT_TRUE(pointOn(designs[1], &ox, &oy));
+  EXPECT_TRUE(highlightBendItemAt(&ws, &view, ox, oy, 1.0f));
+  EXPECT_EQ(scene->hovers, nullptr);
+  EXPECT_EQ(scene->hoverCurrent, nullptr);
+  EXPECT_FALSE(highlightBendItemAt(&ws, &view, -400, 5, 1.0f));
+  EXPECT_TRUE(highlightBendItemAt(&ws, &view, x, y, 1.0f));
+  EXPECT_TRUE(highlightBendItemAt(&ws, &view, -1, -1, 1.0f));
+  EXPECT_EQ(scene->hovers, nullptr);
 }
 
 TEST_F(BendTwoCartons, OneDragBendsTheChosenRegionsInOneUndoStep) {

@@ -3,6 +3,7 @@
 // drag holding the handle's angles.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/geometry/item_list.h"
@@ -12,6 +13,7 @@
 #include "engine/kernel/loops.h"
 #include "engine/sections/section_names.h"
 #include "engine/sections/section_tree.h"
+#include "fold/hardware/bend_state.h"
 #include "fold/hardware/handle_sections.h"
 #include "fold/hardware/hardware_fit.h"
 #include "fold/history/apply_snapshot.h"
@@ -172,6 +174,21 @@ TEST_F(BendHandleTool, TheHandleSectionsFollowTheBend) {
   fold::updateBendHandleHwSec(ws(), handle);
   engine::forEachItemBelow(marks, [&](engine::Item*) { ++after; });
   EXPECT_EQ(after, before);
+}
+
+// Panels of one range share the slider; the handle's first and second
+// bends have ranges of their own, and do not.
+TEST_F(BendHandleTool, SelectedPanelsAgreeOnlyWhenTheirRangesDo) {
+  EXPECT_TRUE(hardwareRangesAgree(ws()));
+  scene().hardwareSelection = {{handle, 1, 0}, {handle, 1, 0}};
+  EXPECT_TRUE(hardwareRangesAgree(ws()));
+  scene().hardwareSelection = {{handle, 1, 0}, {handle, 2, 0}};
+  const fold::BendPanelState first = fold::getBendPanelState(ws(), &scene().hardwareSelection[0]);
+  const fold::BendPanelState second = fold::getBendPanelState(ws(), &scene().hardwareSelection[1]);
+  ASSERT_GT(std::fabs(first.maximum - second.maximum) + std::fabs(first.minimum - second.minimum), 0.005f);
+  EXPECT_FALSE(hardwareRangesAgree(ws()));
+  scene().hardwareSelection.clear();
+  EXPECT_TRUE(hardwareRangesAgree(ws()));
 }
 
 }  // namespace bend_hardware_test

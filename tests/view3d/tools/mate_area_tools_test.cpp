@@ -14,6 +14,7 @@
 #include "engine/sections/boxes.h"
 #include "fold/extents/scene_extents.h"
 #include "fold/history/apply_snapshot.h"
+#include "fold/model/bend_selection.h"
 #include "fold/model/mate.h"
 #include "fold/model/snapshot.h"
 #include "fold/undo/undo_steps.h"
@@ -189,6 +190,25 @@ TEST_F(MateAreaTools, AMadeMateTakesItsMadeSlotPartnersWithIt) {
   EXPECT_EQ(collectMatesToDelete(&ws, &loose, &list), 0);
   EXPECT_EQ(list.size(), 1u);
   for (fold::Mate* m : {mate, partner, open}) m->partnerSlots = {};
+}
+
+// Ending the bend-panel selection takes every chosen face and hardware
+// panel out of it, once.
+TEST_F(MateAreaTools, TheBendPanelSelectionIsReleasedWhole) {
+  EXPECT_EQ(releaseBendPanelSelection(&ws), 0);
+  fold::appendBendSelection(design, face, &scene->bendSelection)->regions = 1;
+  fold::appendBendSelection(design, face->nextFace, &scene->bendSelection)->regions = 3;
+  scene->hardwareSelection.push_back({design, 1, 0});
+  scene->redrawRequested = 0;
+  EXPECT_EQ(releaseBendPanelSelection(&ws), 1);
+  EXPECT_EQ(scene->bendSelection, nullptr);
+  EXPECT_TRUE(scene->hardwareSelection.empty());
+  EXPECT_EQ(scene->redrawRequested, 1);
+  EXPECT_EQ(releaseBendPanelSelection(&ws), 0);
+  // Hardware panels alone are a selection too.
+  scene->hardwareSelection.push_back({design, 2, 0});
+  EXPECT_EQ(releaseBendPanelSelection(&ws), 1);
+  EXPECT_TRUE(scene->hardwareSelection.empty());
 }
 
 }  // namespace mate_area_tools_test
