@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/base/engine_status.h"
+#include "engine/base/vectors.h"
 #include "engine/context/current_context.h"
 #include "engine/context/device_area.h"
 #include "engine/context/scene3d.h"

@@ -1,3 +1,4 @@
+#include "engine/sections/numbering.h"
 #include "engine/workspace/sheet_layers.h"
 
 #include <array>

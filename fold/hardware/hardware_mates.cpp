@@ -18,6 +18,7 @@
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/line_items.h"
 #include "engine/geometry/segments.h"
+#include "engine/geometry/transform.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/sections/paste_section.h"
 #include "engine/sections/section_names.h"

@@ -16,6 +16,7 @@
 #include "engine/geometry/transform.h"
 #include "engine/geometry_commands/panel_outlines.h"
 #include "engine/kernel/list_building.h"
+#include "engine/kernel/list_editing.h"
 #include "engine/kernel/loops.h"
 #include "engine/sections/boxes.h"
 #include "fold/hardware/hardware_outlines.h"

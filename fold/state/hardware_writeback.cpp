@@ -7,6 +7,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/transform.h"
+#include "engine/layers/parts_table.h"
 #include "engine/sections/boxes.h"
 #include "engine/sections/section_tree.h"
 #include "fold/hardware/hardware_fit.h"

@@ -7,6 +7,7 @@
 #include "engine/base/frame3d.h"
 #include "engine/base/point2d.h"
 #include "engine/base/vectors.h"
+#include "engine/context/view.h"
 #include "engine/geometry/points.h"
 #include "engine/geometry/transform.h"
 #include "fold/model/scene3d.h"

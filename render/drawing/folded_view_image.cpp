@@ -11,6 +11,7 @@
 
 #include "engine/base/item.h"
 #include "engine/base/transform2d.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
 #include "engine/context/workspace.h"

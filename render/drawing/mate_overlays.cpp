@@ -4,6 +4,7 @@
 
 #include "engine/base/frame3d.h"
 #include "engine/base/item.h"
+#include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/workspace.h"
 #include "engine/geometry/item_list.h"

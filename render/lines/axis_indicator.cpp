@@ -13,6 +13,7 @@
 #include "engine/base/transform2d.h"
 #include "engine/base/vectors.h"
 #include "engine/context/camera.h"
+#include "engine/dimensions/text_fit.h"
 #include "engine/geometry/item_list.h"
 #include "engine/plot/font_metrics.h"
 #include "engine/sections/boxes.h"
@@ -54,7 +55,7 @@ bool makeAxisLetters(RenderState& state, engine::EngineContext* workspace) {
   // Without a font the arrows go without their letters.
   for (int i = 0; i < 3 && font; ++i) {
     float width = 0.0f, height = 0.0f;
-    engine::Item* outline = getTextOutline3D(workspace, kLetters[i], 1, font, static_cast<std::int16_t>(fontNumber),
+    engine::Item* outline = getTextOutline3D(workspace, kLetters[i], 1, font, static_cast<std::int16_t>(fontNumber), 0,
                                              kLetterTextHeight, &width, &height);
     fold::tessellateArcs(&outline, kLetterArcStep);
     engine::BoundingBox box;

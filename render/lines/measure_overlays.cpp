@@ -10,6 +10,7 @@
 #include "engine/base/vectors.h"
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
+#include "engine/dimensions/text_fit.h"
 #include "engine/geometry/item_list.h"
 #include "engine/geometry/points.h"
 #include "engine/plot/font_metrics.h"
@@ -58,7 +59,7 @@ void drawOverlayText(engine::EngineContext* workspace, const fold::Scene3D& scen
   float width = 0.0f, height = 0.0f;
   engine::ItemListPtr outline(
       getTextOutline3D(workspace, scene.overlayText.c_str(), static_cast<std::int32_t>(scene.overlayText.size()), font,
-                       static_cast<std::int16_t>(fontNumber), size, &width, &height));
+                       static_cast<std::int16_t>(fontNumber), 0, size, &width, &height));
   if (!outline) return;
   fold::tessellateArcs(outline.head(), size * 0.0015f + 0.1f);
   fold::MaterialColours material;
