@@ -22,6 +22,7 @@
 #include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/include_command.h"
 #include "engine/workspace_commands/layer_commands.h"
+#include "engine/workspace_commands/layout_replace.h"
 #include "engine/workspace_commands/line_type_command.h"
 #include "engine/workspace_commands/origin_command.h"
 #include "engine/workspace_commands/overlay_commands.h"
@@ -123,6 +124,7 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("REStore")), &restoreCommand);
   table.set(handlerSlot(commandCodeOf("UNSave")), &unsaveCommand);
   table.set(handlerSlot(commandCodeOf("MOVEPART")), &movePartFormsCommand);
+  table.set(handlerSlot(commandCodeOf("LREPLACE")), &layoutReplaceCommand);
   addSectionCommandHandlers(table);
   addLayerCommandHandlers(table);
   addOverlayCommandHandlers(table);
