@@ -16,6 +16,7 @@
 #include "engine/geometry/segment_fit.h"
 #include "engine/geometry/segment_parts.h"
 #include "engine/kernel/fill_clip.h"
+#include "engine/kernel/list_offsets.h"
 #include "engine/layers/board_record.h"
 #include "engine/layers/layout_parts.h"
 #include "engine/layers/part_boxes.h"
@@ -128,15 +129,16 @@ bool outlinesCross(const Item* a, const Item* b) {
 }
 
 // The outline offset outward by d when the offset holds the outline's box
-// grown by d - 0.2; else the outline as it is.
+// grown by d - 0.2; else the outline as it is. The offset is taken of the
+// whole closed outline, so that its corner at the outline's start is joined
+// like every other.
 Item* clearanceOutline(Item* outline, float d) {
-  Item* offset = copyItemList(outline);
-  const float outward = itemListSignedArea(outline) >= 0.0 ? -d : d;
-  const bool empty = offsetPath(outward, false, &offset);
+  const float outward = itemListSignedArea(outline) >= 0.0 ? d : -d;
+  Item* offset = offsetListSafe(outward, kOffsetRoundCorners, 0, outline).release();
   BoundingBox wanted;
   growBox(outlineBox(outline), d - 0.2f, &wanted);
   const BoundingBox got = outlineBox(offset);
-  if (!empty && offset && !boxIsVoid(got) && wanted.xmin >= got.xmin && wanted.ymin >= got.ymin &&
+  if (offset && !boxIsVoid(got) && wanted.xmin >= got.xmin && wanted.ymin >= got.ymin &&
       wanted.xmax <= got.xmax && wanted.ymax <= got.ymax) {
     freeItemList(&outline);
     return offset;
@@ -201,6 +203,8 @@ std::vector<ItemTreeNode*> placementsOf(const LayoutSections& sections) {
 }
 
 }  // namespace
+
+Item* placementClearanceOutline(Item* outline, float d) { return clearanceOutline(outline, d); }
 
 bool partBoardMatches(EngineContext* workspace, const BoardRecord& board, int part) {
   BoardRecord other;

@@ -43,4 +43,10 @@ void showLayoutChecks(EngineContext* workspace, EngineView* view, int part);
 void markPlacement(EngineContext* workspace, EngineView* view, int part, const BoardRecord& board,
                    ItemTreeNode* placement, int code);
 
+struct Item;
+// The placed outline offset outward by d when the offset holds the outline's
+// box grown by d - 0.2 (the offset is kept and the outline freed); else the
+// outline as it is (the offset freed).
+Item* placementClearanceOutline(Item* outline, float d);
+
 }  // namespace engine

@@ -22,10 +22,12 @@
 #include "engine/workspace_commands/drawing_size_commands.h"
 #include "engine/workspace_commands/include_command.h"
 #include "engine/workspace_commands/layer_commands.h"
+#include "engine/workspace_commands/layout_replace.h"
 #include "engine/workspace_commands/line_type_command.h"
 #include "engine/workspace_commands/origin_command.h"
 #include "engine/workspace_commands/overlay_commands.h"
 #include "engine/workspace_commands/part_commands.h"
+#include "engine/workspace_commands/part_units.h"
 #include "engine/workspace_commands/plot_commands.h"
 #include "engine/workspace_commands/section_commands.h"
 #include "engine/workspace_commands/size_command.h"
@@ -121,6 +123,8 @@ void addWorkspaceCommandHandlers(CommandHandlers& table) {
   table.set(handlerSlot(commandCodeOf("CREate")), &createCommand);
   table.set(handlerSlot(commandCodeOf("REStore")), &restoreCommand);
   table.set(handlerSlot(commandCodeOf("UNSave")), &unsaveCommand);
+  table.set(handlerSlot(commandCodeOf("MOVEPART")), &movePartFormsCommand);
+  table.set(handlerSlot(commandCodeOf("LREPLACE")), &layoutReplaceCommand);
   addSectionCommandHandlers(table);
   addLayerCommandHandlers(table);
   addOverlayCommandHandlers(table);
