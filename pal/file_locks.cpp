@@ -64,3 +64,30 @@ unsigned fileMode(const std::string& path) {
 }
 
 }  // namespace pal
+
+namespace pal {
+
+long long readFileDescriptor(int fd, void* buffer, std::size_t count) {
+  std::size_t got = 0;
+  char* at = static_cast<char*>(buffer);
+  while (got < count) {
+    ssize_t n = ::read(fd, at + got, count - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return static_cast<long long>(got);
+}
+
+int createNewFileDescriptor(const std::string& path, unsigned mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+}  // namespace pal

@@ -27,3 +27,11 @@ bool setFileMode(const std::string& path, unsigned mode);
 unsigned fileMode(const std::string& path);
 
 }  // namespace pal
+
+namespace pal {
+// Reads up to count bytes from the file's current position; -1 on failure.
+long long readFileDescriptor(int fd, void* buffer, std::size_t count);
+// Creates a file that must not exist yet (no link followed), with mode;
+// -1 when it exists or cannot be made.
+int createNewFileDescriptor(const std::string& path, unsigned mode);
+}  // namespace pal
