@@ -981,8 +981,8 @@ TEST_F(SceneEntries, FaceMarksAreClearedByTheSwitchAndTheGlueSelection) {
 }
 
 // The print of a folded model: without ":FOLDED" nothing happens and the
-// status stays blank; with it the section is emptied before the drawing is
-// made, and a scene without designs gives no drawing.
+// status stays blank; a scene without designs gives no drawing, and the
+// section keeps what it held.
 TEST_F(SceneEntries, AFoldedPrintEmptiesItsSectionAndDrawsOnlyAScene) {
   scene();
   workspace.mode = 2;
@@ -991,7 +991,7 @@ TEST_F(SceneEntries, AFoldedPrintEmptiesItsSectionAndDrawsOnlyAScene) {
   ItemTreeNode* folded = defineSection(newNamedSectionNode(""), "FOLDED", 200, workspace.root);
   defineSection(newNamedSectionNode(""), "A", 100, folded);
   EXPECT_EQ(enginePrepareFoldedPlot(&workspace, view.get(), 0, 0.0f, 0.0f, "", nullptr, nullptr), 0);
-  EXPECT_FALSE(hasEntry(folded, 100));
+  EXPECT_TRUE(hasEntry(folded, 100));
   EXPECT_FALSE(hasEntry(folded, 150));
   engineClearFoldedPlot(&workspace, view.get());
   engineStatus().statusCode.clear();

@@ -20,7 +20,7 @@ using engine::testing::LayerWorkspace;
 
 // Parts 1..5: 1 a design; 2 and 3 masters of jobs, 4 a sheet of 3; 5 a
 // layout part in no job. Their part sections stand in the container ":O1".
-struct Jobs : ::testing::Test {
+struct JobSpanTest : ::testing::Test {
   void SetUp() override {
     w.setNumber("STDR.NPARTS", 5);
     ws().partCount = 5;
@@ -48,7 +48,7 @@ struct Jobs : ::testing::Test {
   ItemTreeNode* container = nullptr;
 };
 
-TEST_F(Jobs, SpansJoinTheSheetsOfEachJob) {
+TEST_F(JobSpanTest, SpansJoinTheSheetsOfEachJob) {
   JobSpans spans;
   EXPECT_TRUE(jobSpansOverlap(&ws(), &spans));
   ASSERT_EQ(spans.spans.size(), 6u);
@@ -66,14 +66,14 @@ TEST_F(Jobs, SpansJoinTheSheetsOfEachJob) {
   EXPECT_EQ(jobsShownState(&ws()), 1);
 }
 
-TEST_F(Jobs, NothingWithoutAPartsContainer) {
+TEST_F(JobSpanTest, NothingWithoutAPartsContainer) {
   LayerWorkspace bare;
   EXPECT_FALSE(jobSpansOverlap(&bare.workspace));
   EXPECT_EQ(jobsShownState(&bare.workspace), 0);
   EXPECT_TRUE(listJobsByPosition(&bare.workspace, true, false).empty());
 }
 
-TEST_F(Jobs, JobsInOrderOfTheirLeftEdges) {
+TEST_F(JobSpanTest, JobsInOrderOfTheirLeftEdges) {
   EXPECT_EQ(listJobsByPosition(&ws(), true, false), (std::vector<int>{2, 3}));
   EXPECT_EQ(listJobsByPosition(&ws(), false, false), (std::vector<int>{3, 2}));
   hide(2);
@@ -85,7 +85,7 @@ TEST_F(Jobs, JobsInOrderOfTheirLeftEdges) {
   EXPECT_EQ(listJobsByPosition(&ws(), false, false), (std::vector<int>{2, 3}));
 }
 
-TEST_F(Jobs, AColumnHoldsThePartsCoveringItsMiddleHalf) {
+TEST_F(JobSpanTest, AColumnHoldsThePartsCoveringItsMiddleHalf) {
   // Part 2 spans 0..500: its middle half is 125..375.
   translateSection(w.section(":O1:P3"), -410.0f, 0.0f);  // -10..490
   translateSection(w.section(":O1:P5"), 2150.0f, 0.0f);  // 150..1150
@@ -94,7 +94,7 @@ TEST_F(Jobs, AColumnHoldsThePartsCoveringItsMiddleHalf) {
 
 // With no box: a layout part at 1000 beside a design ending at 990 needs
 // 990 + 30 - 1000; a design below the gutter band asks for nothing.
-TEST_F(Jobs, LayoutPartsClearTheDesignsByTheGutter) {
+TEST_F(JobSpanTest, LayoutPartsClearTheDesignsByTheGutter) {
   LayerWorkspace c;
   c.setNumber("STDR.NPARTS", 2);
   c.workspace.partCount = 2;

@@ -251,7 +251,15 @@ TEST(LingpakTree, MenusOfTheRegisteredDocuments) {
   for (const auto& [id, menu] : tree().menus) {
     std::set<UINT> cmds;
     commandsOf(menu, cmds);
-    for (UINT c : cmds) EXPECT_TRUE(tree().strings.count(c)) << "menu " << id << " command " << c;
+    // The knowledge base (28365) and e-learning (29777) help commands have
+    // no string of their own: their usage events carry an empty name.
+    for (UINT c : cmds) {
+      if (c == 28365 || c == 29777) {
+        EXPECT_FALSE(tree().strings.count(c)) << c;
+        continue;
+      }
+      EXPECT_TRUE(tree().strings.count(c)) << "menu " << id << " command " << c;
+    }
   }
   // The registered templates each have a menu, a template string and an icon.
   for (UINT id : {112u, 12678u, 12680u, 152u}) EXPECT_TRUE(tree().icons.count(id)) << id;
