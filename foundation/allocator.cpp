@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "foundation/exceptions.h"
+#include "foundation/signals.h"
 
 namespace foundation {
 
@@ -31,7 +32,6 @@ void* nextOf(void* block) {
 }
 void setNext(void* block, void* next) { std::memcpy(block, &next, sizeof next); }
 
-std::atomic<GAllocator::LowMemoryReceiver> lowMemoryReceiver{nullptr};
 // 1 while the handler is not running; below 0 when it was entered again
 // from within itself.
 std::atomic<int> handlerNesting{1};
@@ -228,8 +228,6 @@ void GAllocator::takeReserveLocked() {
   ++heapRequests_;
 }
 
-void GAllocator::SetLowMemoryReceiver(LowMemoryReceiver receiver) { lowMemoryReceiver.store(receiver); }
-
 void GAllocator::OnOutOfMemory() {
   struct Nesting {
     Nesting() { depth = handlerNesting.fetch_sub(1) - 1; }
@@ -243,7 +241,9 @@ void GAllocator::OnOutOfMemory() {
   // already: it is recursive).
   std::lock_guard<std::recursive_mutex> guard(allocator.lock_);
   allocator.releaseReserveLocked();
-  if (LowMemoryReceiver receiver = lowMemoryReceiver.load()) receiver();
+  // The low-memory signal reaches its receivers; with none connected no
+  // signal is made here, where memory has run out.
+  if (GSignal<GEmptyMessage>* signal = FindSignal(kLowMemorySignal)) signal->Emit(GEmptyMessage());
   allocator.purgeLocked(-1);
   bool resolved = false;
   if (allocator.previousHandler_) {

@@ -50,11 +50,6 @@ class GAllocator {
   // time retry when that one succeeded, else throws GMemoryException.
   static void OnOutOfMemory();
 
-  // Stands in for the library's low-memory signal until the numbered
-  // signals exist: called by OnOutOfMemory, on the thread that ran out.
-  using LowMemoryReceiver = void (*)();
-  static void SetLowMemoryReceiver(LowMemoryReceiver receiver);
-
   // What the pools hold now.
   size_t SlabCount(size_t size) const;
   size_t FreeBlocksInSlabs(size_t size) const;

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
 #include "foundation/exceptions.h"
+#include "foundation/signals.h"
 
 namespace foundation {
 namespace {
@@ -88,14 +90,19 @@ TEST(Allocator, TheTenMillionAndFirstFreeRunsAFullPurge) {
   pool.Free(keep, 24);
 }
 
-int lowMemoryCalls = 0;
+// Counts the deliveries of the low-memory signal while it lives.
+struct LowMemoryCounter : GReceiver<GEmptyMessage> {
+  LowMemoryCounter() { Connect(kLowMemorySignal); }
+  void Receive(int32_t number, const GEmptyMessage&) override { calls += number == kLowMemorySignal ? 1 : 100; }
+  int calls = 0;
+};
 
 TEST(Allocator, RunningOutWithNoEarlierHandlerThrowsTheLibrarysException) {
   GAllocator& process = GAllocator::Instance();
   ASSERT_EQ(std::get_new_handler(), &GAllocator::OnOutOfMemory);
   void* cached = GFastAlloc(1000);
   GFastFree(cached, 1000);
-  GAllocator::SetLowMemoryReceiver([] { ++lowMemoryCalls; });
+  auto counter = std::make_unique<LowMemoryCounter>();
   try {
     GAllocator::OnOutOfMemory();
     FAIL() << "the handler resolved nothing and must throw";
@@ -103,8 +110,8 @@ TEST(Allocator, RunningOutWithNoEarlierHandlerThrowsTheLibrarysException) {
     EXPECT_STREQ(e.what(), "bad allocation");
     EXPECT_EQ(dynamic_cast<const GException&>(e).GetCode(), kOutOfMemoryCode);
   }
-  GAllocator::SetLowMemoryReceiver(nullptr);
-  EXPECT_EQ(lowMemoryCalls, 1);
+  EXPECT_EQ(counter->calls, 1);
+  counter.reset();
   EXPECT_FALSE(process.HoldsReserve()) << "the reserve was given back and is not renewed";
   EXPECT_EQ(process.MediumCount(1000), 0u) << "the handler purged";
 }
