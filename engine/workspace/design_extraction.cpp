@@ -21,6 +21,7 @@
 #include "engine/variables/builtin_variables.h"
 #include "engine/variables/variable_access.h"
 #include "engine/variables/variable_copy.h"
+#include "engine/workspace/quiet_variables.h"
 
 namespace engine {
 namespace {
@@ -33,37 +34,6 @@ constexpr int16_t kSkippedLayerClass = 11;
 constexpr int16_t kHiddenClass = 99;
 
 VariableWorkspace* vars(EngineContext* w) { return &w->variables.store; }
-
-bool readNumber(EngineContext* w, const std::string& name, float& value) {
-  const bool found = getNumberVariable(vars(w), engineStatus().statusCode, name, value) == 1;
-  engineStatus().statusCode.clear();
-  return found;
-}
-
-bool readText(EngineContext* w, const std::string& name, std::string& value) {
-  value.clear();
-  const bool found = getStringVariableStd(vars(w), engineStatus().statusCode, name, value) == 1;
-  engineStatus().statusCode.clear();
-  return found;
-}
-
-void defineGroups(EngineContext* w, const std::string& name) {
-  for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
-    (void)defineVariable(vars(w), engineStatus().statusCode, name.substr(0, dot + 1));
-  engineStatus().statusCode.clear();
-}
-
-void writeNumber(EngineContext* w, const std::string& name, float value) {
-  defineGroups(w, name);
-  (void)setNumberVariable(vars(w), engineStatus().statusCode, name, value);
-  engineStatus().statusCode.clear();
-}
-
-void writeText(EngineContext* w, const std::string& name, const std::string& value) {
-  defineGroups(w, name);
-  (void)setStringVariable(vars(w), engineStatus().statusCode, name, value);
-  engineStatus().statusCode.clear();
-}
 
 ItemTreeNode* directChild(EngineContext* w, ItemTreeNode* section, const std::string& name) {
   ItemTreeNode* child = lookupSection(w, section, name.c_str());
@@ -139,7 +109,7 @@ void extractPartWorkspace(EngineContext* canvas, int liveIndex, EngineContext* t
   if (n < 1) return;
   const int layers = layerCount(canvas);
   float current = 0.0f;
-  if (readNumber(canvas, "STDR.IPART", current) && std::lround(current) > 0)
+  if (readWorkspaceNumber(canvas, "STDR.IPART", current) && std::lround(current) > 0)
     (void)assignLayerIds(canvas, static_cast<int>(std::lround(current)));
 
   const std::string path = target->filePath, title = target->fileTitle;
@@ -157,12 +127,12 @@ void extractPartWorkspace(EngineContext* canvas, int liveIndex, EngineContext* t
   target->currentSection.section = target->root;
   addLayoutConstructionItems(target, target->root);
 
-  writeNumber(target, "PDEF.DIM.SCLRBD", 0.0f);
+  writeWorkspaceNumber(target, "PDEF.DIM.SCLRBD", 0.0f);
   target->partCount = 0;
   target->currentPartNumber = 0;
   target->selectedPart = 0;
   target->selectionMode = 0;
-  writeText(target, "STDR.CANV$", canvas->fileTitle);
+  writeWorkspaceText(target, "STDR.CANV$", canvas->fileTitle);
 
   const std::string partName = "P" + std::to_string(n);
   int made = 0;
@@ -174,9 +144,9 @@ void extractPartWorkspace(EngineContext* canvas, int liveIndex, EngineContext* t
     int layer = 0;
     if (i >= 1) {
       float id = 0.0f;
-      if (!readNumber(canvas, "STDR.O" + std::to_string(i) + "ID", id) || sectionClass == kSkippedLayerClass) continue;
+      if (!readWorkspaceNumber(canvas, "STDR.O" + std::to_string(i) + "ID", id) || sectionClass == kSkippedLayerClass) continue;
       layer = ++made;
-      writeNumber(target, "STDR.O" + std::to_string(layer) + "ID", id);
+      writeWorkspaceNumber(target, "STDR.O" + std::to_string(layer) + "ID", id);
     }
     const int16_t number = newRootSectionNumber(target->root, sectionClass);
     const std::string name = layer == 0 ? "S" : "O" + std::to_string(layer);
@@ -191,8 +161,8 @@ void extractPartWorkspace(EngineContext* canvas, int liveIndex, EngineContext* t
       place = defineSection(newNamedSectionNode("U"), "U", kUserSectionNumber, section);
     } else {
       std::string layerName;
-      if (readText(canvas, "O" + std::to_string(i) + "N$", layerName))
-        writeText(target, "O" + std::to_string(layer) + "N$", layerName);
+      if (readWorkspaceText(canvas, "O" + std::to_string(i) + "N$", layerName))
+        writeWorkspaceText(target, "O" + std::to_string(layer) + "N$", layerName);
     }
     if (group) {
       copyPartGroups(canvas, group, place);
@@ -207,13 +177,13 @@ void extractPartWorkspace(EngineContext* canvas, int liveIndex, EngineContext* t
 
   std::string stamp;
   target->modificationTime =
-      readText(canvas, "STDR.P" + std::to_string(n) + ".TIME$", stamp) ? std::atoll(stamp.c_str()) : 0;
+      readWorkspaceText(canvas, "STDR.P" + std::to_string(n) + ".TIME$", stamp) ? std::atoll(stamp.c_str()) : 0;
 
   float canvasLayer = 0.0f;
   int id = 0;
   const int curol =
-      readNumber(canvas, "CUROL", canvasLayer) ? findLayerById(canvas, target, static_cast<int>(canvasLayer), id) : 0;
-  writeNumber(target, "CUROL", static_cast<float>(curol));
+      readWorkspaceNumber(canvas, "CUROL", canvasLayer) ? findLayerById(canvas, target, static_cast<int>(canvasLayer), id) : 0;
+  writeWorkspaceNumber(target, "CUROL", static_cast<float>(curol));
   target->currentLayer = static_cast<int16_t>(curol);
 
   std::array<uint8_t, kLayerFlagCount> locks{};
@@ -228,7 +198,7 @@ void extractPartWorkspace(EngineContext* canvas, int liveIndex, EngineContext* t
   std::string lockText;
   for (int j = 0; j <= made && j < kOverlaySlots; ++j)
     if (target->overlayLocks[static_cast<size_t>(j)]) lockText += (lockText.empty() ? "" : " ") + std::to_string(j);
-  writeText(target, "STATE.OVSLK$", lockText);
+  writeWorkspaceText(target, "STATE.OVSLK$", lockText);
 
   clearUndoHistory(target);
   (void)deleteVariable(vars(target), engineStatus().statusCode, "CFN.");
@@ -237,11 +207,11 @@ void extractPartWorkspace(EngineContext* canvas, int liveIndex, EngineContext* t
 
   for (const char* size : {"L", "W", "D"}) {
     float value = 0.0f;
-    if (readNumber(canvas, "STDR.P" + std::to_string(n) + "." + size, value)) writeNumber(target, size, value);
+    if (readWorkspaceNumber(canvas, "STDR.P" + std::to_string(n) + "." + size, value)) writeWorkspaceNumber(target, size, value);
   }
   copyPartBoardToDesign(canvas, target, n);
-  if (target->mode == 1) writeNumber(target, "DSIDE", boardSideCode(canvas, n) != 0 ? 1.0f : -1.0f);
-  writeNumber(target, "GRAIN", static_cast<float>(getPartGrain(vars(canvas), engineStatus().statusCode, n)));
+  if (target->mode == 1) writeWorkspaceNumber(target, "DSIDE", boardSideCode(canvas, n) != 0 ? 1.0f : -1.0f);
+  writeWorkspaceNumber(target, "GRAIN", static_cast<float>(getPartGrain(vars(canvas), engineStatus().statusCode, n)));
   engineStatus().statusCode.clear();
 }
 

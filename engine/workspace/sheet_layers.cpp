@@ -1,4 +1,3 @@
-#include "engine/sections/numbering.h"
 #include "engine/workspace/sheet_layers.h"
 
 #include <array>
@@ -22,6 +21,8 @@
 #include "engine/sections/section_tree.h"
 #include "engine/session/builtin_names.h"
 #include "engine/variables/variable_access.h"
+#include "engine/sections/numbering.h"
+#include "engine/workspace/quiet_variables.h"
 
 namespace engine {
 namespace {
@@ -34,27 +35,9 @@ constexpr int kLayerClassLow = 1, kLayerClassHigh = 25;
 
 VariableWorkspace* vars(EngineContext* w) { return &w->variables.store; }
 
-bool readNumber(EngineContext* w, const std::string& name, float& value) {
-  const bool found = getNumberVariable(vars(w), engineStatus().statusCode, name, value) == 1;
-  engineStatus().statusCode.clear();
-  return found;
-}
-
-bool readText(EngineContext* w, const std::string& name, std::string& value) {
-  value.clear();
-  const bool found = getStringVariableStd(vars(w), engineStatus().statusCode, name, value) == 1;
-  engineStatus().statusCode.clear();
-  return found;
-}
-
-void define(EngineContext* w, const std::string& name) {
-  (void)defineVariable(vars(w), engineStatus().statusCode, name);
-  engineStatus().statusCode.clear();
-}
-
 int currentSheet(EngineContext* layout) {
   float sheet = 0.0f;
-  return readNumber(layout, "LAY.CSHT", sheet) ? static_cast<int>(sheet) : 1;
+  return readWorkspaceNumber(layout, "LAY.CSHT", sheet) ? static_cast<int>(sheet) : 1;
 }
 
 std::string overlayGroup(int sheet, int overlay) {
@@ -118,10 +101,10 @@ ItemTreeNode* addSheetOverlay(EngineContext* layout, const std::string& name) {
   if (!layout || !layout->root) return nullptr;
   const int sheet = currentSheet(layout);
   const std::string sheetGroup = "OLAY.SHT" + std::to_string(sheet) + ".";
-  define(layout, "OLAY.");
-  define(layout, sheetGroup);
+  defineWorkspaceVariable(layout, "OLAY.");
+  defineWorkspaceVariable(layout, sheetGroup);
   float count = 0.0f;
-  if (!readNumber(layout, sheetGroup + "N", count)) count = 0.0f;
+  if (!readWorkspaceNumber(layout, sheetGroup + "N", count)) count = 0.0f;
   int n = static_cast<int>(count);
   if (n >= kMaxSheetOverlays) return nullptr;
   ++n;
@@ -129,7 +112,7 @@ ItemTreeNode* addSheetOverlay(EngineContext* layout, const std::string& name) {
   engineStatus().statusCode.clear();
   setLayerCount(layout, n);
   const std::string group = overlayGroup(sheet, n);
-  define(layout, group);
+  defineWorkspaceVariable(layout, group);
   (void)setStringVariable(vars(layout), engineStatus().statusCode, group + "NAME$", name);
   (void)setNumberVariable(vars(layout), engineStatus().statusCode, group + "ON", 1.0f);
   engineStatus().statusCode.clear();
@@ -146,7 +129,7 @@ std::string uniqueSheetOverlayName(EngineContext* layout, const std::string& nam
   const int sheet = currentSheet(layout);
   for (int i = 1; i <= layerCount(layout); ++i) {
     std::string existing;
-    if (!readText(layout, overlayGroup(sheet, i) + "NAME$", existing)) continue;
+    if (!readWorkspaceText(layout, overlayGroup(sheet, i) + "NAME$", existing)) continue;
     if (existing == name) return name + " (2)";
   }
   return name;
@@ -156,7 +139,7 @@ int copyPartLayersToSheet(EngineContext* layout, EngineContext* canvas, const It
   if (!layout || !canvas || part < 1 || layerCount(canvas) == 0) return 0;
   int result = 0;
   std::string shown;
-  (void)readText(layout, "STATE.OVSON$", shown);
+  (void)readWorkspaceText(layout, "STATE.OVSON$", shown);
   layout->load.formatVersion = canvas->load.formatVersion;
   BoundingBox edge = emptyBox();
   if (ItemTreeNode* section = findPartSection(canvas, part))
@@ -171,7 +154,7 @@ int copyPartLayersToSheet(EngineContext* layout, EngineContext* canvas, const It
     ItemTreeNode* source = holder ? directChild(canvas, holder, partName) : nullptr;
     if (!source || isNodeEmpty(source)) continue;
     std::string name;
-    if (i >= 1 && readText(canvas, "O" + std::to_string(i) + "N$", name)) {
+    if (i >= 1 && readWorkspaceText(canvas, "O" + std::to_string(i) + "N$", name)) {
       name = uniqueSheetOverlayName(layout, name);
     } else {
       const char* builtin = getBuiltinName(kMainDesignName);
@@ -199,12 +182,12 @@ int copyPartLayersToSheet(EngineContext* layout, EngineContext* canvas, const It
     if (!boxIsVoid(edge) && edge.xmax > edge.xmin) translateSection(overlay, -edge.xmin, -edge.ymin);
     refreshNodePath(overlay);
   }
-  define(layout, "STATE.");
+  defineWorkspaceVariable(layout, "STATE.");
   if (!shown.empty()) (void)setStringVariable(vars(layout), engineStatus().statusCode, "STATE.OVSON$", shown);
   engineStatus().statusCode.clear();
 
   std::string selectedLayers;
-  if (readText(canvas, "STDR.LAYSL$", selectedLayers) && !selectedLayers.empty()) {
+  if (readWorkspaceText(canvas, "STDR.LAYSL$", selectedLayers) && !selectedLayers.empty()) {
     std::array<bool, 251> flags{};
     flags[0] = true;
     std::istringstream tokens(selectedLayers);
@@ -234,7 +217,7 @@ ItemTreeNode* findLayerByName(EngineContext* workspace, const std::string& name,
   int found = -1;
   for (int i = 1; i <= layerCount(workspace); ++i) {
     std::string text;
-    if (readText(workspace, "O" + std::to_string(i) + "N$", text) && text == name) found = i;
+    if (readWorkspaceText(workspace, "O" + std::to_string(i) + "N$", text) && text == name) found = i;
   }
   if (found < 0) return nullptr;
   if (layer) *layer = found;

@@ -35,6 +35,7 @@
 #include "engine/layers/part_names.h"
 #include "engine/layers/parts_table.h"
 #include "engine/context/workspace_services.h"
+#include "engine/workspace/quiet_variables.h"
 
 namespace engine {
 namespace {
@@ -48,24 +49,6 @@ constexpr int kLayoutKind = 3;
 constexpr int kLayoutKindOther = 6;
 
 VariableWorkspace* vars(EngineContext* w) { return &w->variables.store; }
-
-void defineGroups(EngineContext* w, const std::string& name) {
-  for (size_t dot = name.find('.'); dot != std::string::npos && dot + 1 < name.size(); dot = name.find('.', dot + 1))
-    (void)defineVariable(vars(w), engineStatus().statusCode, name.substr(0, dot + 1));
-  engineStatus().statusCode.clear();
-}
-
-void writeNumber(EngineContext* w, const std::string& name, float value) {
-  defineGroups(w, name);
-  (void)setNumberVariable(vars(w), engineStatus().statusCode, name, value);
-  engineStatus().statusCode.clear();
-}
-
-void writeText(EngineContext* w, const std::string& name, const std::string& value) {
-  defineGroups(w, name);
-  (void)setStringVariable(vars(w), engineStatus().statusCode, name, value);
-  engineStatus().statusCode.clear();
-}
 
 std::string readText(EngineContext* w, const std::string& name) {
   std::string value;
@@ -228,12 +211,12 @@ int buildLayoutFromPart(EngineContext* canvas, int part, EngineContext* target) 
                                        sheet.height > limits.maxHeight + kMarginSlack);
 
   const float unit = target->unitFactor > 0.0f ? target->unitFactor : 1.0f;
-  writeNumber(target, "LAY.SHT1.SIZEX", sheet.width / unit);
-  writeNumber(target, "LAY.SHT1.SIZEY", sheet.height / unit);
-  writeNumber(target, "LAY.SHT1.LEFT", sheet.left / unit);
-  writeNumber(target, "LAY.SHT1.RIGHT", sheet.right / unit);
-  writeNumber(target, "LAY.SHT1.TOP", sheet.top / unit);
-  writeNumber(target, "LAY.SHT1.BOTTOM", sheet.bottom / unit);
+  writeWorkspaceNumber(target, "LAY.SHT1.SIZEX", sheet.width / unit);
+  writeWorkspaceNumber(target, "LAY.SHT1.SIZEY", sheet.height / unit);
+  writeWorkspaceNumber(target, "LAY.SHT1.LEFT", sheet.left / unit);
+  writeWorkspaceNumber(target, "LAY.SHT1.RIGHT", sheet.right / unit);
+  writeWorkspaceNumber(target, "LAY.SHT1.TOP", sheet.top / unit);
+  writeWorkspaceNumber(target, "LAY.SHT1.BOTTOM", sheet.bottom / unit);
   ItemTreeNode* sheetSection = emptiedRootSection(target, "SHEET");
   if (sheetSection) {
     defineLinesSection(target, sheetSection, "EDGE", 100,
@@ -297,13 +280,13 @@ int buildLayoutFromPart(EngineContext* canvas, int part, EngineContext* target) 
     refreshNodePath(node);
   }
   if (main) refreshNodePath(main);
-  writeNumber(target, "LAY.N1UPS", static_cast<float>(order.size()));
+  writeWorkspaceNumber(target, "LAY.N1UPS", static_cast<float>(order.size()));
   for (size_t i = 0; i < order.size(); ++i) {
     const std::string group = "LAY.FIL" + std::to_string(i + 1) + ".";
-    writeNumber(target, group + "NG1", static_cast<float>(counts[order[i]]));
-    writeNumber(target, group + "NS1", static_cast<float>(counts[order[i]]));
+    writeWorkspaceNumber(target, group + "NG1", static_cast<float>(counts[order[i]]));
+    writeWorkspaceNumber(target, group + "NS1", static_cast<float>(counts[order[i]]));
   }
-  writeText(target, "LAY.CANV$", canvas->fileTitle);
+  writeWorkspaceText(target, "LAY.CANV$", canvas->fileTitle);
   const bool layersCopied = copyPartLayersToSheet(target, canvas, nullptr, part) == 1;
 
   copyDbRecordNames(vars(canvas), vars(target), engineStatus().statusCode, 0, 1);
@@ -314,7 +297,7 @@ int buildLayoutFromPart(EngineContext* canvas, int part, EngineContext* target) 
   engineStatus().statusCode.clear();
   std::string description = readText(canvas, "DBREC.DESC$");
   if (description.empty()) description = readText(canvas, "DB" + std::to_string(part) + ".DESC$");
-  writeText(target, "DBREC.DESC$", description);
+  writeWorkspaceText(target, "DBREC.DESC$", description);
 
   if (!keepSpacing && main) tightenLayout(canvas, part, target, main);
 
