@@ -24,12 +24,6 @@ constexpr int16_t kShownClass = 0;
 constexpr float kDefaultGutterX = 30.0f;
 constexpr int kLastEntry = 30000;
 
-ItemTreeNode* childSection(EngineContext* workspace, ItemTreeNode* section, const char* name) {
-  ItemTreeNode* child = lookupSection(workspace, section, name);
-  engineStatus().statusCode.clear();
-  return child && child->record && child->record->parentSection == section ? child : nullptr;
-}
-
 bool boxEmpty(const BoundingBox& box) { return box.xmin > box.xmax; }
 
 bool overlap(const BoundingBox& a, const BoundingBox& b, float margin) {
@@ -118,7 +112,7 @@ bool setPartShown(EngineContext* workspace, ItemTreeNode* container, int part, b
   if (show) {
     BoundingBox box = emptyBox();
     for (const char* name : {"EDGE", "LAYOUT"})
-      if (const ItemTreeNode* child = childSection(workspace, section, name); child && !boxIsVoid(child->box))
+      if (const ItemTreeNode* child = lookupChildSection(workspace, section, name); child && !boxIsVoid(child->box))
         unionBox(child->box, &box);
     if (!boxIsVoid(box)) section->box = box;
   } else {
@@ -152,7 +146,7 @@ std::vector<int> listPartsInColumn(EngineContext* workspace, int part) {
     BoundingBox box;
     ItemTreeNode* section = partSectionsBox(workspace, container, p, &box);
     if (section && boxEmpty(box))
-      if (const ItemTreeNode* edge = childSection(workspace, section, "EDGE")) box = edge->box;
+      if (const ItemTreeNode* edge = lookupChildSection(workspace, section, "EDGE")) box = edge->box;
     return box;
   };
   const BoundingBox own = boxOf(part);
@@ -186,7 +180,7 @@ void showOrHideJob(EngineContext* workspace, EngineView* view, const BoundingBox
   if (!container) return;
   const int master = getPartMaster(workspace, part);
   ItemTreeNode* masterSection = findPartSectionIn(workspace, container, master);
-  if (!masterSection || !childSection(workspace, masterSection, "EDGE")) return;
+  if (!masterSection || !lookupChildSection(workspace, masterSection, "EDGE")) return;
   if (!setPartShown(workspace, container, master, show)) return;
   const UndoSuspension suspended(workspace);
   const SectionUndoRecorder* undo = workspace->undo.recording != 0 ? recordUndo : nullptr;
@@ -318,7 +312,7 @@ void showOrHideAllJobs(EngineContext* workspace, EngineView* view, const Boundin
       BoundingBox box;
       ItemTreeNode* section = partSectionsBox(workspace, container, sheet, &box);
       if (section && boxEmpty(box))
-        if (const ItemTreeNode* edge = childSection(workspace, section, "EDGE")) box = edge->box;
+        if (const ItemTreeNode* edge = lookupChildSection(workspace, section, "EDGE")) box = edge->box;
       if (!boxIsVoid(box) && !boxEmpty(box)) left = std::min(left, box.xmin);
     }
     if (left < 9e9f) jobs.push_back({m, left});

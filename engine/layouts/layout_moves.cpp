@@ -24,20 +24,14 @@ constexpr float kNoTarget = 9e9f;
 constexpr size_t kMaxGrownPlacements = 304;
 constexpr int16_t kReferenceEntry = 200;
 
-ItemTreeNode* childSection(EngineContext* workspace, ItemTreeNode* section, const char* name) {
-  ItemTreeNode* child = lookupSection(workspace, section, name);
-  engineStatus().statusCode.clear();
-  return child && child->record && child->record->parentSection == section ? child : nullptr;
-}
-
 }  // namespace
 
 void justifyLayoutOnSheet(EngineContext* workspace, int part, int code, bool recordUndo) {
   if (!workspace || code < 0 || code > 8) return;
   ItemTreeNode* section = findPartSection(workspace, part);
   if (!section) return;
-  ItemTreeNode* layout = childSection(workspace, section, "LAYOUT");
-  ItemTreeNode* edge = childSection(workspace, section, "EDGE");
+  ItemTreeNode* layout = lookupChildSection(workspace, section, "LAYOUT");
+  ItemTreeNode* edge = lookupChildSection(workspace, section, "EDGE");
   if (!layout || !edge || isNodeEmpty(layout) || isNodeEmpty(edge)) return;
   SheetSettings sheet;
   getPartSheet(workspace, part, &sheet);
@@ -123,7 +117,7 @@ void growBoxByPlacedParts(EngineContext* workspace, BoundingBox* box) {
     BoundingBox span;
     ItemTreeNode* section = partSectionsBox(workspace, container, part, &span);
     if (!section || boxIsVoid(span) || !boxesOverlap(span, *box)) continue;
-    ItemTreeNode* layout = childSection(workspace, section, "LAYOUT");
+    ItemTreeNode* layout = lookupChildSection(workspace, section, "LAYOUT");
     if (!layout) continue;
     for (ItemTreeNode* placement : listPlacementSections(layout, false, kMaxGrownPlacements)) {
       ItemTreeNode* entry = findSectionNode(placement, kReferenceEntry);

@@ -84,12 +84,6 @@ void emptySection(ItemTreeNode* section) {
   if (section->parent) refreshNodePath(section->parent);
 }
 
-ItemTreeNode* childSection(EngineContext* workspace, ItemTreeNode* section, const char* name) {
-  ItemTreeNode* child = lookupSection(workspace, section, name);
-  engineStatus().statusCode.clear();
-  return child && child->record && child->record->parentSection == section ? child : nullptr;
-}
-
 // The parts container as a new layer of class 98 named by the text.
 ItemTreeNode* makePartsContainer(EngineContext* workspace, const char* name, bool recordUndo) {
   const int layer = layerCount(workspace) + 1;
@@ -172,7 +166,7 @@ bool makeSheetEdge(EngineContext* workspace, int part, bool recordUndo, const Bo
   if (!section || !section->record) return false;
   ItemTreeNode* container = section->record->parentSection;
   const int16_t number = section->firstNumber;
-  ItemTreeNode* edge = childSection(workspace, section, "EDGE");
+  ItemTreeNode* edge = lookupChildSection(workspace, section, "EDGE");
   std::vector<ItemTreeNode*> layers;
   if (edge) layers = listPartLayerSections(workspace, part);
   if (undo && existed) {
@@ -209,7 +203,7 @@ bool makeLayoutPart(EngineContext* workspace, int part, bool recordUndo, const B
   if (!workspace || part < 1 || part > kMaxPartNumber || boxIsVoid(box)) return false;
   if (!makeSheetEdge(workspace, part, recordUndo, box)) return false;
   ItemTreeNode* section = findPartSection(workspace, part);
-  if (section && !childSection(workspace, section, "LAYOUT")) {
+  if (section && !lookupChildSection(workspace, section, "LAYOUT")) {
     const bool undo = recordUndo && workspace->undo.recording != 0;
     ItemTreeNode* container = section->record->parentSection;
     if (undo) recordUndoItemOf(workspace, container, section->firstNumber, section->firstNumber, true, true);

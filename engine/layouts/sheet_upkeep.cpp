@@ -32,12 +32,6 @@ constexpr float kAlignTolerance = kPointTolerance;
 constexpr float kFarAway = 1e8f;
 constexpr int16_t kEdgeEntry = 100;
 
-ItemTreeNode* childSection(EngineContext* workspace, ItemTreeNode* section, const char* name) {
-  ItemTreeNode* child = lookupSection(workspace, section, name);
-  engineStatus().statusCode.clear();
-  return child && child->record && child->record->parentSection == section ? child : nullptr;
-}
-
 // Keeps a section (an entry of its parent) for undo before (old) or after a change.
 void keepForUndo(EngineContext* workspace, ItemTreeNode* section, bool before) {
   if (!section || !section->record || !section->record->parentSection) return;
@@ -76,7 +70,7 @@ ItemTreeNode* partLayerSection(EngineContext* workspace, int layer, int part) {
   ItemTreeNode* section = findLayerWorkSection(workspace, layer);
   if (!section) return nullptr;
   const std::string name = "P" + std::to_string(part);
-  return childSection(workspace, section, name.c_str());
+  return lookupChildSection(workspace, section, name.c_str());
 }
 
 }  // namespace
@@ -284,8 +278,8 @@ void refreshLayoutsAfterPartChanges(EngineContext* workspace, EngineView* view, 
     for (int u : listed) {
       if (boxFailed) continue;  // removing the placements of a vanished part is the layout upkeep's
       ItemTreeNode* section = findPartSection(workspace, u);
-      ItemTreeNode* layout = section ? childSection(workspace, section, "LAYOUT") : nullptr;
-      if (!layout || !childSection(workspace, section, "EDGE")) continue;
+      ItemTreeNode* layout = section ? lookupChildSection(workspace, section, "LAYOUT") : nullptr;
+      if (!layout || !lookupChildSection(workspace, section, "EDGE")) continue;
       const std::vector<ItemTreeNode*> placements = listPlacementSections(layout, false, kMaxRefreshedPlacements);
       if (refreshPlacementBoxes(workspace, placements, i).empty()) continue;
       showLayoutChecks(workspace, view, u);
@@ -306,7 +300,7 @@ void setPlacementBleedBoxes(EngineContext* workspace, EngineView* view, int part
   }
   if (b <= 0) return;
   ItemTreeNode* section = findPartSection(workspace, b);
-  ItemTreeNode* layout = section ? childSection(workspace, section, "LAYOUT") : nullptr;
+  ItemTreeNode* layout = section ? lookupChildSection(workspace, section, "LAYOUT") : nullptr;
   if (layout) {
     for (ItemTreeNode* placement : listPlacementSections(layout, false, kMaxListedPlacements)) {
       SectionRef* ref = placementReference(placement);
@@ -339,7 +333,7 @@ void shiftPlacementsForMovedParts(EngineContext* workspace, EngineView* view, co
   for (int d = 1; d <= count; ++d) {
     if (getPartType(workspace, d) != kPartTypeLayout) continue;
     ItemTreeNode* section = findPartSection(workspace, d);
-    ItemTreeNode* layout = section ? childSection(workspace, section, "LAYOUT") : nullptr;
+    ItemTreeNode* layout = section ? lookupChildSection(workspace, section, "LAYOUT") : nullptr;
     if (!layout) continue;
     for (ItemTreeNode* placement : listPlacementSections(layout, false, kMaxListedPlacements)) {
       SectionRef* ref = placementReference(placement);

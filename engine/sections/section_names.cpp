@@ -223,6 +223,12 @@ ItemTreeNode* lookupSection(EngineContext* workspace, ItemTreeNode* section, con
   return status.isBlank() ? out.section : nullptr;
 }
 
+ItemTreeNode* lookupChildSection(EngineContext* workspace, ItemTreeNode* section, const char* name) {
+  ItemTreeNode* child = lookupSection(workspace, section, name);
+  engineStatus().statusCode.clear();
+  return child && child->record && child->record->parentSection == section ? child : nullptr;
+}
+
 bool resolveFromWorkspace(EngineContext* workspace, const char* text, int length, SectionCursor* out) {
   SectionCursor start = workspace->currentSection;
   if (!start.workspace) start.workspace = workspace;

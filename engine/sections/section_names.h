@@ -44,6 +44,9 @@ void findSectionFrom(const char* text, int length, const SectionCursor& start, S
 // The section node the text leads to from that section, or null; the
 // interpreter's status is not touched.
 ItemTreeNode* lookupSection(EngineContext* workspace, ItemTreeNode* section, const char* text);
+// The section of that name directly below the section (not one found deeper
+// or elsewhere), or null; the engine's status word is left blank.
+ItemTreeNode* lookupChildSection(EngineContext* workspace, ItemTreeNode* section, const char* name);
 // From the workspace's current section; 1 on success, else 0 with the status
 // reset to blank.
 int resolveFromWorkspace(EngineContext* workspace, const char* text, SectionCursor* out);

@@ -35,12 +35,6 @@ constexpr int16_t kHiddenClass = 99;
 
 VariableWorkspace* vars(EngineContext* w) { return &w->variables.store; }
 
-ItemTreeNode* directChild(EngineContext* w, ItemTreeNode* section, const std::string& name) {
-  ItemTreeNode* child = lookupSection(w, section, name.c_str());
-  engineStatus().statusCode.clear();
-  return child && child->record && child->record->parentSection == section ? child : nullptr;
-}
-
 // The whole variables of the canvas as a whole that a design of one part
 // does not take, in the order they go.
 void dropCanvasVariables(EngineContext* target) {
@@ -88,13 +82,13 @@ void copyPartGroups(EngineContext* canvas, ItemTreeNode* partSection, ItemTreeNo
   ItemTreeNode* parent = partSection->record->parentSection;
   if (parent && parent->record && parent->record->name[0] == 'S' &&
       (parent->record->name[1] == ' ' || parent->record->name[1] == '\0')) {
-    design = directChild(canvas, parent, "D");
+    design = lookupChildSection(canvas, parent, "D");
     if (design && isNodeEmpty(design)) design = nullptr;
   }
-  const int start = design || directChild(canvas, partSection, "U0") ? 0 : 1;
+  const int start = design || lookupChildSection(canvas, partSection, "U0") ? 0 : 1;
   for (int g = start;; ++g) {
     const std::string name = "U" + std::to_string(g);
-    ItemTreeNode* source = g == 0 && design ? design : directChild(canvas, partSection, name);
+    ItemTreeNode* source = g == 0 && design ? design : lookupChildSection(canvas, partSection, name.c_str());
     if (!source) break;
     ItemTreeNode* copy = isNodeEmpty(source) ? nullptr : copyItemTree(source);
     if (!copy) copy = newNamedSectionNode(name.c_str());
@@ -140,7 +134,7 @@ void extractPartWorkspace(EngineContext* canvas, int liveIndex, EngineContext* t
     ItemTreeNode* user = findLayerWorkSection(canvas, i);
     if (!user || !user->record) break;
     const int16_t sectionClass = user->record->sectionClass;
-    ItemTreeNode* group = directChild(canvas, user, partName);
+    ItemTreeNode* group = lookupChildSection(canvas, user, partName.c_str());
     int layer = 0;
     if (i >= 1) {
       float id = 0.0f;
@@ -152,7 +146,7 @@ void extractPartWorkspace(EngineContext* canvas, int liveIndex, EngineContext* t
     const std::string name = layer == 0 ? "S" : "O" + std::to_string(layer);
     ItemTreeNode* section = newNamedSectionNode(name.c_str());
     insertSectionAt(target->root, section, name.c_str(), number);
-    section = directChild(target, target->root, name);
+    section = lookupChildSection(target, target->root, name.c_str());
     if (!section) break;
     section->record->sectionClass = sectionClass;
     ItemTreeNode* place = section;

@@ -44,12 +44,6 @@ std::string overlayGroup(int sheet, int overlay) {
   return "OLAY.SHT" + std::to_string(sheet) + ".O" + std::to_string(overlay) + ".";
 }
 
-ItemTreeNode* directChild(EngineContext* w, ItemTreeNode* section, const std::string& name) {
-  ItemTreeNode* child = lookupSection(w, section, name.c_str());
-  engineStatus().statusCode.clear();
-  return child && child->record && child->record->parentSection == section ? child : nullptr;
-}
-
 bool namedInPlaceReplacement(const SectionRecord* record) {
   return record && std::memcmp(record->name.data(), "INPLACEREP", 10) == 0;
 }
@@ -117,11 +111,11 @@ ItemTreeNode* addSheetOverlay(EngineContext* layout, const std::string& name) {
   (void)setNumberVariable(vars(layout), engineStatus().statusCode, group + "ON", 1.0f);
   engineStatus().statusCode.clear();
   const std::string sectionName = "L" + std::to_string(sheet) + "O" + std::to_string(n);
-  if (ItemTreeNode* existing = directChild(layout, layout->root, sectionName)) return existing;
+  if (ItemTreeNode* existing = lookupChildSection(layout, layout->root, sectionName.c_str())) return existing;
   const int last = itemNumberAtOrBefore(layout->root, kLastOverlayEntry);
   const int16_t number = static_cast<int16_t>((last > 0 ? last : 0) + 100);
   insertSectionAt(layout->root, newNamedSectionNode(sectionName.c_str()), sectionName.c_str(), number);
-  return directChild(layout, layout->root, sectionName);
+  return lookupChildSection(layout, layout->root, sectionName.c_str());
 }
 
 std::string uniqueSheetOverlayName(EngineContext* layout, const std::string& name) {
@@ -143,15 +137,15 @@ int copyPartLayersToSheet(EngineContext* layout, EngineContext* canvas, const It
   layout->load.formatVersion = canvas->load.formatVersion;
   BoundingBox edge = emptyBox();
   if (ItemTreeNode* section = findPartSection(canvas, part))
-    if (ItemTreeNode* e = directChild(canvas, section, "EDGE")) edge = e->box;
+    if (ItemTreeNode* e = lookupChildSection(canvas, section, "EDGE")) edge = e->box;
   const std::string partName = "P" + std::to_string(part);
   for (int i = 0; i <= layerCount(canvas); ++i) {
     ItemTreeNode* layer = findLayerSection(canvas, i);
     if (!layer || !layer->record || layer->record->sectionClass == kPartsContainer) continue;
     const bool selected = layerSelected(canvas, layerSelection, i);
     const char* first = layer->record->name.data();
-    ItemTreeNode* holder = first[0] == 'S' ? directChild(canvas, layer, "U") : layer;
-    ItemTreeNode* source = holder ? directChild(canvas, holder, partName) : nullptr;
+    ItemTreeNode* holder = first[0] == 'S' ? lookupChildSection(canvas, layer, "U") : layer;
+    ItemTreeNode* source = holder ? lookupChildSection(canvas, holder, partName.c_str()) : nullptr;
     if (!source || isNodeEmpty(source)) continue;
     std::string name;
     if (i >= 1 && readWorkspaceText(canvas, "O" + std::to_string(i) + "N$", name)) {
@@ -265,7 +259,7 @@ std::vector<DetachedLayerSection> detachPartLayerSections(EngineContext* canvas)
   const std::vector<int> listed = listContainerParts(canvas);
   const auto detach = [&](int layer, ItemTreeNode* section, int part) {
     const std::string name = "P" + std::to_string(part);
-    ItemTreeNode* sub = directChild(canvas, section, name);
+    ItemTreeNode* sub = lookupChildSection(canvas, section, name.c_str());
     if (!sub || isNodeEmpty(sub)) return;
     ItemTreeNode* copy = copyItemTree(sub);
     if (!copy) return;

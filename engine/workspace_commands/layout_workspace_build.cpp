@@ -57,12 +57,6 @@ std::string readText(EngineContext* w, const std::string& name) {
   return value;
 }
 
-ItemTreeNode* directChild(EngineContext* w, ItemTreeNode* section, const char* name) {
-  ItemTreeNode* child = lookupSection(w, section, name);
-  engineStatus().statusCode.clear();
-  return child && child->record && child->record->parentSection == section ? child : nullptr;
-}
-
 Item* rectangleLines(float x0, float y0, float x1, float y1, int16_t lineType) {
   Item* list = nullptr;
   appendLine(x0, y0, x1, y0, &list);
@@ -76,7 +70,7 @@ Item* rectangleLines(float x0, float y0, float x1, float y1, int16_t lineType) {
 // The root's section of that name emptied, or made one whole number above
 // the root's last entry.
 ItemTreeNode* emptiedRootSection(EngineContext* target, const char* name) {
-  if (ItemTreeNode* section = directChild(target, target->root, name)) {
+  if (ItemTreeNode* section = lookupChildSection(target, target->root, name)) {
     clearItemNode(section);
     resetBox(&section->box);
     refreshNodePath(section);
@@ -84,7 +78,7 @@ ItemTreeNode* emptiedRootSection(EngineContext* target, const char* name) {
   }
   const int last = lastItemNumber(target->root);
   insertSectionAt(target->root, newNamedSectionNode(name), name, static_cast<int16_t>((last > 0 ? last : 0) + 100));
-  return directChild(target, target->root, name);
+  return lookupChildSection(target, target->root, name);
 }
 
 void defineLinesSection(EngineContext* target, ItemTreeNode* parent, const char* name, int16_t number, Item* lines) {
@@ -184,8 +178,8 @@ int buildLayoutFromPart(EngineContext* canvas, int part, EngineContext* target) 
   const bool pressValid = readPressSheetLimits(target, &limits);
   ItemTreeNode* section = findPartSection(canvas, part);
   if (!section) return kLayoutNotBuilt;
-  ItemTreeNode* layout = directChild(canvas, section, "LAYOUT");
-  ItemTreeNode* edge = directChild(canvas, section, "EDGE");
+  ItemTreeNode* layout = lookupChildSection(canvas, section, "LAYOUT");
+  ItemTreeNode* edge = lookupChildSection(canvas, section, "EDGE");
   if (!layout && !edge) return kLayoutNotBuilt;
   target->mode = kLayoutKind;
 
@@ -198,7 +192,7 @@ int buildLayoutFromPart(EngineContext* canvas, int part, EngineContext* target) 
   if (layout) {
     placements = listPlacementSections(layout, false, kMaxPlacements);
     for (ItemTreeNode* placement : placements) {
-      ItemTreeNode* mark = directChild(canvas, placement, "F");
+      ItemTreeNode* mark = lookupChildSection(canvas, placement, "F");
       if (!mark) continue;
       InkPercent inks;
       if (getCmykColour(canvas, mark->record->sectionClass % 1000, inks, engineStatus().statusCode) &&

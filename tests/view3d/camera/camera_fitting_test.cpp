@@ -30,7 +30,7 @@
 #include "fold/model/record_lists.h"
 #include "fold/model/scene_lists.h"
 #include "testkit/expect_geometry.h"
-#include "view3d/camera/perspective_reset.h"
+#include "view3d/camera/flat_perspective.h"
 #include "tests/fold/scene_fixture.h"
 
 namespace render {
@@ -716,7 +716,7 @@ TEST(PictureRoll, TheOverlayTurnsByTheRollLessTheAngleAboutThePictureCentre) {
 
 namespace render {
 namespace {
-namespace perspective_reset_test {
+namespace flat_perspective_test {
 
 // A perspective camera so far away that its perspective amount is below
 // 1e-5 goes back to the scene's view distance with no dolly distance; one
@@ -758,6 +758,6 @@ TEST_F(PerspectiveReset, OnlyAPerspectiveWithoutEffectIsReset) {
   resetFlatPerspective(ws(), nullptr);  // no view: nothing
 }
 
-}  // namespace perspective_reset_test
+}  // namespace flat_perspective_test
 }  // namespace
 }  // namespace render

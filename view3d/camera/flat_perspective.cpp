@@ -1,4 +1,4 @@
-#include "view3d/camera/perspective_reset.h"
+#include "view3d/camera/flat_perspective.h"
 
 #include "engine/context/camera.h"
 #include "engine/context/view.h"
